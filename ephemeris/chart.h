@@ -1,0 +1,115 @@
+#pragma once
+// The horoscope chart of one moment and place: input, result and the computation.
+
+#include <array>
+#include <cstdint>
+
+#include "ephemeris/fixed_text.h"
+
+namespace zv {
+
+// Body indices of ChartResult::Bodies (index 0 is never used).
+enum BodyIndex : int {
+    kSun = 1,
+    kMoon = 2,
+    kMercury = 3,
+    kPluto = 10,
+    kNode = 11,  // the Moon's mean ascending node
+    kAscendant = 12,
+    kMC = 13,
+};
+inline constexpr int kBodyCount = 13;
+inline constexpr int kHouseCount = 12;
+
+// The degree sign as it is stored in position texts: one byte, Latin-1.
+inline constexpr char kDegreeSign = '\xB0';
+
+struct ChartInput {
+    std::int32_t Day = 1;          // day of the month
+    std::int32_t Month = 1;        // 1..12
+    std::int32_t Year = 1950;      // Gregorian calendar
+    double ClockTime = 0;          // local clock time, hours.minutes: 12.30 is 12 h 30 min
+    std::int32_t ExtraOffset = 0;  // whole hours, subtracted together with the zone
+    std::int32_t ZoneHours = 0;    // whole hours, local time minus universal time
+    float PlaceLongitude = 0;      // degrees.minutes, east positive: 2.4 is 2 deg 40 min east
+    float PlaceLatitude = 0;       // degrees.minutes, north positive
+};
+
+struct BodyEntry {
+    double HelioZ = 0;           // heliocentric ecliptic z, AU
+    double HelioX = 0;           // heliocentric ecliptic x (towards longitude 0), AU
+    double HelioY = 0;           // heliocentric ecliptic y (towards longitude 90), AU
+    double Longitude = 0;        // geocentric ecliptic longitude, degrees, [0, 360)
+    double Latitude = 0;         // geocentric ecliptic latitude, radians (planets only)
+    FixedText<1> MotionMark;     // " ", "R" retrograde or "D" nearly stationary
+    FixedText<5> PositionText;   // degrees in the sign, degree sign, minutes: "15\xB0" "42"
+    std::int16_t Sign = 0;       // 1 (first sign) to 12
+};
+
+struct HouseEntry {
+    double OppositeLongitude = 0;  // longitude of the point opposite the cusp, degrees, [0, 360)
+    FixedText<5> PositionText;     // position text of the cusp itself
+    std::int16_t Sign = 0;         // sign of the cusp itself, 1..12
+};
+
+struct ChartResult {
+    std::array<BodyEntry, kBodyCount + 1> Bodies{};   // 1 Sun, 2 Moon, 3..10 planets, 11 node,
+                                                      // 12 Ascendant, 13 MC
+    std::array<HouseEntry, kHouseCount + 1> Houses{};  // house k holds the point opposite cusp k
+};
+
+// Keplerian elements for the 1950 epoch, indexed by body (1 the Earth, 3..10 the
+// planets; 0, 2 and 11..12 unused). Each element but the semi-major axis is
+// value + rate * T, T in Julian centuries from 1950 January 1, 0h UT.
+struct OrbitalElements {
+    using Column = std::array<double, 13>;
+    Column SemiMajorAxis{};            // AU
+    Column Eccentricity0{};            // dimensionless
+    Column EccentricityRate{};         // per century
+    Column Inclination0{};             // degrees, to the ecliptic
+    Column InclinationRate{};          // degrees per century
+    Column NodeLongitude0{};           // degrees, longitude of the ascending node
+    Column NodeLongitudeRate{};        // degrees per century
+    Column PerihelionLongitude0{};     // degrees
+    Column PerihelionLongitudeRate{};  // degrees per century
+    Column MeanAnomaly0{};             // degrees
+    Column MeanAnomalyRate{};          // degrees per century
+};
+
+// The time and place values that every later step of the computation uses.
+struct ChartTime {
+    double UT = 0;              // universal time, hours, not reduced to a day
+    double days = 0;            // days since 1950 January 1, 0h UT
+    double T = 0;               // Julian centuries since that epoch
+    double GMST = 0;            // Greenwich mean sidereal time, hours, [0, 24)
+    double LST = 0;             // local sidereal time, hours, not reduced (-12..36)
+    double RAMCDegrees = 0;     // right ascension of the meridian, degrees, [0, 360)
+    double RAMC = 0;            // the same in radians
+    double ObliquityDegrees = 0;
+    double Obliquity = 0;       // radians
+    double LongitudeDegrees = 0;  // signed geographic longitude, decimal degrees
+    double Latitude = 0;          // signed geographic latitude, radians
+};
+
+ChartTime ComputeChartTime(const ChartInput& input);
+
+// Fills every computed field of result from input. Nothing is cached between calls.
+void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result);
+
+// Sign number (1..12) and five-character position text of a longitude in degrees.
+// Values outside [0, 360) are reduced first; 60 minutes carry into the next degree.
+struct Position {
+    std::int16_t Sign;
+    FixedText<5> Text;
+};
+Position FormatPosition(double longitude);
+
+// Spherical coordinates of a rectangular vector: longitude in [0, 2 pi), latitude, distance.
+struct Spherical {
+    double Longitude;
+    double Latitude;
+    double Distance;
+};
+Spherical RectToSpherical(double x, double y, double z);
+
+}  // namespace zv

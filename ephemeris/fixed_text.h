@@ -1,0 +1,40 @@
+#pragma once
+// A text of exactly N single-byte characters: shorter values are padded with
+// blanks on the right, longer ones are cut after N characters.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+template <std::size_t N>
+class FixedText {
+public:
+    FixedText() { chars_.fill(' '); }
+    FixedText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
+
+    void Assign(std::string_view text) {
+        chars_.fill(' ');
+        std::copy_n(text.begin(), std::min(N, text.size()), chars_.begin());
+    }
+    FixedText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
+
+    std::string_view View() const { return {chars_.data(), N}; }
+    std::string Str() const { return std::string(View()); }
+    char operator[](std::size_t i) const { return chars_[i]; }
+    static constexpr std::size_t size() { return N; }
+
+    friend bool operator==(const FixedText& a, const FixedText& b) = default;
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
+
+private:
+    std::array<char, N> chars_;
+};
+
+}  // namespace zv
