@@ -1,0 +1,87 @@
+#include "data/symbols.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "data/item_reader.h"
+
+namespace zv {
+namespace {
+
+// Fails the read with a bound that the file exceeds.
+struct BoundError {
+    int Number;
+    std::string Detail;
+};
+
+bool ReadAll(ItemReader& in, GlyphTable& table, std::optional<BoundError>& bound) {
+    int i = 0;
+    std::string name;
+    while (!in.AtEnd()) {
+        if (i >= kMaxGlyphs) {
+            bound = BoundError{E2BIG, "more than " + std::to_string(kMaxGlyphs) + " glyphs"};
+            return false;
+        }
+        SymbolGlyph& glyph = table.Glyphs[i];
+        if (!in.ReadText(name)) return false;
+        glyph.Name = name;
+        if (!in.ReadInt32(glyph.StrokeCount)) return false;
+        for (int j = 0; j < glyph.StrokeCount; ++j) {
+            if (j >= kMaxStrokes) {
+                bound = BoundError{E2BIG, "glyph " + std::to_string(i) + " has more than " +
+                                              std::to_string(kMaxStrokes) + " strokes"};
+                return false;
+            }
+            GlyphStroke& stroke = glyph.Strokes[j];
+            if (!in.ReadInt32(stroke.Kind)) return false;
+            if (!in.ReadInt32(stroke.Color)) return false;
+            if (stroke.Color < 0 || stroke.Color >= kGlyphColorCount) {
+                bound = BoundError{ERANGE, "glyph " + std::to_string(i) + ", stroke " +
+                                               std::to_string(j) + ": colour " +
+                                               std::to_string(stroke.Color) +
+                                               " is outside 0 to 15"};
+                return false;
+            }
+            if (!in.ReadInt32(stroke.PointCount)) return false;
+            for (int k = 0; k < stroke.PointCount; ++k) {
+                if (k >= kMaxPoints) {
+                    bound = BoundError{E2BIG, "glyph " + std::to_string(i) + ", stroke " +
+                                                  std::to_string(j) + " has more than " +
+                                                  std::to_string(kMaxPoints) + " points"};
+                    return false;
+                }
+                if (!in.ReadInt32(stroke.Points[k].X)) return false;
+                if (!in.ReadInt32(stroke.Points[k].Y)) return false;
+            }
+        }
+        ++i;
+    }
+    if (in.Failed()) return false;
+    table.GlyphCount = i;
+    return true;
+}
+
+}  // namespace
+
+std::optional<LoadError> LoadSymbolData(const std::string& folder, GlyphTable& out) {
+    std::string path = folder;
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    path += "/symbols.dat";
+
+    ItemReader in(path);
+    auto table = std::make_unique<GlyphTable>();
+    std::optional<BoundError> bound;
+    if (!ReadAll(in, *table, bound)) {
+        if (bound) {
+            LoadError error{bound->Number, std::strerror(bound->Number), "symbols.dat", folder};
+            error.Description += " (" + bound->Detail + ")";
+            return error;
+        }
+        return LoadError{in.ErrorNumber(), in.ErrorDescription(), "symbols.dat", folder};
+    }
+    out = *table;
+    return std::nullopt;
+}
+
+}  // namespace zv

@@ -1,0 +1,193 @@
+#include "platform/datetime.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace zv {
+namespace {
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",
+                                   "June",    "July",     "August",    "September",
+                                   "October", "November", "December"};
+
+// Reads 1 to maxDigits digits at text[i]; returns -1 when there is no digit there.
+int ReadDigits(std::string_view text, std::size_t& i, int maxDigits) {
+    int value = 0;
+    int count = 0;
+    while (i < text.size() && count < maxDigits && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i] - '0');
+        ++i;
+        ++count;
+    }
+    return count == 0 ? -1 : value;
+}
+
+void SkipBlanks(std::string_view text, std::size_t& i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+}
+
+bool IsDigit(std::string_view text, std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// Days from 0001-01-01 (day 0) in the proleptic Gregorian calendar.
+long DayNumber(int year, int month, int day) {
+    long days = 0;
+    const long y = year - 1;
+    days = y * 365 + y / 4 - y / 100 + y / 400;
+    for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+    return days + day - 1;
+}
+
+DateTime FromDayNumber(long n, int hour, int minute) {
+    DateTime d;
+    // 400 Gregorian years are 146097 days.
+    int year = 1 + static_cast<int>(n / 146097) * 400;
+    n %= 146097;
+    while (true) {
+        const int length = IsLeapYear(year) ? 366 : 365;
+        if (n < length) break;
+        n -= length;
+        ++year;
+    }
+    int month = 1;
+    while (n >= DaysInMonth(year, month)) {
+        n -= DaysInMonth(year, month);
+        ++month;
+    }
+    d.Year = year;
+    d.Month = month;
+    d.Day = static_cast<int>(n) + 1;
+    d.Hour = hour;
+    d.Minute = minute;
+    return d;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
+}
+
+std::string CheckDateTime(const DateTime& m) {
+    char reason[160];
+    if (m.Year < kFirstYear || m.Year > kLastYear) {
+        std::snprintf(reason, sizeof reason, "year %d is outside %d to %d", m.Year, kFirstYear,
+                      kLastYear);
+    } else if (m.Month < 1 || m.Month > 12) {
+        std::snprintf(reason, sizeof reason, "month %d does not exist", m.Month);
+    } else if (m.Day < 1 || m.Day > DaysInMonth(m.Year, m.Month)) {
+        std::snprintf(reason, sizeof reason, "day %d does not exist in %s %d", m.Day,
+                      kMonthNames[m.Month - 1], m.Year);
+    } else if (m.Hour < 0 || m.Hour > 23) {
+        std::snprintf(reason, sizeof reason, "hour %d does not exist (0 to 23)", m.Hour);
+    } else if (m.Minute < 0 || m.Minute > 59) {
+        std::snprintf(reason, sizeof reason, "minute %d does not exist (0 to 59)", m.Minute);
+    } else {
+        return {};
+    }
+    return reason;
+}
+
+std::string FormatDateText(const DateTime& m) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d.%02d", m.Day, m.Month, m.Year, m.Hour,
+                  m.Minute);
+    return text;
+}
+
+DateTextResult ParseDateText(std::string_view text) {
+    DateTextResult result;
+    const auto fail = [&result]() -> DateTextResult& {
+        result.Reason = "not a date and time of the form dd/mm/yyyy hh.nn";
+        return result;
+    };
+    const auto isDateSeparator = [](char c) { return c == '/' || c == '-' || c == '.'; };
+
+    DateTime m;
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    m.Day = ReadDigits(text, i, 2);
+    if (m.Day < 0 || IsDigit(text, i) || i >= text.size() || !isDateSeparator(text[i])) {
+        return fail();
+    }
+    const char separator = text[i++];
+    m.Month = ReadDigits(text, i, 2);
+    if (m.Month < 0 || IsDigit(text, i) || i >= text.size() || text[i] != separator) return fail();
+    ++i;
+    m.Year = ReadDigits(text, i, 4);
+    if (m.Year < 0 || IsDigit(text, i)) return fail();
+
+    const std::size_t afterDate = i;
+    SkipBlanks(text, i);
+    m.Hour = 0;
+    m.Minute = 0;
+    if (i < text.size()) {
+        if (i == afterDate) return fail();  // the time is set off by a blank
+        m.Hour = ReadDigits(text, i, 2);
+        if (m.Hour < 0 || IsDigit(text, i)) return fail();
+        if (i < text.size() && (text[i] == '.' || text[i] == ':')) {
+            ++i;
+            const std::size_t minuteStart = i;
+            m.Minute = ReadDigits(text, i, 2);
+            if (m.Minute < 0 || i - minuteStart != 2 || IsDigit(text, i)) return fail();
+        }
+        SkipBlanks(text, i);
+        if (i < text.size()) return fail();
+    }
+    result.Reason = CheckDateTime(m);
+    if (result.Reason.empty()) result.Value = m;
+    return result;
+}
+
+std::optional<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direction) {
+    const int step = direction < 0 ? -1 : 1;
+    DateTime next = m;
+    switch (unit) {
+        case TimeUnit::Day:
+        case TimeUnit::Hour:
+        case TimeUnit::Minute: {
+            long minutes = DayNumber(m.Year, m.Month, m.Day) * 1440L + m.Hour * 60L + m.Minute;
+            minutes += unit == TimeUnit::Day ? 1440L * step : (unit == TimeUnit::Hour ? 60L : 1L) * step;
+            const long lastMinute = DayNumber(kLastYear, 12, 31) * 1440L + 1439;
+            if (minutes < 0 || minutes > lastMinute) return std::nullopt;
+            next = FromDayNumber(minutes / 1440, static_cast<int>(minutes % 1440 / 60),
+                                 static_cast<int>(minutes % 60));
+            break;
+        }
+        case TimeUnit::Month: {
+            int month0 = m.Year * 12 + (m.Month - 1) + step;
+            next.Year = month0 / 12;
+            next.Month = month0 % 12 + 1;
+            break;
+        }
+        case TimeUnit::Year:
+            next.Year = m.Year + step;
+            break;
+    }
+    if (next.Year < kFirstYear || next.Year > kLastYear) return std::nullopt;
+    const int length = DaysInMonth(next.Year, next.Month);
+    if (next.Day > length) next.Day = length;
+    return next;
+}
+
+DateTime CurrentLocalDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    DateTime m;
+    m.Year = local.tm_year + 1900;
+    m.Month = local.tm_mon + 1;
+    m.Day = local.tm_mday;
+    m.Hour = local.tm_hour;
+    m.Minute = local.tm_min;
+    return m;
+}
+
+double ClockTimeOf(const DateTime& m) { return m.Hour + m.Minute / 100.0; }
+
+}  // namespace zv

@@ -1,0 +1,57 @@
+#pragma once
+// Calendar moments to the minute, the date text "dd/mm/yyyy hh.nn" and the calendar
+// steps of the time buttons. Proleptic Gregorian calendar, years 1 to 9999.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLastYear = 9999;
+
+struct DateTime {
+    int Year = 2000;
+    int Month = 1;   // 1..12
+    int Day = 1;     // 1..days in the month
+    int Hour = 0;    // 0..23
+    int Minute = 0;  // 0..59
+
+    friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
+// Empty when the moment exists; otherwise why not ("month 13 does not exist").
+std::string CheckDateTime(const DateTime& moment);
+
+// "dd/mm/yyyy hh.nn": two-digit day and month, four-digit year, two-digit hour and minute.
+std::string FormatDateText(const DateTime& moment);
+
+// Reads every text FormatDateText writes, and also: one-digit day, month and hour, a
+// year of fewer digits, "-" or "." between the date's parts, ":" in the time, blanks
+// around, and no time at all (midnight). The day always comes before the month.
+struct DateTextResult {
+    std::optional<DateTime> Value;
+    std::string Reason;  // why the text was not accepted, when Value is empty
+};
+DateTextResult ParseDateText(std::string_view text);
+
+// The unit of a time-step button, by button index.
+enum class TimeUnit { Day = 0, Month = 1, Year = 2, Hour = 3, Minute = 4 };
+
+// One step of +1 or -1 unit. A month or year step keeps the day number when the target
+// month has it and takes the month's last day otherwise (31 January + 1 month is 28 or
+// 29 February); hours and minutes carry across days, months and years. Empty when the
+// result would lie outside years 1 to 9999.
+std::optional<DateTime> StepDateTime(const DateTime& moment, TimeUnit unit, int direction);
+
+// The local date and time now, seconds dropped.
+DateTime CurrentLocalDateTime();
+
+// Hours.minutes notation of a moment's time of day: 14:35 is 14.35.
+double ClockTimeOf(const DateTime& moment);
+
+}  // namespace zv

@@ -1,0 +1,60 @@
+#include "platform/text_rules.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zv {
+
+double LeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    double value = 0;
+    const char* first = text.data() + digitsStart;
+    const char* last = text.data() + i;
+    const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) value = HUGE_VAL;
+    return negative ? -value : value;
+}
+
+std::string NumberText(double value) {
+    if (!std::isfinite(value)) return value < 0 ? "-0" : " 0";
+    // Round to 7 significant digits, then write that value without an exponent, so
+    // that LeadingNumber reads it back.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    const double rounded = std::strtod(buffer, nullptr);
+    const int exponent =
+        rounded == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+    const int decimals = exponent >= 6 ? 0 : 6 - exponent;
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text[0] == '-' ? text : " " + text;
+}
+
+}  // namespace zv

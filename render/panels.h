@@ -1,0 +1,60 @@
+#pragma once
+// The window's two chart panels, the wheel and the positions table, and the backdrop
+// they are drawn over. Each drawing composes off screen and reaches its picture in one copy.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/astro.h"
+#include "ephemeris/chart.h"
+#include "platform/font_spec.h"
+#include "platform/surface.h"
+#include "render/glyph_sheet.h"
+
+namespace zv {
+
+// What the panels draw from besides the chart.
+struct PanelSources {
+    const Surface* WindowImage = nullptr;  // the window's kept image: the panels' background
+    const GlyphSheet* Sheet = nullptr;
+    const AstroData* Astro = nullptr;      // aspect angles, body and sign names
+};
+
+// The wheel's display settings; booleans are -1 (true) and 0 (false).
+struct RadixOptions {
+    std::int32_t OriginX = 0;  // where the finished wheel goes in its picture
+    std::int32_t OriginY = 0;
+    std::int32_t Width = 0;    // wheel bitmap, pixels
+    std::int32_t Height = 0;
+    std::int16_t ShowHouses = 0;   // drawn only when exactly -1
+    std::int16_t ShowAspects = 0;  // drawn when not 0
+    std::int16_t ShowAscMc = 0;    // -1: Ascendant and MC glyphs and axes
+    std::int32_t FixedZodiac = 0;  // not 0: 0 degrees of the first sign on the right
+    std::int32_t RadiiMode = 0;    // 0 variant radii, 2 one common radius
+    FontSpec Font;                 // every text of the wheel
+};
+
+// The wheel into picture, which lies at (left, top) of the window's kept image.
+void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
+               const ChartResult& chart, const PanelSources& sources);
+
+// The table of the 13 bodies into picture (width x height), at (left, top) of the window.
+void DrawPositions(Surface& picture, int left, int top, int width, int height,
+                   const FontSpec& posFont, const ChartResult& chart, const PanelSources& sources);
+
+// The row 1..13 under a pointer at y pixels within the table, or 0 for none.
+int HoverRow(double y);
+
+// The hover sentence of a row 1..13 (Latin-1 text: the degree sign is one byte).
+std::string HoverSentence(const ChartResult& chart, const AstroData& astro, int row);
+
+// The speckled backdrop and the engraved title, into the window's kept image; tile is
+// the 128 x 128 speck tile. The same seed gives the same specks.
+void DrawBackdrop(Surface& windowImage, Surface& tile, std::uint32_t seed);
+
+// Sets the surface's font and records the font actually chosen in spec.
+void MakeFontSpec(Surface& surface, FontSpec& spec, std::string_view face, float size,
+                  bool bold, bool italic);
+
+}  // namespace zv
