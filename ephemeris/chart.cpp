@@ -263,12 +263,16 @@ ChartTime ComputeChartTime(const ChartInput& in) {
     return t;
 }
 
+void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result) {
+    const Angles angles = ComputeAngles(time, result);
+    ComputeHouses(time, angles, result);
+}
+
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result) {
     const ChartTime t = ComputeChartTime(input);
-    const Angles angles = ComputeAngles(t, result);
+    ComputeAnglesAndCusps(t, result);
     ComputeSunAndPlanets(elements, t.T, result);
     ComputeMoonAndNode(t.T, result);
-    ComputeHouses(t, angles, result);
 }
 
 Position FormatPosition(double x) {

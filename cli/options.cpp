@@ -1,0 +1,231 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace zv {
+namespace {
+
+// A decimal number with "." as the point, nothing else: no blanks, exponent or "nan".
+std::optional<double> StrictNumber(const std::string& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    double value = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto result =
+        std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> StrictWhole(const std::string& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t first = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == first || i != text.size()) return std::nullopt;
+    long long value = 0;
+    const auto result =
+        std::from_chars(text.data() + (text[0] == '+' ? 1 : 0), text.data() + text.size(), value);
+    if (result.ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+std::string Show(const std::string& option, const std::string& value) {
+    return option + " " + (value.empty() ? "\"\"" : value);
+}
+
+}  // namespace
+
+const char* CliUsage() {
+    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone HOURS]\n"
+           "                     [--lon DEG.MIN] [--lat DEG.MIN] [--json]\n"
+           "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
+           "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
+           "                     [--sheet FILE] [--help] [--version]\n"
+           "\n"
+           "Computes the horoscope chart of one moment and place and prints its positions.\n"
+           "\n"
+           "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999\n"
+           "  --time HH.MM       local clock time, hours.minutes (default: now)\n"
+           "  --zone HOURS       time zone, whole hours east of Greenwich, -14 to 14 (default 1)\n"
+           "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40)\n"
+           "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05)\n"
+           "  --json             print the chart as one JSON object\n"
+           "  --png FILE         draw the positions table and the wheel into a PNG picture\n"
+           "    --houses           with house lines and numbers\n"
+           "    --no-ascmc         without the Ascendant and MC glyphs and axes\n"
+           "    --no-aspects       without aspect lines\n"
+           "    --fixed-zodiac     0 degrees Aries on the right instead of the Ascendant on the left\n"
+           "    --common-radius    all body glyphs on one circle\n"
+           "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
+           "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n"
+           "\n"
+           "Bad input exits with status 2 and one line on standard error.\n";
+}
+
+CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& now) {
+    CliParse parse;
+    CliOptions o;
+    std::optional<std::string> date;
+    std::optional<std::string> time;
+    bool pictureSwitch = false;
+    std::string pictureSwitchName;
+
+    const auto fail = [&parse](std::string why) {
+        parse.Error = std::move(why);
+        return parse;
+    };
+
+    using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
+    const std::map<std::string, Handler> valued = {
+        {"--date", [&](const std::string& v) { date = v; return std::string(); }},
+        {"--time", [&](const std::string& v) { time = v; return std::string(); }},
+        {"--zone",
+         [&](const std::string& v) -> std::string {
+             const auto whole = StrictWhole(v);
+             if (!whole) {
+                 return StrictNumber(v) ? Show("--zone", v) + ": the time zone is a whole number of hours"
+                                        : Show("--zone", v) + ": not a number";
+             }
+             if (*whole < -14 || *whole > 14) {
+                 return Show("--zone", v) + ": outside -14 to 14 hours";
+             }
+             o.ZoneHours = static_cast<std::int32_t>(*whole);
+             return {};
+         }},
+        {"--lon",
+         [&](const std::string& v) -> std::string {
+             const auto value = StrictNumber(v);
+             if (!value) return Show("--lon", v) + ": not a number";
+             if (*value < -180 || *value > 180) return Show("--lon", v) + ": outside -180 to 180";
+             o.Longitude = static_cast<float>(*value);
+             return {};
+         }},
+        {"--lat",
+         [&](const std::string& v) -> std::string {
+             const auto value = StrictNumber(v);
+             if (!value) return Show("--lat", v) + ": not a number";
+             if (*value < -90 || *value > 90) return Show("--lat", v) + ": outside -90 to 90";
+             o.Latitude = static_cast<float>(*value);
+             return {};
+         }},
+        {"--png",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--png needs a file name";
+             o.PngPath = v;
+             return {};
+         }},
+        {"--sheet",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--sheet needs a file name";
+             o.SheetPath = v;
+             return {};
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             const auto whole = StrictWhole(v);
+             if (!whole || *whole < 0 || *whole > 0xFFFFFFFFLL) {
+                 return Show("--seed", v) + ": not a whole number from 0 to 4294967295";
+             }
+             o.Seed = static_cast<std::uint32_t>(*whole);
+             pictureSwitch = true;
+             pictureSwitchName = "--seed";
+             return {};
+         }},
+    };
+    const std::map<std::string, bool*> switches = {
+        {"--json", &o.Json},         {"--houses", &o.Houses},
+        {"--no-ascmc", &o.NoAscMc},  {"--no-aspects", &o.NoAspects},
+        {"--fixed-zodiac", &o.FixedZodiac}, {"--common-radius", &o.CommonRadius},
+        {"--help", &o.Help},         {"--version", &o.Version},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (const auto s = switches.find(name); s != switches.end()) {
+            if (inlineValue) return fail(name + " takes no value");
+            *s->second = true;
+            if (name != "--json" && name != "--help" && name != "--version") {
+                pictureSwitch = true;
+                pictureSwitchName = name;
+            }
+            continue;
+        }
+        const auto v = valued.find(name);
+        if (v == valued.end()) {
+            if (name.rfind("-", 0) == 0) return fail("unknown option " + name + " (see --help)");
+            return fail("unexpected argument " + name + " (see --help)");
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (std::string error = v->second(value); !error.empty()) return fail(error);
+    }
+
+    if (pictureSwitch && o.PngPath.empty()) {
+        return fail(pictureSwitchName + " only applies with --png FILE");
+    }
+
+    // The moment: the date alone first, so that a bad time is reported as the time's fault.
+    DateTime moment = now;
+    if (date) {
+        const DateTextResult d = ParseDateText(*date);
+        if (!d.Value) return fail(Show("--date", *date) + ": " + d.Reason);
+        if (date->find_first_of(" \t") != std::string::npos) {
+            return fail(Show("--date", *date) + ": give the time with --time");
+        }
+        moment.Year = d.Value->Year;
+        moment.Month = d.Value->Month;
+        moment.Day = d.Value->Day;
+    }
+    if (time) {
+        const DateTextResult t = ParseDateText("01/01/2000 " + *time);
+        if (!t.Value || time->empty()) {
+            const bool badForm = t.Value || t.Reason.find("form") != std::string::npos;
+            return fail(Show("--time", *time) + ": " +
+                        (badForm ? std::string("not a time of the form hh.mm") : t.Reason));
+        }
+        moment.Hour = t.Value->Hour;
+        moment.Minute = t.Value->Minute;
+    }
+    if (const std::string why = CheckDateTime(moment); !why.empty()) return fail(why);
+    o.Moment = moment;
+    parse.Options = o;
+    return parse;
+}
+
+ChartInput ChartInputOf(const CliOptions& o) {
+    ChartInput in;
+    in.Day = o.Moment.Day;
+    in.Month = o.Moment.Month;
+    in.Year = o.Moment.Year;
+    in.ClockTime = ClockTimeOf(o.Moment);
+    in.ExtraOffset = 0;
+    in.ZoneHours = o.ZoneHours;
+    in.PlaceLongitude = o.Longitude;
+    in.PlaceLatitude = o.Latitude;
+    return in;
+}
+
+}  // namespace zv

@@ -1,0 +1,297 @@
+#include "ephemeris/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ephemeris/angles.h"
+
+namespace zv {
+namespace {
+
+ChartInput Input(int day, int month, int year, double clock, int zone, float lon = 0,
+                 float lat = 0) {
+    ChartInput in;
+    in.Day = day;
+    in.Month = month;
+    in.Year = year;
+    in.ClockTime = clock;
+    in.ZoneHours = zone;
+    in.PlaceLongitude = lon;
+    in.PlaceLatitude = lat;
+    return in;
+}
+
+// A circular test orbit for every body, so charts can be computed without a data file.
+OrbitalElements RoundOrbits() {
+    OrbitalElements e;
+    for (int i = 1; i <= 10; ++i) {
+        e.SemiMajorAxis[i] = i == 1 ? 1.0 : 0.4 + i;
+        e.Eccentricity0[i] = 0.01 * i;
+        e.Inclination0[i] = i == 1 ? 0 : 1.5;
+        e.NodeLongitude0[i] = 10.0 * i;
+        e.PerihelionLongitude0[i] = 20.0 * i;
+        e.MeanAnomaly0[i] = 33.0 * i;
+        e.MeanAnomalyRate[i] = 36000.0 / std::pow(e.SemiMajorAxis[i], 1.5);
+    }
+    return e;
+}
+
+// Angular distance in degrees, across 0/360.
+double Separation(double a, double b) {
+    const double d = std::fabs(Normalize360(a - b));
+    return d > 180 ? 360 - d : d;
+}
+
+TEST(ChartTime, EpochAndSiderealTimeExamples) {
+    struct Case {
+        const char* what;
+        ChartInput in;
+        double ut, days, t, gmst, obliquity;
+    } const cases[] = {
+        {"1950 epoch", Input(1, 1, 1950, 1.00, 1), 0, 0, 0, 6.67170278, 23.4458},
+        {"2000 January 1, noon UT", Input(1, 1, 2000, 13.00, 1), 12, 18262.5, 0.5, 18.6973490,
+         23.4393},
+        {"the last half hour of 1949", Input(31, 12, 1949, 23.30, 0), 23.5, -0.0208333333,
+         -5.7038e-7, 6.1703338, 23.4458},
+        // Local date 1950 January 1, UT still 31 December: the sidereal time is that of
+        // 23.30 UT on 31 December, not 0.0657 h off.
+        {"local date ahead of the UT date", Input(1, 1, 1950, 0.30, 1), -0.5, -0.0208333333,
+         -5.7038e-7, 6.1703338, 23.4458},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartTime t = ComputeChartTime(c.in);
+        EXPECT_NEAR(t.UT, c.ut, 1e-12);
+        EXPECT_NEAR(t.days, c.days, 1e-9);
+        EXPECT_NEAR(t.T, c.t, 1e-10);
+        EXPECT_NEAR(t.GMST, c.gmst, 1e-7);
+        EXPECT_NEAR(t.ObliquityDegrees, c.obliquity, 5e-5);
+    }
+}
+
+TEST(ChartTime, SiderealTimeIsContinuousAcrossTheLocalMidnight) {
+    // Minutes on either side of local midnight in zone 9: the UT date stays the same,
+    // the local date changes. The sidereal time must advance by one sidereal minute.
+    const ChartTime before = ComputeChartTime(Input(14, 5, 2021, 23.59, 9));
+    const ChartTime after = ComputeChartTime(Input(15, 5, 2021, 0.00, 9));
+    EXPECT_NEAR(Normalize24(after.GMST - before.GMST), 1.00273791 / 60, 1e-9);
+}
+
+TEST(ChartTime, PlaceInDecimalDegrees) {
+    EXPECT_NEAR(ComputeChartTime(Input(1, 1, 2000, 0, 0, -0.30f)).LongitudeDegrees, -0.5, 1e-12);
+    EXPECT_EQ(ComputeChartTime(Input(1, 1, 2000, 0, 0, 0.0f)).LongitudeDegrees, 0);
+    EXPECT_NEAR(ComputeChartTime(Input(1, 1, 2000, 0, 0, 2.4f, 51.05f)).Latitude,
+                51.0833333333 * DegToRad, 1e-10);
+}
+
+ChartTime FrameAt(double lstHours, double latitudeDeg, double obliquityDeg) {
+    ChartTime t;
+    t.LST = lstHours;
+    t.RAMCDegrees = Normalize360(15 * lstHours);
+    t.RAMC = DegToRad * t.RAMCDegrees;
+    t.Latitude = latitudeDeg * DegToRad;
+    t.ObliquityDegrees = obliquityDeg;
+    t.Obliquity = obliquityDeg * DegToRad;
+    return t;
+}
+
+TEST(Houses, KochCuspsAt51North) {
+    ChartResult r;
+    ComputeAnglesAndCusps(FrameAt(3, 51.0833333333, 23.4458), r);
+    EXPECT_NEAR(r.Bodies[kMC].Longitude, 47.4656, 1e-4);
+    EXPECT_NEAR(r.Bodies[kAscendant].Longitude, 148.2244, 1e-4);
+    const double opposite[] = {328.2244, 354.6407, 21.1430, 47.4656, 92.3595, 121.7522,
+                               148.2244, 174.6407, 201.1430, 227.4656, 272.3595, 301.7522};
+    for (int k = 1; k <= 12; ++k) {
+        EXPECT_NEAR(r.Houses[k].OppositeLongitude, opposite[k - 1], 1e-4) << "house " << k;
+    }
+    // The cusp's own text: house 1 is the Ascendant at 148.2244, 28 deg 13 min of Leo.
+    EXPECT_EQ(r.Houses[1].Sign, 5);
+    EXPECT_EQ(r.Houses[1].PositionText, "28\xB0" "13");
+}
+
+TEST(Houses, OnTheEquator) {
+    ChartResult r;
+    ComputeAnglesAndCusps(FrameAt(0, 0, 23.4458), r);
+    EXPECT_NEAR(r.Bodies[kMC].Longitude, 0, 1e-9);
+    EXPECT_NEAR(r.Bodies[kAscendant].Longitude, 90, 1e-9);
+    const double cusps[] = {32.1825, 62.0906, 117.9094, 147.8175};  // houses 11, 12, 2, 3
+    const int houses[] = {11, 12, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        const int k = (houses[i] + 5) % 12 + 1;  // the entry that holds the opposite point
+        EXPECT_NEAR(Normalize360(r.Houses[k].OppositeLongitude), cusps[i], 1e-4)
+            << "cusp " << houses[i];
+    }
+}
+
+TEST(Houses, MeridianExactlyAtTheSolstices) {
+    // tan(RAMC) is unbounded here; the MC must still be the exact point, not its opposite.
+    for (const double lst : {6.0, 18.0}) {
+        ChartResult r;
+        ComputeAnglesAndCusps(FrameAt(lst, 51.0833333333, 23.44), r);
+        EXPECT_EQ(r.Bodies[kMC].Longitude, lst * 15) << lst;
+        EXPECT_NEAR(Separation(r.Houses[4].OppositeLongitude, lst * 15), 0, 1e-9);
+    }
+}
+
+TEST(Houses, McQuadrantFollowsTheMeridianFarEastAndWest) {
+    // Tokyo, Los Angeles and Sydney at every hour of a day: the MC lies within a few
+    // degrees of RAMC (never opposite), and the Ascendant 60..130 degrees past it.
+    struct Place {
+        const char* name;
+        float lon, lat;
+    } const places[] = {{"Tokyo", 139.41f, 35.41f}, {"Los Angeles", -118.15f, 34.03f},
+                        {"Sydney", 151.12f, -33.52f}};
+    const OrbitalElements elements = RoundOrbits();
+    for (const Place& p : places) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const ChartInput in = Input(21, 6, 2024, hour, 0, p.lon, p.lat);
+            const ChartTime t = ComputeChartTime(in);
+            ChartResult r;
+            ComputeChart(elements, in, r);
+            SCOPED_TRACE(::testing::Message() << p.name << " " << hour << " UT, LST " << t.LST);
+            EXPECT_LT(Separation(r.Bodies[kMC].Longitude, t.RAMCDegrees), 3);
+            const double ascPastMc = Normalize360(r.Bodies[kAscendant].Longitude - r.Bodies[kMC].Longitude);
+            EXPECT_GT(ascPastMc, 50);
+            EXPECT_LT(ascPastMc, 140);
+        }
+    }
+}
+
+TEST(MoonAndNode, MeanArgumentsAtTheExamples) {
+    const OrbitalElements elements = RoundOrbits();
+    struct Case {
+        ChartInput in;
+        double node, moon;
+    } const cases[] = {
+        {Input(1, 1, 1950, 1.00, 1), 12.1128, 61.38225},
+        {Input(1, 1, 2000, 13.00, 1), 125.04232, 223.32279},
+    };
+    for (const Case& c : cases) {
+        ChartResult r;
+        ComputeChart(elements, c.in, r);
+        EXPECT_NEAR(r.Bodies[kNode].Longitude, c.node, 1e-5);
+        EXPECT_NEAR(r.Bodies[kMoon].Longitude, c.moon, 1e-5);
+        EXPECT_EQ(r.Bodies[kNode].MotionMark, " ");
+        EXPECT_EQ(r.Bodies[kMoon].MotionMark, " ");
+    }
+}
+
+TEST(Planets, MoonElementsHaveNoEffect) {
+    OrbitalElements a = RoundOrbits();
+    OrbitalElements b = a;
+    b.SemiMajorAxis[2] = 99;
+    b.MeanAnomalyRate[2] = 12345;
+    ChartResult ra, rb;
+    ComputeChart(a, Input(3, 4, 1987, 5.06, 2, 10, 45), ra);
+    ComputeChart(b, Input(3, 4, 1987, 5.06, 2, 10, 45), rb);
+    for (int i = 1; i <= kBodyCount; ++i) EXPECT_EQ(ra.Bodies[i].Longitude, rb.Bodies[i].Longitude);
+}
+
+TEST(Planets, CircularOrbitAtPerihelionStillGetsAMark) {
+    // e = 0 gives an inverse cosine of exactly 0: the velocity is perpendicular to the
+    // radius vector, and the computation goes on.
+    OrbitalElements e = RoundOrbits();
+    for (int i = 1; i <= 10; ++i) e.Eccentricity0[i] = 0;
+    ChartResult r;
+    ComputeChart(e, Input(1, 1, 1950, 1.00, 1), r);
+    for (int i = 3; i <= 10; ++i) {
+        EXPECT_TRUE(std::isfinite(r.Bodies[i].Longitude)) << i;
+        EXPECT_NE(r.Bodies[i].MotionMark[0], '\0');
+    }
+}
+
+TEST(Planets, OuterPlanetAtOppositionIsRetrograde) {
+    // Earth on a circle at heliocentric 0 degrees; a planet at 5 AU in the same direction.
+    OrbitalElements e;
+    e.SemiMajorAxis[1] = 1;
+    e.MeanAnomalyRate[1] = 35999.37;
+    for (int i = 3; i <= 10; ++i) {
+        e.SemiMajorAxis[i] = 5;
+        e.MeanAnomalyRate[i] = 35999.37 / std::pow(5.0, 1.5);
+        e.MeanAnomaly0[i] = i == 3 ? 0 : 100.0 + 20 * i;  // only body 3 at opposition
+    }
+    ChartResult r;
+    ComputeChart(e, Input(1, 1, 1950, 1.00, 1), r);
+    EXPECT_NEAR(r.Bodies[kSun].Longitude, 180, 1e-9);
+    EXPECT_NEAR(r.Bodies[3].Longitude, 0, 1e-9);
+    EXPECT_EQ(r.Bodies[3].MotionMark, "R");
+}
+
+TEST(FormatPosition, Examples) {
+    struct Case {
+        double x;
+        int sign;
+        const char* text;
+    } const cases[] = {
+        {15.7, 1, "15\xB0" "42"}, {45.0, 2, "15\xB0" "0 "}, {5.05, 1, "5 \xB0" "3 "},
+        {29.5, 1, "29\xB0" "30"}, {30.0, 2, "0 \xB0" "0 "}, {0, 1, "0 \xB0" "0 "},
+        {359.5, 12, "29\xB0" "30"}, {17.2, 1, "17\xB0" "12"}, {269.9, 9, "29\xB0" "54"},
+        // 60 minutes carry into the next degree and sign; 360 is 0 of the first sign.
+        {359.9995, 1, "0 \xB0" "0 "}, {29.9995, 2, "0 \xB0" "0 "}, {10.99999, 1, "11\xB0" "0 "},
+        {360, 1, "0 \xB0" "0 "}, {-1e-15, 1, "0 \xB0" "0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Position p = FormatPosition(c.x);
+        EXPECT_EQ(p.Sign, c.sign);
+        EXPECT_EQ(p.Text, c.text);
+    }
+    for (int g = 0; g < 360; ++g) {
+        const Position p = FormatPosition(g + 0.25);
+        EXPECT_EQ(p.Sign, g / 30 + 1);
+        EXPECT_EQ(std::stoi(p.Text.Str().substr(0, 2)), g % 30);
+    }
+}
+
+TEST(RectToSpherical, Quadrants) {
+    struct Case {
+        double x, y, lambda;
+    } const cases[] = {{1, 0, 0},          {0, 1, Pi / 2},         {-1, 0, Pi},
+                       {0, -1, 3 * Pi / 2}, {1, -1, 7 * Pi / 4}, {-1, 1, 3 * Pi / 4},
+                       {0, 0, 0}};
+    for (const Case& c : cases) {
+        const Spherical s = RectToSpherical(c.x, c.y, 0.5);
+        EXPECT_NEAR(s.Longitude, c.lambda, 1e-12) << c.x << "," << c.y;
+        EXPECT_TRUE(std::isfinite(s.Latitude));
+    }
+    EXPECT_NEAR(RectToSpherical(3, 4, 5).Latitude, std::atan(1.0), 1e-12);
+    EXPECT_NEAR(RectToSpherical(3, 4, 5).Distance, std::sqrt(50.0), 1e-12);
+}
+
+TEST(Chart, EveryFieldFiniteAllOverTheGlobe) {
+    // Poles and the date line included, at moments from the calendar's ends.
+    const OrbitalElements elements = RoundOrbits();
+    const ChartInput moments[] = {Input(1, 1, 1, 0.00, 0), Input(31, 12, 9999, 23.59, 0),
+                                  Input(21, 3, 1990, 12.00, 1), Input(1, 7, 1800, 6.30, -5)};
+    for (const ChartInput& base : moments) {
+        for (int lat = -90; lat <= 90; lat += 5) {
+            for (int lon = -180; lon <= 180; lon += 15) {
+                ChartInput in = base;
+                in.PlaceLatitude = static_cast<float>(lat);
+                in.PlaceLongitude = static_cast<float>(lon);
+                ChartResult r;
+                ComputeChart(elements, in, r);
+                for (int i = 1; i <= kBodyCount; ++i) {
+                    const BodyEntry& b = r.Bodies[i];
+                    ASSERT_TRUE(std::isfinite(b.Longitude) && b.Longitude >= 0 && b.Longitude < 360)
+                        << "body " << i << " at " << lat << "," << lon;
+                    ASSERT_TRUE(std::isfinite(b.Latitude) && std::isfinite(b.HelioX) &&
+                                std::isfinite(b.HelioY) && std::isfinite(b.HelioZ));
+                    ASSERT_TRUE(b.Sign >= 1 && b.Sign <= 12);
+                }
+                for (int k = 1; k <= kHouseCount; ++k) {
+                    const HouseEntry& h = r.Houses[k];
+                    ASSERT_TRUE(std::isfinite(h.OppositeLongitude) && h.OppositeLongitude >= 0 &&
+                                h.OppositeLongitude < 360)
+                        << "house " << k << " at " << lat << "," << lon;
+                    ASSERT_TRUE(h.Sign >= 1 && h.Sign <= 12);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv
