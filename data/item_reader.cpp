@@ -59,8 +59,9 @@ void ItemReader::Fail(int number, const std::string& detail) {
 }
 
 int ItemReader::Peek() {
+    if (error_ != 0) return -1;
     if (pos_ < len_) return static_cast<unsigned char>(buffer_[pos_]);
-    if (eof_ || error_ != 0) return -1;
+    if (eof_) return -1;
     ssize_t n;
     do {
         n = ::read(fd_, buffer_, sizeof buffer_);
