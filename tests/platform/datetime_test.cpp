@@ -1,0 +1,132 @@
+#include "platform/datetime.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+DateTime At(int d, int m, int y, int h = 12, int n = 0) { return DateTime{y, m, d, h, n}; }
+
+TEST(DateText, EveryDayOfASpanRoundTripsAndFollowsTheOneBefore) {
+    // Every day from 1582 to 2101, and the calendar's first and last years.
+    for (const auto& [first, last] : {std::pair{1582, 2101}, std::pair{1, 3}, std::pair{9997, 9999}}) {
+        DateTime day = At(1, 1, first, 23, 59);
+        DateTime previous{};
+        bool hasPrevious = false;
+        while (day.Year <= last) {
+            const std::string text = FormatDateText(day);
+            ASSERT_EQ(text.size(), 16u);
+            const DateTextResult back = ParseDateText(text);
+            ASSERT_TRUE(back.Value) << text << ": " << back.Reason;
+            ASSERT_EQ(*back.Value, day) << text;
+            if (hasPrevious) {
+                ASSERT_EQ(StepDateTime(previous, TimeUnit::Day, 1), day) << text;
+                ASSERT_EQ(StepDateTime(day, TimeUnit::Day, -1), previous) << text;
+            }
+            previous = day;
+            hasPrevious = true;
+            const auto next = StepDateTime(day, TimeUnit::Day, 1);
+            if (!next) break;
+            day = *next;
+        }
+    }
+}
+
+TEST(DateText, Format) {
+    EXPECT_EQ(FormatDateText(At(21, 3, 1990, 12, 0)), "21/03/1990 12.00");
+    EXPECT_EQ(FormatDateText(At(1, 2, 3, 4, 5)), "01/02/0003 04.05");
+}
+
+TEST(DateText, ReaderAcceptsTheUsualForms) {
+    struct Case {
+        const char* text;
+        DateTime value;
+    } const cases[] = {
+        {"21/03/1990 12.00", At(21, 3, 1990, 12, 0)},
+        {"1/3/1990 9.05", At(1, 3, 1990, 9, 5)},
+        {"  21/03/1990   12.00  ", At(21, 3, 1990, 12, 0)},
+        {"21-03-1990 12:30", At(21, 3, 1990, 12, 30)},
+        {"21.03.1990 07.15", At(21, 3, 1990, 7, 15)},
+        {"21/03/1990", At(21, 3, 1990, 0, 0)},
+        {"21/03/1990 18", At(21, 3, 1990, 18, 0)},
+        {"29/02/2000 23.59", At(29, 2, 2000, 23, 59)},
+        {"01/01/1 00.00", At(1, 1, 1, 0, 0)},
+        {"31/12/9999 23.59", At(31, 12, 9999, 23, 59)},
+    };
+    for (const Case& c : cases) {
+        const DateTextResult r = ParseDateText(c.text);
+        ASSERT_TRUE(r.Value) << c.text << ": " << r.Reason;
+        EXPECT_EQ(*r.Value, c.value) << c.text;
+    }
+}
+
+TEST(DateText, ReaderRefusesWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } const cases[] = {
+        {"31/04/1990 12.00", "day 31 does not exist in April 1990"},
+        {"29/02/1900 12.00", "day 29 does not exist in February 1900"},
+        {"21/13/1990 12.00", "month 13 does not exist"},
+        {"21/03/1990 25.00", "hour 25 does not exist (0 to 23)"},
+        {"21/03/1990 12.60", "minute 60 does not exist (0 to 59)"},
+        {"21/03/0000 12.00", "year 0 is outside 1 to 9999"},
+        {"00/03/1990 12.00", "day 0 does not exist in March 1990"},
+        {"21/03/19901 12.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"21/03-1990 12.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"21/03/1990 12.5", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"21/03/199012.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"%$#garbage!!xyz1", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"", "not a date and time of the form dd/mm/yyyy hh.nn"},
+    };
+    for (const Case& c : cases) {
+        const DateTextResult r = ParseDateText(c.text);
+        EXPECT_FALSE(r.Value) << c.text;
+        EXPECT_EQ(r.Reason, c.reason) << c.text;
+    }
+}
+
+TEST(CalendarSteps, UnitsCarryAndClamp) {
+    struct Case {
+        DateTime from;
+        TimeUnit unit;
+        int direction;
+        DateTime to;
+    } const cases[] = {
+        {At(21, 3, 1990, 12, 0), TimeUnit::Minute, 1, At(21, 3, 1990, 12, 1)},
+        {At(31, 12, 1999, 23, 30), TimeUnit::Hour, 1, At(1, 1, 2000, 0, 30)},
+        {At(1, 3, 2000, 0, 0), TimeUnit::Minute, -1, At(29, 2, 2000, 23, 59)},
+        {At(1, 3, 1900, 0, 30), TimeUnit::Hour, -1, At(28, 2, 1900, 23, 30)},
+        {At(31, 1, 1990), TimeUnit::Month, 1, At(28, 2, 1990)},
+        {At(31, 1, 1992), TimeUnit::Month, 1, At(29, 2, 1992)},
+        {At(28, 2, 1990), TimeUnit::Month, 1, At(28, 3, 1990)},  // a clamped day stays
+        {At(31, 3, 1990), TimeUnit::Month, -1, At(28, 2, 1990)},
+        {At(15, 12, 1990), TimeUnit::Month, 1, At(15, 1, 1991)},
+        {At(15, 1, 1991), TimeUnit::Month, -1, At(15, 12, 1990)},
+        {At(29, 2, 1996), TimeUnit::Year, 1, At(28, 2, 1997)},
+        {At(29, 2, 2000), TimeUnit::Year, -1, At(28, 2, 1999)},
+        {At(31, 12, 1990, 23, 59), TimeUnit::Day, 1, At(1, 1, 1991, 23, 59)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FormatDateText(c.from));
+        EXPECT_EQ(StepDateTime(c.from, c.unit, c.direction), c.to);
+    }
+}
+
+TEST(CalendarSteps, StopAtTheEndsOfTheCalendar) {
+    for (const TimeUnit unit : {TimeUnit::Day, TimeUnit::Month, TimeUnit::Year, TimeUnit::Hour,
+                                TimeUnit::Minute}) {
+        EXPECT_FALSE(StepDateTime(At(31, 12, 9999, 23, 59), unit, 1)) << static_cast<int>(unit);
+        EXPECT_FALSE(StepDateTime(At(1, 1, 1, 0, 0), unit, -1)) << static_cast<int>(unit);
+    }
+    EXPECT_EQ(StepDateTime(At(31, 12, 9999, 23, 58), TimeUnit::Minute, 1), At(31, 12, 9999, 23, 59));
+    EXPECT_EQ(StepDateTime(At(15, 12, 9998), TimeUnit::Year, 1), At(15, 12, 9999));
+}
+
+TEST(ClockTime, HoursDotMinutes) {
+    EXPECT_DOUBLE_EQ(ClockTimeOf(At(1, 1, 2000, 9, 5)), 9.05);
+    EXPECT_DOUBLE_EQ(ClockTimeOf(At(1, 1, 2000, 14, 35)), 14.35);
+}
+
+}  // namespace
+}  // namespace zv
