@@ -94,15 +94,13 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
         {"--time", [&](const std::string& v) { time = v; return std::string(); }},
         {"--zone",
          [&](const std::string& v) -> std::string {
-             const auto whole = StrictWhole(v);
-             if (!whole) {
-                 return StrictNumber(v) ? Show("--zone", v) + ": the time zone is a whole number of hours"
-                                        : Show("--zone", v) + ": not a number";
+             const auto value = StrictNumber(v);
+             if (!value) return Show("--zone", v) + ": not a number";
+             if (*value != std::floor(*value)) {
+                 return Show("--zone", v) + ": the time zone is a whole number of hours";
              }
-             if (*whole < -14 || *whole > 14) {
-                 return Show("--zone", v) + ": outside -14 to 14 hours";
-             }
-             o.ZoneHours = static_cast<std::int32_t>(*whole);
+             if (*value < -14 || *value > 14) return Show("--zone", v) + ": outside -14 to 14 hours";
+             o.ZoneHours = static_cast<std::int32_t>(*value);
              return {};
          }},
         {"--lon",
