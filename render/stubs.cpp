@@ -27,8 +27,6 @@ void DrawPositions(Surface& picture, int left, int top, int, int, const FontSpec
                    const ChartResult&, const PanelSources& sources) {
     CopyBackground(picture, left, top, sources);
 }
-int HoverRow(double) { return 0; }
-std::string HoverSentence(const ChartResult&, const AstroData&, int) { return {}; }
 void DrawBackdrop(Surface& windowImage, Surface& tile, std::uint32_t) {
     tile.Resize(128, 128, MakePixel(192, 192, 192));
     windowImage.Fill(MakePixel(192, 192, 192));

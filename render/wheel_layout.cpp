@@ -1,0 +1,118 @@
+#include "render/wheel_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ephemeris/angles.h"
+
+namespace zv {
+
+std::int32_t Round32(double v) {
+    const double r = RoundHalfEven(v);
+    if (!(r > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (!(r < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(r);
+}
+
+std::int16_t Round16(double v) {
+    const double r = RoundHalfEven(v);
+    if (!(r > std::numeric_limits<std::int16_t>::min())) return std::numeric_limits<std::int16_t>::min();
+    if (!(r < std::numeric_limits<std::int16_t>::max())) return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(r);
+}
+
+WheelPoint WheelGeometry::P(double r, double theta) const {
+    return {cx + r * std::cos(theta * DegToRad), cy + r * std::sin((theta - 180) * DegToRad)};
+}
+
+WheelGeometry MakeWheelGeometry(const RadixOptions& options, const ChartResult& chart) {
+    WheelGeometry g;
+    g.rot = options.FixedZodiac != 0 ? 180 : 360 - chart.Bodies[kAscendant].Longitude;
+    g.cx = options.Width / 2.0;
+    g.cy = options.Height / 2.0;
+    g.R = std::min(g.cx, g.cy) - 5;
+    g.R78 = 0.78 * g.R;
+    g.R75 = 0.75 * g.R;
+    g.R25 = 0.25 * g.R;
+    g.Rm = (g.R - g.R78) / 2 + g.R78;
+    return g;
+}
+
+int WheelSlotCount(const RadixOptions& options) { return options.ShowAscMc == -1 ? 13 : 11; }
+
+std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
+                                                   const ChartResult& chart,
+                                                   const WheelGeometry& g, int cellSize) {
+    std::array<double, kBodyCount + 1> radii{};
+    const int slots = WheelSlotCount(options);
+    for (int i = 1; i <= slots; ++i) {
+        double r = g.R75 - 0.8 * cellSize;
+        if (options.RadiiMode == 0) {
+            for (int j = 1; j < i; ++j) {
+                if (std::fabs(chart.Bodies[j].Longitude - chart.Bodies[i].Longitude) < 10) {
+                    r *= 0.79;
+                }
+            }
+        }
+        if (i == kAscendant || i == kMC) r = g.R75 + cellSize / 2.0;
+        radii[i] = r;
+    }
+    return radii;
+}
+
+int AspectOrb(int i, int j) {
+    int orb = 2;
+    if (i == 1) orb = 5;
+    if (i == 2 || j == 2) orb = 4;
+    return orb;
+}
+
+void FindAspects(const ChartResult& chart, const AstroData& astro, AspectLines& out) {
+    out.Count = 0;
+    const auto matches = [](double d, double angle, int orb) {
+        return std::abs(Round16(d - angle)) <= orb;
+    };
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = i + 1; j <= 11; ++j) {
+            const double d = Normalize360(chart.Bodies[j].Longitude - chart.Bodies[i].Longitude);
+            const int orb = AspectOrb(i, j);
+            for (const auto* angles : {&astro.AspectAngleA, &astro.AspectAngleB}) {
+                for (int a = 1; a <= 6; ++a) {
+                    if (matches(d, (*angles)[a], orb) && out.Count < AspectLines::kCapacity) {
+                        out.Lines[out.Count++] = AspectLine{static_cast<std::int8_t>(i),
+                                                            static_cast<std::int8_t>(j),
+                                                            static_cast<std::int8_t>(a)};
+                    }
+                }
+            }
+        }
+    }
+}
+
+int HoverRow(double y) {
+    const std::int32_t rounded = Round32(y);
+    const int row = rounded / 25 + 1;  // the quotient truncated toward zero
+    return row >= 1 && row <= kBodyCount ? row : 0;
+}
+
+std::string HoverSentence(const ChartResult& chart, const AstroData& astro, int row) {
+    if (row < 1 || row > kBodyCount) return {};
+    const BodyEntry& body = chart.Bodies[row];
+    std::string sentence = " " + astro.BodyNames[row] + " is on degree " + body.PositionText.Str();
+    if (body.Sign >= 1 && body.Sign <= 12) {
+        std::string sign = astro.Signs[body.Sign].Name.Str();
+        const std::size_t first = sign.find_first_not_of(' ');
+        const std::size_t last = sign.find_last_not_of(' ');
+        sign = first == std::string::npos ? std::string() : sign.substr(first, last - first + 1);
+        sentence += " of " + sign;
+    }
+    sentence += " ";
+    if (body.MotionMark[0] != ' ') {
+        sentence += "and moves ";
+        sentence += body.MotionMark[0] == 'R' ? "retrograde (backward) " : "direct (forward)";
+    }
+    return sentence;
+}
+
+}  // namespace zv
