@@ -36,15 +36,18 @@ SEA = (192, 192, 192)
 
 
 def land_mask(gmt, workdir, increment, columns, rows):
-    """Runs gmt grdlandmask on the whole globe; returns rows of 0/1, top row first."""
+    """Runs gmt grdlandmask on the whole globe; returns rows of 0/1, top row first.
+
+    GMT runs inside workdir, so its history file stays out of the source tree.
+    """
     grid = os.path.join(workdir, "mask.nc")
     subprocess.run(
         [gmt, "grdlandmask", "-R-180/180/-90/90", f"-I{increment}", "-r", "-Dl",
          "-N0/1/0/1/0", f"-G{grid}"],
-        check=True)
+        check=True, cwd=workdir)
     # Values only, top-left first, one signed byte each.
     out = subprocess.run([gmt, "grd2xyz", grid, "-ZTLc"], check=True,
-                         stdout=subprocess.PIPE).stdout
+                         stdout=subprocess.PIPE, cwd=workdir).stdout
     if len(out) != columns * rows:
         raise RuntimeError(f"grdlandmask gave {len(out)} values, expected {columns * rows}")
     return [out[r * columns:(r + 1) * columns] for r in range(rows)]
