@@ -40,8 +40,25 @@ std::optional<long long> StrictWhole(const std::string& text) {
     return value;
 }
 
+// A text as it can stand in a one-line message: control bytes escaped.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Show(const std::string& option, const std::string& value) {
-    return option + " " + (value.empty() ? "\"\"" : value);
+    return option + " " + (value.empty() ? "\"\"" : Printable(value));
 }
 
 }  // namespace
@@ -158,7 +175,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
             name = name.substr(0, eq);
         }
         if (const auto s = switches.find(name); s != switches.end()) {
-            if (inlineValue) return fail(name + " takes no value");
+            if (inlineValue) return fail(Printable(name) + " takes no value");
             *s->second = true;
             if (name != "--json" && name != "--help" && name != "--version") {
                 pictureSwitch = true;
@@ -168,8 +185,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
         }
         const auto v = valued.find(name);
         if (v == valued.end()) {
-            if (name.rfind("-", 0) == 0) return fail("unknown option " + name + " (see --help)");
-            return fail("unexpected argument " + name + " (see --help)");
+            if (name.rfind("-", 0) == 0) {
+                return fail("unknown option " + Printable(name) + " (see --help)");
+            }
+            return fail("unexpected argument " + Printable(name) + " (see --help)");
         }
         std::string value;
         if (inlineValue) {

@@ -9,6 +9,12 @@ if(ZODIVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZODIVEX_FUZZ)
+  # Coverage for libFuzzer in every library the targets link.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # The data folder of an installation, relative to its bin folder.
 set(ZODIVEX_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/zodivex")
 
