@@ -1,0 +1,82 @@
+#pragma once
+// Faces of the system's fonts at one pixel size, rendered by FreeType, found by fontconfig and
+// kept for the whole run: creating the same font again costs one table look-up, and every
+// character is rendered once.
+//
+// A request names a family as a drawing program would ("Arial", "Courier New"); fontconfig
+// picks the installed face it maps to (its metric twin, or its own fallback). The family
+// "WingDings", and any request of the symbol character set, is served by a face that has the
+// zodiac signs U+2648 to U+2653 (DejaVu Sans here), with codes 94 to 105 mapped onto them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/font_spec.h"
+#include "platform/raster.h"
+
+namespace zv {
+
+// One character as coverage values 0..255, placed against the pen position on the baseline.
+struct GlyphImage {
+    std::int32_t Left = 0;  // pixels right of the pen position
+    std::int32_t Top = 0;   // pixels above the baseline of the first row
+    std::int32_t Width = 0;
+    std::int32_t Rows = 0;
+    std::int32_t Advance = 0;            // whole pixels
+    std::vector<std::uint8_t> Coverage;  // Rows x Width; 255 covered, 0 not
+};
+
+class FontFace {
+  public:
+    const TextMetric& Metric() const { return metric_; }
+    const std::string& FaceName() const { return faceName_; }  // the family actually chosen
+    const std::string& File() const { return file_; }
+    int EmPixels() const { return em_; }
+    bool AntiAliased() const { return antiAliased_; }
+
+    // The character of one byte; rendered on first use. Bytes without a character in the face
+    // give an empty image with the face's fallback advance.
+    const GlyphImage& Glyph(unsigned char code) const;
+    // Sum of the advances.
+    int TextWidth(const char* text, int count) const;
+
+    struct Impl;
+    explicit FontFace(Impl* impl);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+  private:
+    friend const FontFace* FindFontFace(const FontSpec& spec);
+    Impl* impl_;
+    TextMetric metric_;
+    std::string faceName_;
+    std::string file_;
+    int em_ = 0;
+    bool antiAliased_ = true;
+    mutable std::array<bool, 256> ready_{};
+    mutable std::array<GlyphImage, 256> glyphs_;
+};
+
+// The face for a font record, from the cache or loaded now; nullptr when the system has no
+// usable font at all. The pointer stays valid until ClearFontFaces.
+const FontFace* FindFontFace(const FontSpec& spec);
+
+// Counts the calls of ClearFontFaces: a Font finds its face again when this has changed.
+unsigned FontFaceGeneration();
+
+// The em of a record in pixels at 96 dpi: PointSize x 96 / 72 taken to the nearest integer
+// (halves to even) when PointSize is above 0, else -Height for a negative Height; 0 asks the
+// face to fit a positive Height as its cell. Sizes are kept within 1..512 pixels.
+int RequestedEmPixels(const FontSpec& spec);
+
+// The Unicode character that a byte stands for: Latin-1, with the zodiac signs in place of
+// codes 94 to 105 in the symbol set.
+char32_t CharacterOf(unsigned char code, bool symbolSet);
+
+// Drops every cached face, as for a cold start; live Fonts find theirs again on next use.
+void ClearFontFaces();
+
+}  // namespace zv
