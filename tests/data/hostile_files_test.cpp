@@ -1,0 +1,130 @@
+// Broken, hostile and huge data files: each ends on the start-up failure path with the
+// system's error, and leaves the tables as they were.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "data/reference.h"
+#include "tests/support/temp_folder.h"
+
+namespace zv {
+namespace {
+
+struct Hostile {
+    const char* what;
+    int astroError;    // expected errno for astro.dat
+    int symbolsError;  // for symbols.dat; 0: it loads (an empty symbols.dat holds no glyphs)
+    void (*make)(const std::filesystem::path& file);  // writes the hostile file
+};
+
+void Content(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+const Hostile kHostile[] = {
+    {"an empty file", ENODATA, 0, [](const auto& f) { Content(f, ""); }},
+    {"only blank lines", ENODATA, 0, [](const auto& f) { Content(f, "\n\n  \r\n\t\n"); }},
+    {"a folder in place of the file", EISDIR, EISDIR,
+     [](const auto& f) { std::filesystem::create_directory(f); }},
+    {"a link that points at itself", ELOOP, ELOOP,
+     [](const auto& f) { std::filesystem::create_symlink(f.filename(), f); }},
+    {"binary garbage", EINVAL, EINVAL,
+     [](const auto& f) {
+         std::mt19937 random(7);
+         std::string bytes(4096, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         bytes[0] = '\x01';  // a control byte where the first number would start
+         Content(f, "x,\x01" + bytes);
+     }},
+    {"100 MB of digits", EOVERFLOW, EOVERFLOW,
+     [](const auto& f) {
+         std::ofstream out(f, std::ios::binary);
+         const std::string block(1 << 20, '7');
+         for (int i = 0; i < 100; ++i) out << block;
+     }},
+    {"a 10 MB line of letters", EOVERFLOW, EOVERFLOW,
+     [](const auto& f) { Content(f, std::string(10 << 20, 'q') + "\n"); }},
+    {"the file ends inside a quoted item", ENODATA, ENODATA,
+     [](const auto& f) { Content(f, "\"unterminated"); }},
+    // The second and fourth items: the first number of either file.
+    {"a number with an exponent", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,1e3,c,1e3\n"); }},
+    {"a NaN", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,NaN,c,NaN\n"); }},
+    {"an infinity", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,-inf,c,-inf\n"); }},
+};
+
+class HostileFile : public ::testing::TestWithParam<std::tuple<std::string, Hostile>> {};
+
+TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
+    const auto& [file, hostile] = GetParam();
+    testing::TempFolder folder;
+    // A good astro.dat for the symbols.dat cases, from the shipped one.
+    if (file == "symbols.dat") {
+        std::filesystem::copy_file(std::filesystem::path(ZV_ASSETS_DIR) / "astro.dat",
+                                   folder.Path() / "astro.dat");
+    }
+    hostile.make(folder.Path() / file);
+    const int expected = file == "astro.dat" ? hostile.astroError : hostile.symbolsError;
+
+    ReferenceData data;
+    data.Astro.BodyNames[1] = "kept";
+    data.Glyphs.GlyphCount = -1;
+    const auto error = LoadReferenceData(folder.Str(), data);
+    if (expected == 0) {
+        EXPECT_FALSE(error);
+        EXPECT_EQ(data.Glyphs.GlyphCount, 0);
+        return;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->File, file);
+    EXPECT_EQ(error->Number, expected) << error->Description;
+    std::string upper = file == "astro.dat" ? "ASTRO.DAT" : "SYMBOLS.DAT";
+    EXPECT_EQ(LoadErrorMessage(*error), "Error: " + std::to_string(expected) + " " +
+                                            error->Description + "\n" + folder.Str() + "/" +
+                                            upper + " is missing!\nZodivex cannot start.");
+    EXPECT_EQ(error->Description.rfind(std::strerror(expected), 0), 0u) << error->Description;
+    EXPECT_EQ(data.Astro.BodyNames[1], "kept");
+    EXPECT_EQ(data.Glyphs.GlyphCount, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFiles, HostileFile,
+    ::testing::Combine(::testing::Values("astro.dat", "symbols.dat"), ::testing::ValuesIn(kHostile)),
+    [](const auto& param_info) {
+        std::string name = std::get<0>(param_info.param) + "_" + std::get<1>(param_info.param).what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST(HostileFile, AnUnreadableFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    testing::TempFolder folder;
+    const auto file = folder.Write("astro.dat", "\"Aries\"\n");
+    ::chmod(file.c_str(), 0);
+    AstroData data;
+    const auto error = LoadAstroData(folder.Str(), data);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Number, EACCES);
+}
+
+TEST(HostileFile, ASignNumberOf40000) {
+    testing::TempFolder folder;
+    folder.Write("astro.dat", "\"Aries\",\"Ar\",\"FC\",40000\n");
+    AstroData data;
+    const auto error = LoadAstroData(folder.Str(), data);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Number, ERANGE);
+    EXPECT_NE(error->Description.find("40000"), std::string::npos) << error->Description;
+}
+
+}  // namespace
+}  // namespace zv
