@@ -1,0 +1,631 @@
+#include "app/frm_zv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <QUrl>
+
+#include "app/controls.h"
+#include "app/trace.h"
+#include "app/window_logic.h"
+#include "data/load_error.h"
+#include "ephemeris/angles.h"
+#include "platform/program_folder.h"
+#include "platform/text_rules.h"
+
+namespace zv {
+namespace {
+
+constexpr int kClientWidth = 631;
+constexpr int kClientHeight = 330;
+const QColor kLightGrey(192, 192, 192);
+const QColor kFaultColor(200, 0, 0);
+
+// The face of the text boxes: the classic dialog face where it exists, else its like.
+QFont BoxFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Zodivex", text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (TraceOn()) {
+        QTimer::singleShot(0, &box, [&box, text] {
+            Trace("message-box", text);
+            box.button(QMessageBox::Ok)->click();
+        });
+    }
+    box.exec();
+}
+
+}  // namespace
+
+frmZV::frmZV(WindowSeams seams)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      seams_(std::move(seams)),
+      windowImage_(kClientWidth, kClientHeight, MakePixel(192, 192, 192)),
+      backdropTile_(128, 128, MakePixel(192, 192, 192)),
+      radixPicture_(330, 330, MakePixel(192, 192, 192)),
+      posPicture_(110, 330, MakePixel(192, 192, 192)) {
+    folder_ = seams_.Folder.empty() ? ProgramFolder() : seams_.Folder;
+    pictures_ = LoadPictures(QString::fromStdString(AppFolderOf(folder_)));
+    yieldTimer_.setSingleShot(true);
+    yieldTimer_.setTimerType(Qt::PreciseTimer);
+
+    setObjectName("frmZV");
+    setWindowTitle("Zodivex");
+    setWindowIcon(pictures_.WindowIcon);
+    setFixedSize(kClientWidth, kClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    BuildControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+}
+
+frmZV::~frmZV() = default;
+
+QLineEdit* frmZV::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
+                             int top, int width, int height) {
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setProperty("zvTip", tip);
+    box->setGeometry(left, top, width, height);
+    box->setFont(BoxFont(11, false));
+    box->setTextMargins(0, 0, 0, 0);
+    box->installEventFilter(this);
+    return box;
+}
+
+void frmZV::BuildControls() {
+    imgHelp_ = new ClickImage(this);
+    imgHelp_->setObjectName("imgHelp");
+    imgHelp_->setGeometry(78, 66, 32, 32);
+    imgHelp_->setPixmap(pictures_.HelpPicture);
+    imgHelp_->setToolTip("Help");
+    imgHelp_->setCursor(pictures_.HelpCursor);
+    connect(imgHelp_, &ClickImage::Click, this, &frmZV::imgHelp_Click);
+
+    const int lefts[5] = {20, 47, 74, 117, 144};
+    for (int i = 0; i < 5; ++i) {
+        const int width = i == 2 ? 41 : 25;
+        auto* up = new PictureButton(i, pictures_.ArrowUp, this);
+        up->setObjectName(QString("cmdTimeUp(%1)").arg(i));
+        up->setGeometry(lefts[i], 115, width, 23);
+        connect(up, &PictureButton::MouseDown, this, &frmZV::cmdTimeUp_MouseDown);
+        connect(up, &PictureButton::MouseUp, this, &frmZV::cmdTimeUp_MouseUp);
+        cmdTimeUp_[i] = up;
+
+        auto* down = new PictureButton(i, pictures_.ArrowDown, this);
+        down->setObjectName(QString("cmdTimeDown(%1)").arg(i));
+        down->setGeometry(lefts[i], 170, width, 23);
+        connect(down, &PictureButton::MouseDown, this, &frmZV::cmdTimeDown_MouseDown);
+        connect(down, &PictureButton::MouseUp, this, &frmZV::cmdTimeDown_MouseUp);
+        cmdTimeDown_[i] = down;
+    }
+
+    txtDate_ = AddTextBox("txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
+    txtDate_->setFont(BoxFont(16, true));  // 12 points at 96 dpi
+    txtDate_->setMaxLength(16);
+
+    picWorld_ = new MapBox(pictures_.WorldMap, this);
+    picWorld_->setObjectName("picWorld");
+    picWorld_->move(4, 204);
+    picWorld_->setToolTip("Positie");
+    picWorld_->setCursor(Qt::CrossCursor);
+    picWorld_->Canvas()->setObjectName("picWorldCanvas");
+    connect(picWorld_->Canvas(), &MapCanvas::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+                picWorld_MouseDown(button, buttons, static_cast<float>(at.x()),
+                                   static_cast<float>(at.y()));
+            });
+    connect(picWorld_->Canvas(), &MapCanvas::MouseMove, this,
+            [this](Qt::MouseButtons buttons, QPointF at) {
+                picWorld_MouseMove(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
+            });
+
+    const QPixmap* placeArrows[4] = {&pictures_.ArrowLeft, &pictures_.ArrowRight,
+                                     &pictures_.ArrowUp, &pictures_.ArrowDown};
+    const int placeLefts[4] = {3, 62, 108, 167};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new PictureButton(i, *placeArrows[i], this);
+        button->setObjectName(QString("cmdPlace(%1)").arg(i));
+        button->setGeometry(placeLefts[i], 301, 19, 19);
+        connect(button, &PictureButton::MouseDown, this, &frmZV::cmdPlace_MouseDown);
+        connect(button, &PictureButton::MouseUp, this, &frmZV::cmdPlace_MouseUp);
+        cmdPlace_[i] = button;
+    }
+    txtOL_ = AddTextBox("txtOL", "02.40", "Lengte", 24, 301, 35, 19);
+    txtTZ_ = AddTextBox("txtTZ", "1", "Time Zone", 84, 301, 21, 19);
+    txtNB_ = AddTextBox("txtNB", "51.05", "Breedte", 129, 301, 35, 19);
+
+    picPos_ = new SurfaceView(&posPicture_, this);
+    picPos_->setObjectName("picPos");
+    picPos_->setGeometry(191, 0, 110, 330);
+    picPos_->setMouseTracking(true);
+    connect(picPos_, &SurfaceView::MouseMove, this, [this](Qt::MouseButtons buttons, QPointF at) {
+        picPos_MouseMove(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
+    });
+
+    // Its right three columns lie beyond the client area.
+    picRadix_ = new SurfaceView(&radixPicture_, this);
+    picRadix_->setObjectName("picRadix");
+    picRadix_->setGeometry(304, 0, 330, 330);
+    picRadix_->installEventFilter(this);
+    connect(picRadix_, &SurfaceView::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons, QPointF at) {
+                picRadix_MouseDown(button, static_cast<float>(at.x()), static_cast<float>(at.y()));
+            });
+
+    mnuRadix_ = new QMenu("ASTRO", this);
+    mnuRadix_->setObjectName("mnuRadix");
+    mnuRadix_->installEventFilter(this);
+    const auto addItem = [this](const char* name, const char* caption, bool checked,
+                                void (frmZV::*handler)()) {
+        QAction* item = mnuRadix_->addAction(caption);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(checked);
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    mnuAscMc_ = addItem("mnuAscMc", "Ascendant/&MC", true, &frmZV::mnuAscMc_Click);
+    mnuHouses_ = addItem("mnuHouses", "&Houses", false, &frmZV::mnuHouses_Click);
+    mnuAspects_ = addItem("mnuAspects", "&Aspects", true, &frmZV::mnuAspects_Click);
+    mnuFixedZodiak_ =
+        addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &frmZV::mnuFixedZodiak_Click);
+    mnuVariantRadii_ =
+        addItem("mnuVariantRadii", "&Variant radii", true, &frmZV::mnuVariantRadii_Click);
+}
+
+bool frmZV::Load() {
+    // 1. The data files, or the message and the end.
+    if (const std::optional<LoadError> error = LoadReferenceData(folder_, reference_)) {
+        ShowMessage(QString::fromStdString(LoadErrorMessage(*error)));
+        return false;
+    }
+    // 2, 3. The glyph sheet and its masks.
+    SetupGlyphSheet(sheet_, reference_.Glyphs, kCellSize);
+    // 4, 5. The moment now, zone 1 and the default place.
+    const DateTime now = seams_.Now ? seams_.Now() : CurrentLocalDateTime();
+    StoreMomentOf(now);
+    chartInput_.ExtraOffset = 0;
+    chartInput_.ZoneHours = kStartZoneHours;
+    chartInput_.PlaceLongitude = kStartLongitude;
+    chartInput_.PlaceLatitude = kStartLatitude;
+    // 6.
+    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
+    // 7, 8. The wheel's font and display settings, as the menu's check marks show them.
+    MakeFontSpec(radixPicture_, radixOptions_.Font, "Arial", 6, false, false);
+    radixOptions_.ShowAspects = -1;
+    radixOptions_.ShowAscMc = -1;
+    // 9, 10. The boxes.
+    txtNB_->setText(QString::fromStdString(NumberText(chartInput_.PlaceLatitude)));
+    txtOL_->setText(QString::fromStdString(NumberText(chartInput_.PlaceLongitude)));
+    txtDate_->setText(QString::fromStdString(FormatDateText(now)));
+    // 11, 12. The positions table.
+    posWidth_ = picPos_->width();
+    posHeight_ = picPos_->height();
+    MakeFontSpec(posPicture_, posFont_, "Courier New", 10, true, false);
+    // 13. The backdrop, different every run.
+    DrawBackdrop(windowImage_, backdropTile_,
+                 static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    // 14.
+    radixOptions_.Width = picRadix_->width();
+    radixOptions_.Height = picRadix_->height();
+    // 15.
+    CalibrateRepeatSpeed();
+    return true;
+}
+
+void frmZV::RefreshChart() {
+    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
+    picRadix_Paint();
+    picPos_Paint();
+}
+
+void frmZV::CalibrateRepeatSpeed() {
+    int count = 0;
+    if (seams_.CalibrationCount) {
+        count = *seams_.CalibrationCount;
+    } else {
+        // A steady clock, so that a calibration across midnight still ends.
+        const long long start = SteadyNanoseconds();
+        while (SteadyNanoseconds() - start < kRepeatDelayNs) {
+            ++count;
+            Yield();
+        }
+    }
+    repeatYields_ = count;
+    minRepeatYields_ = MinRepeatYieldsOf(count);
+    Trace("repeat-yields", QString::number(repeatYields_));
+}
+
+// Handles every pending event, then waits for the next one for at most YieldWaitMs.
+void frmZV::Yield() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (seams_.YieldWaitMs <= 0) return;
+    yieldTimer_.start(seams_.YieldWaitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    yieldTimer_.stop();
+}
+
+void frmZV::YieldTimes(int count) {
+    for (int i = 0; i < count && !closing_; ++i) Yield();
+}
+
+// ---- Time stepping
+
+void frmZV::cmdTimeUp_MouseDown(int index) {
+    RunTimeSteps(index, +1);
+}
+void frmZV::cmdTimeUp_MouseUp(int) {
+    buttonHeld_ = 0;
+}
+void frmZV::cmdTimeDown_MouseDown(int index) {
+    RunTimeSteps(index, -1);
+}
+void frmZV::cmdTimeDown_MouseUp(int) {
+    buttonHeld_ = 0;
+}
+
+void frmZV::StoreMomentOf(const DateTime& moment) {
+    chartInput_.Day = moment.Day;
+    chartInput_.Month = moment.Month;
+    chartInput_.Year = moment.Year;
+    chartInput_.ClockTime = ClockTimeOf(moment);
+}
+
+// The moment of the date box into the chart input; false (and the box says why) when
+// the text is not a date and time.
+bool frmZV::ReadDateBox() {
+    const DateTextResult read = ParseDateText(txtDate_->text().toStdString());
+    if (!read.Value) {
+        ShowBoxProblem(txtDate_, read.Reason, true);
+        return false;
+    }
+    StoreMomentOf(*read.Value);
+    ClearBoxProblem(txtDate_);
+    return true;
+}
+
+void frmZV::RunTimeSteps(int index, int direction) {
+    // A second mouse button on a held button would start a loop inside the loop.
+    if (buttonHeld_ == -1 || index < 0 || index > 4) return;
+    const DateTextResult start = ParseDateText(txtDate_->text().toStdString());
+    if (!start.Value) {
+        ShowBoxProblem(txtDate_, start.Reason, true);
+        return;
+    }
+    const auto unit = static_cast<TimeUnit>(index);
+    DateTime current = *start.Value;
+    RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
+    buttonHeld_ = -1;
+    while (buttonHeld_ == -1) {
+        const std::optional<DateTime> next = StepDateTime(current, unit, direction);
+        if (!next) {
+            buttonHeld_ = 0;
+            ShowBoxProblem(txtDate_,
+                           direction > 0 ? "the calendar ends with the year 9999"
+                                         : "the calendar begins with the year 1",
+                           false);
+            break;
+        }
+        txtDate_->setText(QString::fromStdString(FormatDateText(*next)));
+        ReadDateBox();
+        RefreshChart();
+        current = *next;
+        if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
+        if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + txtDate_->text());
+        YieldTimes(wait.Yields());
+        wait.Shrink();
+    }
+}
+
+// ---- Date, time and zone entry
+
+void frmZV::txtDate_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    if (ReadDateBox()) RefreshChart();
+}
+
+void frmZV::txtTZ_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    const BoxReading<int> zone = ReadZoneText(txtTZ_->text().toStdString());
+    if (zone.Value) {
+        chartInput_.ZoneHours = *zone.Value;
+        ClearBoxProblem(txtTZ_);
+    } else {
+        ShowBoxProblem(txtTZ_, zone.Reason, true);
+    }
+    UpdatePlace();
+}
+
+void frmZV::txtOL_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    UpdatePlace();
+}
+
+void frmZV::txtNB_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    UpdatePlace();
+}
+
+// ---- Place and map
+
+void frmZV::UpdatePlace() {
+    const BoxReading<float> longitude = ReadLongitudeText(txtOL_->text().toStdString());
+    const BoxReading<float> latitude = ReadLatitudeText(txtNB_->text().toStdString());
+    if (longitude.Value) {
+        chartInput_.PlaceLongitude = *longitude.Value;
+        ClearBoxProblem(txtOL_);
+    } else {
+        ShowBoxProblem(txtOL_, longitude.Reason, true);
+    }
+    if (latitude.Value) {
+        chartInput_.PlaceLatitude = *latitude.Value;
+        ClearBoxProblem(txtNB_);
+    } else {
+        ShowBoxProblem(txtNB_, latitude.Reason, true);
+    }
+    MapCanvas* map = picWorld_->Canvas();
+    map->Clear();
+    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(chartInput_.PlaceLongitude)),
+                       CrossHairRow(MapYOfLatitude(chartInput_.PlaceLatitude)));
+    RefreshChart();
+}
+
+void frmZV::MapPointToPlaceText(float x, float y) {
+    const PlaceTexts texts = MapPointToPlace(x, y);
+    txtOL_->setText(QString::fromStdString(texts.Longitude));
+    txtNB_->setText(QString::fromStdString(texts.Latitude));
+}
+
+void frmZV::picWorld_MouseDown(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
+    MapPointToPlaceText(x, y);
+    UpdatePlace();
+}
+
+void frmZV::picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y) {
+    if (buttons != Qt::LeftButton) return;
+    const MapCanvas* map = picWorld_->Canvas();
+    if (x > 0 && x < map->width() && y > 0 && y < map->height()) {
+        MapPointToPlaceText(x, y);
+        UpdatePlace();
+    }
+}
+
+// The map keeps its picture and cross-hair, so a repaint shows them as they are; the
+// place is drawn onto it once the window first shows, and by every UpdatePlace after.
+void frmZV::picWorld_Paint() {
+    if (placeShown_) return;
+    placeShown_ = true;
+    UpdatePlace();
+}
+
+void frmZV::cmdPlace_MouseDown(int index) {
+    if (buttonHeld_ == -1 || index < 0 || index > 3) return;
+    float a = static_cast<float>(LeadingNumber(txtOL_->text().toStdString())) / 2 + 90;
+    float b = 45 - static_cast<float>(LeadingNumber(txtNB_->text().toStdString())) / 2;
+    RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
+    buttonHeld_ = -1;
+    while (buttonHeld_ == -1) {
+        NudgeMapPoint(index, a, b);
+        if (!InsideNudgeBounds(a, b)) {
+            buttonHeld_ = 0;  // the map's edge: the loop ends although the button is held
+            break;
+        }
+        MapPointToPlaceText(a, b);
+        UpdatePlace();
+        if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
+        YieldTimes(wait.Yields());
+        wait.Shrink();
+    }
+}
+
+void frmZV::cmdPlace_MouseUp(int) {
+    buttonHeld_ = 0;
+}
+
+// ---- The wheel, its menu and the positions table
+
+PanelSources frmZV::Sources() const {
+    PanelSources sources;
+    sources.WindowImage = &windowImage_;
+    sources.Sheet = &sheet_;
+    sources.Astro = &reference_.Astro;
+    return sources;
+}
+
+void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
+    // Any button; the menu is centred horizontally on the pointer, its top at the pointer.
+    const QPoint at = picRadix_->mapToGlobal(QPointF(x, y)).toPoint();
+    mnuRadix_->popup(at - QPoint(mnuRadix_->sizeHint().width() / 2, 0));
+}
+
+void frmZV::picRadix_Paint() {
+    DrawRadix(radixPicture_, picRadix_->x(), picRadix_->y(), radixOptions_, chartResult_,
+              Sources());
+    picRadix_->update();
+}
+
+void frmZV::picPos_Paint() {
+    DrawPositions(posPicture_, picPos_->x(), picPos_->y(), posWidth_, posHeight_, posFont_,
+                  chartResult_, Sources());
+    picPos_->update();
+}
+
+void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
+    const int row = HoverRow(y);
+    if (row < 1 || row > kBodyCount) return;
+    const QString sentence =
+        QString::fromLatin1(HoverSentence(chartResult_, reference_.Astro, row));
+    if (sentence == picPos_->toolTip()) return;
+    picPos_->setToolTip(sentence);
+    if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, picPos_);
+}
+
+void frmZV::mnuAscMc_Click() {
+    radixOptions_.ShowAscMc = mnuAscMc_->isChecked() ? -1 : 0;
+    picRadix_Paint();
+}
+
+void frmZV::mnuHouses_Click() {
+    radixOptions_.ShowHouses = mnuHouses_->isChecked() ? -1 : 0;
+    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
+    picRadix_Paint();
+}
+
+void frmZV::mnuAspects_Click() {
+    radixOptions_.ShowAspects = mnuAspects_->isChecked() ? -1 : 0;
+    picRadix_Paint();
+}
+
+void frmZV::mnuFixedZodiak_Click() {
+    radixOptions_.FixedZodiac = mnuFixedZodiak_->isChecked() ? 1 : 0;
+    picRadix_Paint();
+}
+
+void frmZV::mnuVariantRadii_Click() {
+    radixOptions_.RadiiMode = mnuVariantRadii_->isChecked() ? 0 : 2;
+    picRadix_Paint();
+}
+
+// ---- Help
+
+QWidget* frmZV::HelpWindow() const {
+    return helpWindow_;
+}
+
+void frmZV::imgHelp_Click() {
+    if (helpWindow_) {
+        helpWindow_->show();
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+        return;
+    }
+    const QString path = QString::fromStdString(AppFolderOf(folder_)) + "/help.html";
+    QFile document(path);
+    if (!document.open(QIODevice::ReadOnly)) {
+        ShowMessage(QString("The help document %1 cannot be opened: %2.")
+                        .arg(path, document.errorString()));
+        return;
+    }
+    document.close();
+    auto* browser = new QTextBrowser(this);
+    browser->setWindowFlags(Qt::Window);
+    browser->setObjectName("helpWindow");
+    browser->setWindowTitle("Zodivex Help");
+    browser->setWindowIcon(pictures_.WindowIcon);
+    browser->resize(640, 560);
+    // Links within the document and its folder only; nothing outside is opened.
+    browser->setOpenLinks(false);
+    connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& link) {
+        const QUrl target = browser->source().resolved(link);
+        if (target.isLocalFile()) browser->setSource(target);
+    });
+    browser->setSource(QUrl::fromLocalFile(path));
+    helpWindow_ = browser;
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
+
+// ---- The window itself
+
+void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault) {
+    const QString tip = box->property("zvTip").toString() + ": " + QString::fromStdString(reason);
+    box->setToolTip(tip);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, fault ? kFaultColor : QApplication::palette().text().color());
+    box->setPalette(palette);
+    box->setProperty("zvProblem", fault);
+    if (box->isVisible()) QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), tip, box);
+}
+
+void frmZV::ClearBoxProblem(QLineEdit* box) {
+    const QString tip = box->property("zvTip").toString();
+    if (box->toolTip() == tip) return;
+    box->setToolTip(tip);
+    box->setPalette(QPalette());
+    box->setProperty("zvProblem", false);
+    if (QToolTip::isVisible() && QToolTip::text() != tip) QToolTip::hideText();
+}
+
+void frmZV::ShowMessage(const QString& text) {
+    if (seams_.ShowMessage) {
+        seams_.ShowMessage(text);
+    } else {
+        ShowMessageBox(isVisible() ? this : nullptr, text);
+    }
+}
+
+bool frmZV::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            int keyAscii = 13;
+            if (watched == txtDate_) txtDate_KeyPress(keyAscii);
+            if (watched == txtTZ_) txtTZ_KeyPress(keyAscii);
+            if (watched == txtOL_) txtOL_KeyPress(keyAscii);
+            if (watched == txtNB_) txtNB_KeyPress(keyAscii);
+            if (keyAscii == 0) return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == mnuRadix_) {
+        // The menu's items are chosen with the left button.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+    } else if (event->type() == QEvent::Paint && watched == picRadix_ && placeShown_ &&
+               !firstPaintReported_) {
+        firstPaintReported_ = true;
+        // Reported once the paint has reached the screen, after this event.
+        if (TraceOn())
+            QTimer::singleShot(0, this,
+                               [] { Trace("first-paint", QString::number(SteadyNanoseconds())); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmZV::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), ImageOf(windowImage_), event->rect());
+}
+
+void frmZV::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placeShown_) {
+        Trace("shown");
+        picWorld_Paint();
+    }
+}
+
+void frmZV::closeEvent(QCloseEvent* event) {
+    // A held button's loop ends with the window.
+    buttonHeld_ = 0;
+    closing_ = true;
+    if (helpWindow_) helpWindow_->close();
+    event->accept();
+}
+
+}  // namespace zv

@@ -1,0 +1,196 @@
+// The window's rules without a window: repeat waits, map points, box read-back.
+#include "app/window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zv {
+namespace {
+
+std::vector<int> Waits(int repeatYields, int shrink, int steps) {
+    RepeatWait wait(repeatYields, MinRepeatYieldsOf(repeatYields), shrink);
+    std::vector<int> waits;
+    for (int i = 0; i < steps; ++i) {
+        waits.push_back(wait.Wait());
+        wait.Shrink();
+    }
+    return waits;
+}
+
+TEST(RepeatWaitTest, ShrinksToTheFirstWaitAtOrBelowTheMinimum) {
+    struct Case {
+        int R;
+        int shrink;
+        std::vector<int> waits;
+    };
+    const Case cases[] = {
+        {300, kTimeStepShrink, {300, 250, 200, 150, 100, 50, 0, 0, 0}},
+        {320, kTimeStepShrink, {320, 270, 220, 170, 120, 70, 20, 20}},
+        {40, kTimeStepShrink, {40, -10, -10, -10}},
+        {345, kTimeStepShrink, {345, 295, 245, 195, 145, 95, 45, -5, -5}},
+        {300, kNudgeShrink, {300, 200, 100, 0, 0}},
+        {0, kTimeStepShrink, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R = " << c.R << ", shrink " << c.shrink);
+        EXPECT_EQ(Waits(c.R, c.shrink, static_cast<int>(c.waits.size())), c.waits);
+    }
+}
+
+TEST(RepeatWaitTest, EveryStepYieldsAtLeastOnce) {
+    // With R = 345 the waits reach -5: as many yields as the wait plus one would be none,
+    // and a release would never be seen.
+    RepeatWait wait(345, MinRepeatYieldsOf(345), kTimeStepShrink);
+    EXPECT_EQ(wait.Yields(), 346);
+    for (int i = 0; i < 7; ++i) wait.Shrink();
+    EXPECT_EQ(wait.Wait(), -5);
+    EXPECT_EQ(wait.Yields(), 1);
+    RepeatWait zero(0, 0, kTimeStepShrink);
+    EXPECT_EQ(zero.Yields(), 1);
+}
+
+TEST(RepeatWaitTest, MinimumIsATenthRoundedHalfToEven) {
+    const int cases[][2] = {{0, 0}, {25, 2}, {35, 4}, {300, 30}, {345, 34}, {354, 35}, {356, 36}};
+    for (const auto& c : cases) EXPECT_EQ(MinRepeatYieldsOf(c[0]), c[1]) << "count " << c[0];
+}
+
+TEST(MapPointTest, PointsGiveTwiceTheNearestOffsetAndStayInside) {
+    struct Case {
+        float x, y;
+        const char* longitude;
+        const char* latitude;
+    };
+    const Case cases[] = {
+        {100, 20, "20", "50"},
+        {90, 45, "0", "0"},
+        {1, 89, "-178", "-88"},
+        {179, 1, "178", "88"},
+        {91.2f, 19.475f, "2", "52"},
+        {92.5f, 44.5f, "4", "0"},  // halves to the even neighbour
+        {93.5f, 45.5f, "8", "0"},
+        // The outer column and row, and nudge points within half a pixel of an edge,
+        // give the nearest interior value.
+        {0, 0, "-178", "88"},
+        {0.5f, 0.5f, "-178", "88"},
+        {179.5f, 89.5f, "178", "-88"},
+        {179.9f, 89.9f, "178", "-88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        const PlaceTexts texts = MapPointToPlace(c.x, c.y);
+        EXPECT_EQ(texts.Longitude, c.longitude);
+        EXPECT_EQ(texts.Latitude, c.latitude);
+    }
+}
+
+TEST(MapPointTest, EveryPlaceFromTheMapCanBeNudgedAndDrawsWhereClicked) {
+    for (int x = 0; x < kMapWidth; ++x) {
+        for (int y = 0; y < kMapHeight; ++y) {
+            const PlaceTexts texts = MapPointToPlace(static_cast<float>(x), static_cast<float>(y));
+            const float a = MapXOfLongitude(std::stof(texts.Longitude));
+            const float b = MapYOfLatitude(std::stof(texts.Latitude));
+            ASSERT_TRUE(InsideNudgeBounds(a, b)) << "(" << x << ", " << y << ")";
+            if (x > 0 && y > 0) {
+                ASSERT_EQ(CrossHairColumn(a), x);
+                ASSERT_EQ(CrossHairRow(b), y);
+            }
+        }
+    }
+}
+
+TEST(MapPointTest, CrossHairOfThePlace) {
+    EXPECT_FLOAT_EQ(MapXOfLongitude(2.4f), 91.2f);
+    EXPECT_FLOAT_EQ(MapYOfLatitude(51.05f), 19.475f);
+    EXPECT_EQ(CrossHairColumn(91.2f), 91);
+    EXPECT_EQ(CrossHairRow(19.475f), 19);
+    EXPECT_EQ(CrossHairColumn(150.15f), 150);
+    EXPECT_EQ(CrossHairColumn(89.5f), 90);  // halves to even
+    // The edges of the world lie on the map's outer pixels.
+    EXPECT_EQ(CrossHairColumn(MapXOfLongitude(180)), 179);
+    EXPECT_EQ(CrossHairColumn(MapXOfLongitude(-180)), 0);
+    EXPECT_EQ(CrossHairRow(MapYOfLatitude(-90)), 89);
+    EXPECT_EQ(CrossHairRow(MapYOfLatitude(90)), 0);
+}
+
+TEST(MapPointTest, NudgeMovesOnePixelAndStopsAtTheFixedBounds) {
+    float a = 179, b = 45;
+    NudgeMapPoint(1, a, b);
+    EXPECT_FALSE(InsideNudgeBounds(a, b));  // a = 180
+    a = 91.2f;
+    b = 19.475f;
+    NudgeMapPoint(0, a, b);
+    NudgeMapPoint(2, a, b);
+    EXPECT_FLOAT_EQ(a, 90.2f);
+    EXPECT_FLOAT_EQ(b, 18.475f);
+    NudgeMapPoint(3, a, b);
+    EXPECT_FLOAT_EQ(b, 19.475f);
+    EXPECT_FALSE(InsideNudgeBounds(91, -2.5f));  // latitude 95
+    EXPECT_FALSE(InsideNudgeBounds(0, 45));
+    EXPECT_FALSE(InsideNudgeBounds(90, 90));
+    EXPECT_TRUE(InsideNudgeBounds(0.5f, 89.5f));
+}
+
+TEST(BoxReadingTest, PlaceBoxesTakeTheLeadingNumberWithinTheWorld) {
+    const std::string huge(400, '9');  // beyond the range of a double
+    struct Case {
+        const char* text;
+        bool latitude;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {" 2.4", false, 2.4f},
+        {"120.30", false, 120.3f},
+        {"-180", false, -180.0f},
+        {"180", false, 180.0f},
+        {"180.01", false, std::nullopt},  // 180 deg 01 min
+        {"190", false, std::nullopt},
+        {"51,05", true, 51.0f},
+        {"abc", true, 0.0f},
+        {"", true, 0.0f},
+        {"90", true, 90.0f},
+        {"-90", true, -90.0f},
+        {"89.75", true, std::nullopt},  // 89 deg 75 min is beyond the pole
+        {"95", true, std::nullopt},
+        {"1e5", true, 1.0f},
+        {huge.c_str(), true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << std::string(c.text).substr(0, 20) << "\"");
+        const BoxReading<float> reading =
+            c.latitude ? ReadLatitudeText(c.text) : ReadLongitudeText(c.text);
+        EXPECT_EQ(reading.Value, c.value);
+        EXPECT_EQ(reading.Reason.empty(), c.value.has_value()) << reading.Reason;
+    }
+    EXPECT_EQ(ReadLongitudeText("190").Reason, "190 lies beyond 180 degrees east or west");
+    EXPECT_EQ(ReadLatitudeText("-95.5").Reason, "-95.5 lies beyond 90 degrees north or south");
+}
+
+TEST(BoxReadingTest, ZoneIsWholeHoursWithinFourteen) {
+    struct Case {
+        const char* text;
+        std::optional<int> hours;
+    };
+    const Case cases[] = {
+        {"14", 14},
+        {"-14", -14},
+        {"13.5", 14},
+        {"-0.5", 0},
+        {"14.01", std::nullopt},
+        {"-15", std::nullopt},
+        {"1e400", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BoxReading<int> reading = ReadZoneText(c.text);
+        EXPECT_EQ(reading.Value, c.hours);
+        EXPECT_EQ(reading.Reason.empty(), c.hours.has_value()) << reading.Reason;
+    }
+    EXPECT_EQ(ReadZoneText("-15").Reason, "-15 hours is not a time zone (-14 to 14)");
+    EXPECT_FALSE(ReadZoneText(std::string(400, '9')).Value);
+}
+
+}  // namespace
+}  // namespace zv
