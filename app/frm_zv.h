@@ -102,6 +102,7 @@ class frmZV : public QWidget {
     const RadixOptions& Options() const { return radixOptions_; }
     const ReferenceData& Reference() const { return reference_; }
     const Surface& WindowImage() const { return windowImage_; }
+    const GlyphSheet& Sheet() const { return sheet_; }
     const Surface& RadixPicture() const { return radixPicture_; }
     const Surface& PositionsPicture() const { return posPicture_; }
     std::int16_t ButtonHeld() const { return buttonHeld_; }

@@ -1,0 +1,694 @@
+// The main window on Qt's offscreen platform: start-up state, the step and nudge loops,
+// the boxes, the map, the wheel's menu, the hover text and help.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/frm_zv.h"
+#include "ephemeris/chart.h"
+#include "platform/datetime.h"
+#include "render/panels.h"
+
+namespace zv {
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<frmZV> window_;
+    QStringList messages_;
+    std::vector<int> waits_;
+    std::function<void(int)> onStep_;  // per test: what to do at each step of a held button
+
+    WindowSeams Seams(int repeatYields, DateTime now = {1990, 3, 21, 12, 0}) {
+        WindowSeams seams;
+        seams.Folder = ZV_BIN_DIR;
+        seams.Now = [now] { return now; };
+        seams.CalibrationCount = repeatYields;
+        seams.YieldWaitMs = 0;
+        seams.ShowMessage = [this](const QString& text) { messages_ << text; };
+        seams.OnStepWait = [this](int wait) {
+            waits_.push_back(wait);
+            if (onStep_) onStep_(wait);
+        };
+        return seams;
+    }
+
+    // A loaded, shown window; false when it could not start.
+    bool Open(WindowSeams seams) {
+        window_ = std::make_unique<frmZV>(std::move(seams));
+        if (!window_->Load()) return false;
+        window_->show();
+        return QTest::qWaitForWindowExposed(window_.get());
+    }
+    bool Open(int repeatYields = 0) { return Open(Seams(repeatYields)); }
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        return window_->findChild<T*>(name);
+    }
+    QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
+    QWidget* MapCanvasWidget() const { return Find<QWidget>("picWorldCanvas"); }
+
+    // A click whose release is queued before the press, so that it arrives inside the
+    // yields of the loop the press runs.
+    static void PressAndRelease(QWidget* button, Qt::MouseButton which = Qt::LeftButton) {
+        QTimer::singleShot(0, button, [button, which] { QTest::mouseRelease(button, which); });
+        QTest::mousePress(button, which);
+    }
+
+    // Releases the button after `steps` steps (queued, so it comes through the yields).
+    // A loop that never sees it is cut off after 200 steps and fails the test.
+    void ReleaseAfter(QWidget* button, std::size_t steps, bool* cutOff) {
+        *cutOff = false;
+        onStep_ = [this, button, steps, cutOff](int) {
+            if (waits_.size() == steps) {
+                QTimer::singleShot(0, button,
+                                   [button] { QTest::mouseRelease(button, Qt::LeftButton); });
+            } else if (waits_.size() > 200) {
+                *cutOff = true;
+                window_->cmdTimeUp_MouseUp(0);
+            }
+        };
+    }
+
+    // A pointer movement with no button down, as the window system sends it.
+    static void Hover(QWidget* widget, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    void TypeAndEnter(const char* box, const QString& text) {
+        Box(box)->setText(text);
+        QTest::keyClick(Box(box), Qt::Key_Return);
+    }
+
+    static bool Shows(QLineEdit* box, const QString& reason) {
+        return box->toolTip().contains(reason) && box->property("zvProblem").toBool();
+    }
+
+  private slots:
+    void init() {
+        messages_.clear();
+        waits_.clear();
+        onStep_ = nullptr;
+    }
+    void cleanup() { window_.reset(); }
+
+    void startUpStateIsTheChartOfTheMoment_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("dateText");
+        QTest::addColumn<double>("clockTime");
+        QTest::newRow("afternoon") << 14 << 35 << "09/05/2024 14.35" << 14.35;
+        QTest::newRow("hours.minutes") << 9 << 5 << "09/05/2024 09.05" << 9.05;
+    }
+    void startUpStateIsTheChartOfTheMoment() {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QVERIFY(Open(Seams(0, DateTime{2024, 5, 9, hour, minute})));
+        QFETCH(QString, dateText);
+        QCOMPARE(Box("txtDate")->text(), dateText);
+        QCOMPARE(Box("txtOL")->text(), " 2.4");
+        QCOMPARE(Box("txtNB")->text(), " 51.05");
+        QCOMPARE(Box("txtTZ")->text(), "1");
+
+        const ChartInput& in = window_->Input();
+        QCOMPARE(in.Day, 9);
+        QCOMPARE(in.Month, 5);
+        QCOMPARE(in.Year, 2024);
+        QFETCH(double, clockTime);
+        QCOMPARE(in.ClockTime, clockTime);
+        QCOMPARE(in.ExtraOffset, 0);
+        QCOMPARE(in.ZoneHours, 1);
+        QCOMPARE(in.PlaceLongitude, 2.4f);
+        QCOMPARE(in.PlaceLatitude, 51.05f);
+
+        ChartResult expected;
+        ComputeChart(window_->Reference().Astro.Elements, in, expected);
+        for (int b = 1; b <= kBodyCount; ++b)
+            QCOMPARE(window_->Result().Bodies[b].Longitude, expected.Bodies[b].Longitude);
+        for (int h = 1; h <= kHouseCount; ++h) {
+            QCOMPARE(window_->Result().Houses[h].OppositeLongitude,
+                     expected.Houses[h].OppositeLongitude);
+        }
+
+        // Ascendant/MC and aspects on, houses and fixed zodiac off, variant radii on.
+        const RadixOptions& options = window_->Options();
+        QCOMPARE(options.ShowAscMc, -1);
+        QCOMPARE(options.ShowAspects, -1);
+        QCOMPARE(options.ShowHouses, 0);
+        QCOMPARE(options.FixedZodiac, 0);
+        QCOMPARE(options.RadiiMode, 0);
+        QCOMPARE(options.Width, 330);
+        QCOMPARE(options.Height, 330);
+        const char* items[] = {"mnuAscMc", "mnuHouses", "mnuAspects", "mnuFixedZodiak",
+                               "mnuVariantRadii"};
+        const char* captions[] = {"Ascendant/&MC", "&Houses", "&Aspects", "&Fixed Zodiak",
+                                  "&Variant radii"};
+        const bool checks[] = {true, false, true, false, true};
+        const QList<QAction*> actions = Find<QMenu>("mnuRadix")->actions();
+        QCOMPARE(actions.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(actions[i]->objectName(), items[i]);
+            QCOMPARE(actions[i]->text(), captions[i]);
+            QCOMPARE(actions[i]->isChecked(), checks[i]);
+        }
+
+        // The first showing draws the place: the cross-hair at (91.2, 19.475).
+        const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
+        QCOMPARE(map->CrossHairColumn(), 91);
+        QCOMPARE(map->CrossHairRow(), 19);
+        QCOMPARE(map->Picture().pixel(91, 60), qRgb(255, 0, 0));
+        QCOMPARE(map->Picture().pixel(30, 19), qRgb(255, 0, 0));
+    }
+
+    void layoutIsTheFixedWindow() {
+        QVERIFY(Open());
+        QCOMPARE(window_->windowTitle(), "Zodivex");
+        QCOMPARE(window_->size(), QSize(631, 330));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!window_->windowIcon().isNull());
+
+        struct Control {
+            const char* name;
+            QRect geometry;
+            const char* tip;
+        };
+        const Control controls[] = {
+            {"imgHelp", {78, 66, 32, 32}, "Help"},
+            {"cmdTimeUp(0)", {20, 115, 25, 23}, ""},
+            {"cmdTimeUp(1)", {47, 115, 25, 23}, ""},
+            {"cmdTimeUp(2)", {74, 115, 41, 23}, ""},
+            {"cmdTimeUp(3)", {117, 115, 25, 23}, ""},
+            {"cmdTimeUp(4)", {144, 115, 25, 23}, ""},
+            {"txtDate", {19, 140, 150, 28}, "Datum/Tijd"},
+            {"cmdTimeDown(0)", {20, 170, 25, 23}, ""},
+            {"cmdTimeDown(2)", {74, 170, 41, 23}, ""},
+            {"cmdTimeDown(4)", {144, 170, 25, 23}, ""},
+            {"picWorld", {4, 204, 182, 92}, "Positie"},
+            {"cmdPlace(0)", {3, 301, 19, 19}, ""},
+            {"txtOL", {24, 301, 35, 19}, "Lengte"},
+            {"cmdPlace(1)", {62, 301, 19, 19}, ""},
+            {"txtTZ", {84, 301, 21, 19}, "Time Zone"},
+            {"cmdPlace(2)", {108, 301, 19, 19}, ""},
+            {"txtNB", {129, 301, 35, 19}, "Breedte"},
+            {"cmdPlace(3)", {167, 301, 19, 19}, ""},
+            {"picPos", {191, 0, 110, 330}, ""},
+            {"picRadix", {304, 0, 330, 330}, ""},
+        };
+        for (const Control& c : controls) {
+            const QWidget* widget = Find<QWidget>(c.name);
+            QVERIFY2(widget, c.name);
+            QCOMPARE(widget->geometry(), c.geometry);
+            QCOMPARE(widget->toolTip(), c.tip);
+        }
+        QCOMPARE(MapCanvasWidget()->geometry(), QRect(1, 1, 180, 90));
+        QCOMPARE(Find<QWidget>("picWorld")->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(Box("txtDate")->maxLength(), 16);
+        QVERIFY(Box("txtDate")->font().bold());
+        QCOMPARE(Box("txtDate")->font().pixelSize(), 16);
+    }
+
+    void backdropLiesBehindTheControls() {
+        QVERIFY(Open());
+        const QImage shown = window_->grab().toImage();
+        const Surface& backdrop = window_->WindowImage();
+        for (const QPoint at : {QPoint(150, 20), QPoint(5, 100), QPoint(180, 320)})
+            QCOMPARE(shown.pixel(at) & 0xFFFFFF, backdrop.At(at.x(), at.y()));
+    }
+
+    void stepButtonMakesOneStepForAClick_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stepped");
+        QTest::newRow("minute up") << "cmdTimeUp(4)"
+                                   << "21/03/1990 12.00"
+                                   << "21/03/1990 12.01";
+        QTest::newRow("hour up across the year") << "cmdTimeUp(3)"
+                                                 << "31/12/1999 23.30"
+                                                 << "01/01/2000 00.30";
+        QTest::newRow("minute down into a leap day") << "cmdTimeDown(4)"
+                                                     << "01/03/2000 00.00"
+                                                     << "29/02/2000 23.59";
+        QTest::newRow("month up clamps the day") << "cmdTimeUp(1)"
+                                                 << "31/01/1990 12.00"
+                                                 << "28/02/1990 12.00";
+        QTest::newRow("year up from a leap day") << "cmdTimeUp(2)"
+                                                 << "29/02/1996 12.00"
+                                                 << "28/02/1997 12.00";
+        QTest::newRow("day up") << "cmdTimeUp(0)"
+                                << "31/12/1999 12.00"
+                                << "01/01/2000 12.00";
+        QTest::newRow("day down") << "cmdTimeDown(0)"
+                                  << "01/03/1996 08.15"
+                                  << "29/02/1996 08.15";
+        QTest::newRow("month down") << "cmdTimeDown(1)"
+                                    << "31/03/1990 12.00"
+                                    << "28/02/1990 12.00";
+        QTest::newRow("year down") << "cmdTimeDown(2)"
+                                   << "29/02/1996 12.00"
+                                   << "28/02/1995 12.00";
+        QTest::newRow("hour down") << "cmdTimeDown(3)"
+                                   << "01/01/2000 00.30"
+                                   << "31/12/1999 23.30";
+        // A typed text without Enter is the starting point, in any form the reader takes.
+        QTest::newRow("typed short form") << "cmdTimeUp(4)"
+                                          << "1/4/1990 9:05"
+                                          << "01/04/1990 09.06";
+    }
+    void stepButtonMakesOneStepForAClick() {
+        QFETCH(QString, button);
+        QFETCH(QString, start);
+        QFETCH(QString, stepped);
+        QVERIFY(Open(300));  // the release comes long before the first wait is over
+        Box("txtDate")->setText(start);
+        PressAndRelease(Find<QWidget>(button));
+        QCOMPARE(Box("txtDate")->text(), stepped);
+        QCOMPARE(waits_.size(), 1u);
+        QCOMPARE(window_->ButtonHeld(), 0);
+
+        const DateTime moment = *ParseDateText(stepped.toStdString()).Value;
+        const ChartInput& in = window_->Input();
+        QCOMPARE(in.Day, moment.Day);
+        QCOMPARE(in.Month, moment.Month);
+        QCOMPARE(in.Year, moment.Year);
+        QCOMPARE(in.ClockTime, ClockTimeOf(moment));
+        ChartResult expected;
+        ComputeChart(window_->Reference().Astro.Elements, in, expected);
+        QCOMPARE(window_->Result().Bodies[kMoon].Longitude, expected.Bodies[kMoon].Longitude);
+    }
+
+    void heldMonthButtonKeepsTheClampedDay() {
+        QVERIFY(Open());
+        Box("txtDate")->setText("31/01/1990 12.00");
+        QStringList texts;
+        onStep_ = [this, &texts](int) {
+            texts << Box("txtDate")->text();
+            if (texts.size() == 3) {
+                QTimer::singleShot(0, [this] {
+                    QTest::mouseRelease(Find<QWidget>("cmdTimeUp(1)"), Qt::LeftButton);
+                });
+            }
+        };
+        QTest::mousePress(Find<QWidget>("cmdTimeUp(1)"), Qt::LeftButton);
+        QCOMPARE(texts, QStringList({"28/02/1990 12.00", "28/03/1990 12.00", "28/04/1990 12.00"}));
+    }
+
+    void heldButtonWaitsShrinkAndAlwaysSeeTheRelease_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("repeatYields");
+        QTest::addColumn<std::vector<int>>("waits");
+        QTest::newRow("R 300") << "cmdTimeUp(4)" << 300
+                               << std::vector<int>{300, 250, 200, 150, 100, 50, 0, 0};
+        QTest::newRow("R 320") << "cmdTimeUp(4)" << 320
+                               << std::vector<int>{320, 270, 220, 170, 120, 70, 20, 20};
+        // The waits turn negative; the release is still seen.
+        QTest::newRow("R 40") << "cmdTimeDown(3)" << 40 << std::vector<int>{40, -10, -10, -10, -10};
+        QTest::newRow("R 345") << "cmdTimeUp(0)" << 345
+                               << std::vector<int>{345, 295, 245, 195, 145, 95, 45, -5, -5};
+        QTest::newRow("nudge R 300")
+            << "cmdPlace(1)" << 300 << std::vector<int>{300, 200, 100, 0, 0};
+        QTest::newRow("nudge R 40") << "cmdPlace(3)" << 40 << std::vector<int>{40, -60, -60};
+    }
+    void heldButtonWaitsShrinkAndAlwaysSeeTheRelease() {
+        QFETCH(QString, button);
+        QFETCH(int, repeatYields);
+        QFETCH(std::vector<int>, waits);
+        QVERIFY(Open(repeatYields));
+        QCOMPARE(window_->RepeatYields(), repeatYields);
+        bool cutOff = false;
+        QWidget* pressed = Find<QWidget>(button);
+        ReleaseAfter(pressed, waits.size(), &cutOff);
+        QTest::mousePress(pressed, Qt::LeftButton);
+        QVERIFY2(!cutOff, "the loop did not see the release");
+        QCOMPARE(waits_, waits);
+        QCOMPARE(window_->ButtonHeld(), 0);
+    }
+
+    void closingTheWindowEndsAHeldLoop() {
+        QVERIFY(Open());
+        onStep_ = [this](int) {
+            if (waits_.size() == 3) QTimer::singleShot(0, window_.get(), &QWidget::close);
+            if (waits_.size() > 200) window_->cmdTimeUp_MouseUp(0);
+        };
+        QTest::mousePress(Find<QWidget>("cmdTimeUp(3)"), Qt::LeftButton);  // never released
+        QCOMPARE(waits_.size(), 3u);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(window_->ButtonHeld(), 0);
+    }
+
+    void unreadableDateAtAPressDoesNothing() {
+        QVERIFY(Open());
+        const ChartInput before = window_->Input();
+        Box("txtDate")->setText("31/02/1990 12.00");
+        PressAndRelease(Find<QWidget>("cmdTimeUp(3)"));
+        QCOMPARE(Box("txtDate")->text(), "31/02/1990 12.00");
+        QVERIFY(waits_.empty());
+        QCOMPARE(window_->Input().Day, before.Day);
+        QVERIFY(Shows(Box("txtDate"), "day 31 does not exist in February 1990"));
+        QVERIFY(messages_.isEmpty());  // no modal box
+        // The next good value clears the reason.
+        TypeAndEnter("txtDate", "28/02/1990 12.00");
+        QCOMPARE(Box("txtDate")->toolTip(), "Datum/Tijd");
+        QVERIFY(!Box("txtDate")->property("zvProblem").toBool());
+    }
+
+    void stepBeyondTheCalendarEndsTheLoop_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("after 9999") << "cmdTimeUp(3)"
+                                    << "31/12/9999 22.30"
+                                    << "31/12/9999 23.30";
+        QTest::newRow("before year 1") << "cmdTimeDown(2)"
+                                       << "15/06/0002 12.00"
+                                       << "15/06/0001 12.00";
+    }
+    void stepBeyondTheCalendarEndsTheLoop() {
+        QFETCH(QString, button);
+        QFETCH(QString, start);
+        QFETCH(QString, last);
+        QVERIFY(Open());
+        Box("txtDate")->setText(start);
+        QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);  // held: the end stops it
+        QCOMPARE(waits_.size(), 1u);
+        QCOMPARE(Box("txtDate")->text(), last);
+        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(Box("txtDate")->toolTip().contains("the calendar"));
+        QTest::mouseRelease(Find<QWidget>(button), Qt::LeftButton);
+    }
+
+    void zoneEnterRoundsHalfToEven_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("-5") << "-5" << -5;
+        QTest::newRow("5.5") << "5.5" << 6;
+        QTest::newRow("4.5") << "4.5" << 4;
+        QTest::newRow("2.6") << "2.6" << 3;
+        QTest::newRow("blank") << "" << 0;
+        QTest::newRow("letter") << "x3" << 0;
+    }
+    void zoneEnterRoundsHalfToEven() {
+        QFETCH(QString, text);
+        QFETCH(int, hours);
+        QVERIFY(Open());
+        TypeAndEnter("txtTZ", text);
+        QCOMPARE(window_->Input().ZoneHours, hours);
+        QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
+    }
+
+    void zoneOutsideFourteenHoursIsRefused() {
+        QVERIFY(Open());
+        TypeAndEnter("txtTZ", "-15");
+        QCOMPARE(window_->Input().ZoneHours, 1);
+        QVERIFY(Shows(Box("txtTZ"), "-15 hours is not a time zone"));
+        TypeAndEnter("txtTZ", "3");
+        QCOMPARE(window_->Input().ZoneHours, 3);
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+    }
+
+    void enterInTheDateBoxAppliesOnlyTheMoment() {
+        QVERIFY(Open());
+        Box("txtOL")->setText("100");  // pending, not applied by the date box
+        TypeAndEnter("txtDate", "1/4/1991 9.05");
+        const ChartInput& in = window_->Input();
+        QCOMPARE(in.Day, 1);
+        QCOMPARE(in.Month, 4);
+        QCOMPARE(in.Year, 1991);
+        QCOMPARE(in.ClockTime, 9.05);
+        QCOMPARE(Box("txtDate")->text(), "1/4/1991 9.05");  // not rewritten
+        QCOMPARE(in.PlaceLongitude, 2.4f);
+
+        TypeAndEnter("txtDate", "40/4/1991 9.05");
+        QCOMPARE(window_->Input().Day, 1);
+        QVERIFY(Shows(Box("txtDate"), "day 40 does not exist"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void enterInTheZoneBoxAppliesPendingPlaceText() {
+        QVERIFY(Open());
+        Box("txtOL")->setText("-73.58");
+        Box("txtNB")->setText("40.45");
+        TypeAndEnter("txtTZ", "-5");
+        QCOMPARE(window_->Input().ZoneHours, -5);
+        QCOMPARE(window_->Input().PlaceLongitude, -73.58f);
+        QCOMPARE(window_->Input().PlaceLatitude, 40.45f);
+    }
+
+    void enterInAPlaceBox() {
+        QVERIFY(Open());
+        TypeAndEnter("txtOL", "120.30");
+        QCOMPARE(window_->Input().PlaceLongitude, 120.3f);
+        QCOMPARE(Box("txtOL")->text(), "120.30");
+        QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairColumn(), 150);  // 150.15
+
+        TypeAndEnter("txtNB", "-33.55");
+        QCOMPARE(window_->Input().PlaceLatitude, -33.55f);
+        QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairRow(), 62);  // 61.775
+
+        // Beyond the pole: the chart keeps its latitude and the box says why.
+        TypeAndEnter("txtNB", "95");
+        QCOMPARE(window_->Input().PlaceLatitude, -33.55f);
+        QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
+        QCOMPARE(window_->Input().PlaceLongitude, 120.3f);
+    }
+
+    void clickOnTheMapSetsThePlace_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+    }
+    void clickOnTheMapSetsThePlace() {
+        QFETCH(Qt::MouseButton, button);
+        QVERIFY(Open());
+        QTest::mouseClick(MapCanvasWidget(), button, {}, QPoint(100, 20));
+        QCOMPARE(Box("txtOL")->text(), "20");
+        QCOMPARE(Box("txtNB")->text(), "50");
+        QCOMPARE(window_->Input().PlaceLongitude, 20.0f);
+        QCOMPARE(window_->Input().PlaceLatitude, 50.0f);
+        const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
+        QCOMPARE(map->CrossHairColumn(), 100);
+        QCOMPARE(map->CrossHairRow(), 20);
+    }
+
+    void dragMovesThePlaceWithTheLeftButtonOnly() {
+        QVERIFY(Open());
+        QWidget* map = MapCanvasWidget();
+        QTest::mousePress(map, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseMove(map, QPoint(120, 30));
+        QCOMPARE(Box("txtOL")->text(), "60");
+        QCOMPARE(Box("txtNB")->text(), "30");
+        QCOMPARE(window_->Input().PlaceLongitude, 60.0f);
+        // The outermost column and beyond: nothing changes.
+        for (const QPoint outside :
+             {QPoint(0, 30), QPoint(-5, 30), QPoint(120, 90), QPoint(200, 95)}) {
+            QTest::mouseMove(map, outside);
+            QCOMPARE(Box("txtOL")->text(), "60");
+            QCOMPARE(Box("txtNB")->text(), "30");
+        }
+        QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(120, 30));
+
+        // Dragging with the right button does not move the place.
+        QTest::mousePress(map, Qt::RightButton, {}, QPoint(50, 40));
+        QCOMPARE(Box("txtOL")->text(), "-80");
+        QTest::mouseMove(map, QPoint(60, 50));
+        QCOMPARE(Box("txtOL")->text(), "-80");
+        QCOMPARE(Box("txtNB")->text(), "10");
+        // Nor does the left button together with the right.
+        QTest::mousePress(map, Qt::LeftButton, {}, QPoint(60, 50));
+        QTest::mouseMove(map, QPoint(70, 50));
+        QCOMPARE(Box("txtOL")->text(), "-60");  // set by the press itself
+        QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(70, 50));
+        QTest::mouseRelease(map, Qt::RightButton, {}, QPoint(70, 50));
+    }
+
+    void nudgeWritesEvenDegrees_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("east from 2.4") << "cmdPlace(1)"
+                                       << "txtOL"
+                                       << " 2.4" << QStringList{"4", "6", "8"};
+        QTest::newRow("east from 3, halves to even")
+            << "cmdPlace(1)"
+            << "txtOL"
+            << "3" << QStringList{"4", "8", "8", "12", "12", "16"};
+        QTest::newRow("north from 51.05") << "cmdPlace(2)"
+                                          << "txtNB"
+                                          << " 51.05" << QStringList{"54", "56"};
+        QTest::newRow("west") << "cmdPlace(0)"
+                              << "txtOL"
+                              << "-170" << QStringList{"-172", "-174"};
+        QTest::newRow("south") << "cmdPlace(3)"
+                               << "txtNB"
+                               << "0" << QStringList{"-2", "-4"};
+    }
+    void nudgeWritesEvenDegrees() {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, start);
+        QFETCH(QStringList, texts);
+        QVERIFY(Open());
+        Box(box.toLatin1())->setText(start);
+        QStringList written;
+        bool cutOff = false;
+        ReleaseAfter(Find<QWidget>(button), texts.size(), &cutOff);
+        const auto release = onStep_;
+        onStep_ = [&](int wait) {
+            written << Box(box.toLatin1())->text();
+            release(wait);
+        };
+        QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);
+        QVERIFY(!cutOff);
+        QCOMPARE(written, texts);
+        QCOMPARE(Box(box.toLatin1())->text(), texts.last());
+        QCOMPARE(window_->Input().PlaceLongitude, Box("txtOL")->text().toFloat());
+    }
+
+    void nudgeStopsAtTheMapEdgeWhileHeld() {
+        QVERIFY(Open());
+        Box("txtOL")->setText("4");
+        QTest::mousePress(Find<QWidget>("cmdPlace(1)"), Qt::LeftButton);  // not released
+        QCOMPARE(Box("txtOL")->text(), "178");
+        QCOMPARE(waits_.size(), 87u);  // 6, 8, ... 178
+        QCOMPARE(window_->ButtonHeld(), 0);
+        QTest::mouseRelease(Find<QWidget>("cmdPlace(1)"), Qt::LeftButton);
+    }
+
+    void nudgeFromLatitude95DoesNothing() {
+        QVERIFY(Open());
+        Box("txtNB")->setText("95");
+        for (int i = 0; i < 4; ++i) {
+            PressAndRelease(Find<QWidget>(QString("cmdPlace(%1)").arg(i)));
+            QCOMPARE(Box("txtNB")->text(), "95");
+            QCOMPARE(Box("txtOL")->text(), " 2.4");
+        }
+        QVERIFY(waits_.empty());
+        QCOMPARE(window_->Input().PlaceLatitude, 51.05f);
+    }
+
+    void menuItemsStoreTheirSettingAndRedraw_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("Ascendant/MC") << "mnuAscMc" << 0 << -1;
+        QTest::newRow("Houses") << "mnuHouses" << -1 << 0;
+        QTest::newRow("Aspects") << "mnuAspects" << 0 << -1;
+        QTest::newRow("Fixed Zodiak") << "mnuFixedZodiak" << 1 << 0;
+        QTest::newRow("Variant radii") << "mnuVariantRadii" << 2 << 0;
+    }
+    void menuItemsStoreTheirSettingAndRedraw() {
+        QFETCH(QString, item);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QVERIFY(Open());
+        QAction* action = Find<QAction>(item);
+        const auto field = [this, &item]() -> int {
+            const RadixOptions& o = window_->Options();
+            if (item == "mnuAscMc") return o.ShowAscMc;
+            if (item == "mnuHouses") return o.ShowHouses;
+            if (item == "mnuAspects") return o.ShowAspects;
+            if (item == "mnuFixedZodiak") return o.FixedZodiac;
+            return o.RadiiMode;
+        };
+        for (const int expected : {first, second}) {
+            const bool wasChecked = action->isChecked();
+            action->trigger();
+            QCOMPARE(action->isChecked(), !wasChecked);
+            QCOMPARE(field(), expected);
+            // The wheel was drawn again with the new setting.
+            Surface redrawn(330, 330);
+            const PanelSources sources{&window_->WindowImage(), &window_->Sheet(),
+                                       &window_->Reference().Astro};
+            DrawRadix(redrawn, 304, 0, window_->Options(), window_->Result(), sources);
+            QVERIFY(redrawn == window_->RadixPicture());
+        }
+    }
+
+    void anyButtonOnTheWheelOpensTheMenuCentredOnThePointer_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyButtonOnTheWheelOpensTheMenuCentredOnThePointer() {
+        QFETCH(Qt::MouseButton, button);
+        QVERIFY(Open());
+        QWidget* wheel = Find<QWidget>("picRadix");
+        auto* menu = Find<QMenu>("mnuRadix");
+        const QPoint at(150, 120);
+        QTest::mousePress(wheel, button, {}, at);
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint pointer = wheel->mapToGlobal(at);
+        QVERIFY(qAbs(menu->geometry().center().x() - pointer.x()) <= 1);
+        QCOMPARE(menu->geometry().top(), pointer.y());
+        menu->close();
+    }
+
+    void hoverOverARowShowsItsSentence() {
+        QVERIFY(Open());
+        QWidget* table = Find<QWidget>("picPos");
+        QCOMPARE(table->toolTip(), "");
+        Hover(table, QPoint(50, 60));  // row 3
+        const QString sentence =
+            QString::fromLatin1(HoverSentence(window_->Result(), window_->Reference().Astro, 3));
+        QVERIFY(!sentence.isEmpty());
+        QCOMPARE(table->toolTip(), sentence);
+        QVERIFY(table->toolTip().startsWith(
+            " " + QString::fromStdString(window_->Reference().Astro.BodyNames[3])));
+        Hover(table, QPoint(50, 327));  // below the last row: the text stays
+        QCOMPARE(table->toolTip(), sentence);
+    }
+
+    void helpOpensOneWindow() {
+        QVERIFY(Open());
+        QWidget* help = Find<QWidget>("imgHelp");
+        QTest::mouseClick(help, Qt::LeftButton);
+        QWidget* first = window_->HelpWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!static_cast<QTextBrowser*>(first)->toPlainText().isEmpty());
+        first->close();
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(window_->HelpWindow(), first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(window_->findChildren<QTextBrowser*>().size(), 1);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void helpThatCannotBeOpenedIsReported() {
+        QTemporaryDir folder;
+        for (const char* name : {"astro.dat", "symbols.dat"})
+            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/" + name, folder.filePath(name)));
+        WindowSeams seams = Seams(0);
+        seams.Folder = folder.path().toStdString();
+        QVERIFY(Open(std::move(seams)));
+        QTest::mouseClick(Find<QWidget>("imgHelp"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(folder.filePath("help.html")));
+        QVERIFY(messages_[0].contains("cannot be opened"));
+        QVERIFY(!window_->HelpWindow());
+        QVERIFY(window_->isVisible());
+    }
+};
+
+}  // namespace zv
+
+QTEST_MAIN(zv::WindowTest)
+#include "window_test.moc"
