@@ -1,0 +1,98 @@
+// The real program, started as a child process from a folder whose data files are
+// missing or broken: it shows the reason in a message box (answered through the test
+// trace) and ends before its window is ever shown.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../support/process.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class StartupFailureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zodivex-startup-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = fs::canonical(pattern);
+        fs::create_directory(root_ / "bin");
+        fs::copy_file(fs::path(ZV_BIN_DIR) / "zodivex", Program());
+        ::setenv("ZODIVEX_TEST_TRACE", "1", 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path Program() const { return root_ / "bin" / "zodivex"; }
+    fs::path Beside(const char* name) const { return root_ / "bin" / name; }
+    static std::string Shipped(const char* name) { return ReadAll(fs::path(ZV_BIN_DIR) / name); }
+
+    // The text of the message box the program showed, its line breaks as "\n".
+    static std::string MessageBoxText(const std::string& out) {
+        const std::string marker = "trace message-box ";
+        const std::size_t start = out.find(marker);
+        if (start == std::string::npos) return {};
+        const std::size_t end = out.find('\n', start);
+        return out.substr(start + marker.size(), end - start - marker.size());
+    }
+
+    fs::path root_;
+};
+
+TEST_F(StartupFailureTest, MissingDataFileIsReportedAndTheWindowNeverShows) {
+    // Without astro.dat beside it, the program looks in the installed data folder.
+    const testing::ProcessResult run = testing::RunProcess(Program().string(), {});
+    EXPECT_EQ(MessageBoxText(run.Out), "Error: 2 No such file or directory\\n" +
+                                           (root_ / "share/zodivex").string() +
+                                           "/ASTRO.DAT is missing!\\nZodivex cannot start.");
+    EXPECT_EQ(run.Out.find("trace shown"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+}
+
+TEST_F(StartupFailureTest, BrokenDataFilesNameTheFileThatFailed) {
+    struct Case {
+        const char* name;
+        bool truncateAstro;
+        bool withSymbols;
+        const char* failed;
+    };
+    const Case cases[] = {
+        {"truncated astro.dat", true, true, "/ASTRO.DAT is missing!"},
+        {"missing symbols.dat", false, false, "/SYMBOLS.DAT is missing!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string astro = Shipped("astro.dat");
+        Write(Beside("astro.dat"), c.truncateAstro ? astro.substr(0, astro.size() / 2) : astro);
+        fs::remove(Beside("symbols.dat"));
+        if (c.withSymbols) Write(Beside("symbols.dat"), Shipped("symbols.dat"));
+
+        const testing::ProcessResult run = testing::RunProcess(Program().string(), {});
+        const std::string text = MessageBoxText(run.Out);
+        EXPECT_EQ(text.rfind("Error: ", 0), 0u) << text;
+        EXPECT_NE(
+            text.find("\\n" + (root_ / "bin").string() + c.failed + "\\nZodivex cannot start."),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(run.Out.find("trace shown"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    }
+}
+
+}  // namespace
+}  // namespace zv
