@@ -1,19 +1,36 @@
 // zodivex-chart: the chart of one moment and place, for scripts and people without a display.
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "cli/output.h"
 #include "data/reference.h"
+#include "platform/png.h"
 #include "platform/program_folder.h"
+#include "render/chart_picture.h"
+#include "render/glyph_sheet.h"
 
 namespace {
 
 int Refuse(const std::string& why) {
     std::fprintf(stderr, "zodivex-chart: %s\n", why.c_str());
     return 2;
+}
+
+// A file could not be written: the run failed, but the input was fine.
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "zodivex-chart: %s\n", why.c_str());
+    return 1;
+}
+
+std::uint32_t ClockSeed() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint32_t>(now.tv_sec) ^ static_cast<std::uint32_t>(now.tv_nsec);
 }
 
 }  // namespace
@@ -32,10 +49,6 @@ int main(int argc, char** argv) {
         std::printf("zodivex-chart %s\n", ZODIVEX_VERSION);
         return 0;
     }
-    if (!options.PngPath.empty() || !options.SheetPath.empty()) {
-        return Refuse("pictures (--png, --sheet) are not available in this build yet");
-    }
-
     ReferenceData data;
     if (const auto error = LoadReferenceData(ProgramFolder(), data)) {
         std::fprintf(stderr, "%s\n", LoadErrorMessage(*error).c_str());
@@ -45,6 +58,24 @@ int main(int argc, char** argv) {
     const ChartInput input = ChartInputOf(options);
     ChartResult chart;
     ComputeChart(data.Astro.Elements, input, chart);
+    // The pictures first: when one cannot be written nothing is printed.
+    std::string error;
+    if (!options.SheetPath.empty()) {
+        GlyphSheet sheet;
+        SetupGlyphSheet(sheet, data.Glyphs, kCellSize);
+        if (!WriteSheetPng(sheet, options.SheetPath, error)) return Fail(error);
+    }
+    if (!options.PngPath.empty()) {
+        ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
+        scene.Options.ShowHouses = options.Houses ? -1 : 0;
+        scene.Options.ShowAscMc = options.NoAscMc ? 0 : -1;
+        scene.Options.ShowAspects = options.NoAspects ? 0 : -1;
+        scene.Options.FixedZodiac = options.FixedZodiac ? 1 : 0;
+        scene.Options.RadiiMode = options.CommonRadius ? 2 : 0;
+        scene.Draw(chart);
+        if (!WritePng(scene.Compose(), options.PngPath, error)) return Fail(error);
+    }
+
     const std::string text =
         options.Json ? ChartJson(input, chart, data.Astro) : ChartText(input, chart, data.Astro);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

@@ -1,0 +1,159 @@
+// The chart wheel: rings, zodiac band, bodies, houses, axes and aspect lines, composed
+// off screen over the window's backdrop and copied to the picture in one piece.
+
+#include <cmath>
+
+#include "ephemeris/angles.h"
+#include "platform/raster.h"
+#include "render/glyph_sheet.h"
+#include "render/palette.h"
+#include "render/panels.h"
+#include "render/wheel_layout.h"
+
+namespace zv {
+namespace {
+
+// Everything the layers share during one drawing.
+struct WheelCanvas {
+    Dc& memory;
+    const Dc& symbols;
+    const Dc& masks;
+    const WheelGeometry& g;
+    int cellSize;
+
+    void MoveTo(WheelPoint p) { MoveToEx(memory, Round32(p.x), Round32(p.y), nullptr); }
+    void LineTo(WheelPoint p) { zv::LineTo(memory, Round32(p.x), Round32(p.y)); }
+    void Line(WheelPoint from, WheelPoint to) {
+        MoveTo(from);
+        LineTo(to);
+    }
+    void Glyph(int cell, double x, double y) {
+        BlitGlyph(memory, symbols, masks, static_cast<std::int16_t>(cell), Round16(x), Round16(y),
+                  cellSize);
+    }
+};
+
+void DrawZodiacBand(WheelCanvas& c) {
+    const WheelGeometry& g = c.g;
+    for (const double r : {g.R, g.R78, g.R75, g.R25}) {
+        Arc(c.memory, Round32(g.cx - r), Round32(g.cy - r), Round32(g.cx + r), Round32(g.cy + r), 0,
+            0, 0, 0);
+    }
+    // Boundaries and ticks lie one degree past the start of each sign and each tenth degree.
+    for (int a = 1; a <= 360; a += 30) c.Line(g.P(g.R78, a + g.rot), g.P(g.R, a + g.rot));
+    for (int a = 1; a <= 360; a += 10) c.Line(g.P(g.R75, a + g.rot), g.P(g.R78, a + g.rot));
+    const double half = c.cellSize / 2.0;
+    for (int s = 0; s < 12; ++s) {
+        const WheelPoint p = g.P(g.Rm, 30 * s + 195 + g.rot);
+        c.Glyph(s, p.x - half, p.y - half);
+    }
+}
+
+void DrawBodies(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart) {
+    const WheelGeometry& g = c.g;
+    const auto radii = BodyGlyphRadii(options, chart, g, c.cellSize);
+    const double half = c.cellSize / 2.0;
+    for (int i = 1; i <= WheelSlotCount(options); ++i) {
+        const BodyEntry& body = chart.Bodies[i];
+        const double theta = body.Longitude + 181 + g.rot;
+        const double x = (g.cx - half) + radii[i] * std::cos(theta * DegToRad);
+        const double y = (g.cy - half) + radii[i] * std::sin((theta - 180) * DegToRad);
+        c.Glyph(i + 11, x, y);
+        if (body.MotionMark[0] != ' ') {
+            const char mark = body.MotionMark[0];
+            TextOutA(c.memory, Round32(x - 5), Round32(y + c.cellSize / 3.0), &mark, 1);
+        }
+        c.Line(g.P(g.R75, theta), g.P(g.R75 - 6, theta));
+    }
+}
+
+void DrawHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart) {
+    const WheelGeometry& g = c.g;
+    const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
+    if (options.ShowAscMc == 0) {
+        const double e = g.R78 + 7;
+        const struct {
+            char letter;
+            double theta, dx, dy;
+        } letters[] = {{'A', o(1) + g.rot, -2, -5},
+                       {'M', o(4) + 180 + g.rot, -5, -5},
+                       {'I', o(4) + g.rot, -2, -8},
+                       {'D', o(1) + 180 + g.rot, -5, -8}};
+        for (const auto& l : letters) {
+            const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
+            const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
+            TextOutA(c.memory, Round32(x), Round32(y), &l.letter, 1);
+        }
+    }
+    for (int h = 1; h <= kHouseCount; ++h) {
+        const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
+        Pen pen = CreatePen(PS_SOLID, angle ? 2 : 1, RGB(0, 0, 0));
+        const Pen* old = SelectObject(c.memory, pen);
+        const double theta = o(h) + g.rot + 1;
+        c.Line(g.P(g.R25, theta), g.P(g.R75, theta));
+        const std::string number = std::to_string(h);
+        const WheelPoint anchor = g.P(g.R25 + 7, theta + 10);
+        Size size;
+        GetTextExtentPoint32A(c.memory, number.data(), static_cast<int>(number.size()), &size);
+        TextOutA(c.memory, Round32(anchor.x - size.cx / 2.0), Round32(anchor.y - size.cy / 2.0),
+                 number.data(), static_cast<int>(number.size()));
+        SelectObject(c.memory, *old);
+    }
+}
+
+void DrawAxes(WheelCanvas& c, const ChartResult& chart) {
+    const WheelGeometry& g = c.g;
+    const double asc = chart.Bodies[kAscendant].Longitude + g.rot + 1;
+    c.Line(g.P(g.R75, asc), g.P(g.R75, asc - 180));
+    const double mc = chart.Bodies[kMC].Longitude + 181 + g.rot;
+    c.Line(g.P(g.R75, mc), g.P(g.R75, mc - 180));
+}
+
+void DrawAspects(WheelCanvas& c, const ChartResult& chart, const AstroData& astro) {
+    const WheelGeometry& g = c.g;
+    AspectLines lines;
+    FindAspects(chart, astro, lines);
+    const Palette& palette = ThePalette();
+    for (int k = 0; k < lines.Count; ++k) {
+        const AspectLine& line = lines.Lines[k];
+        Pen pen = CreatePen(PS_SOLID, 0, palette.AspectColors[line.aspect]);
+        const Pen* old = SelectObject(c.memory, pen);
+        c.Line(g.P(g.R25, chart.Bodies[line.i].Longitude + 181 + g.rot),
+               g.P(g.R25, chart.Bodies[line.j].Longitude + 181 + g.rot));
+        SelectObject(c.memory, *old);
+    }
+}
+
+}  // namespace
+
+void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
+               const ChartResult& chart, const PanelSources& sources) {
+    if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
+    Dc target(picture);
+    const WheelGeometry g = MakeWheelGeometry(options, chart);
+
+    Dc memory = CreateCompatibleDC(&target);
+    Bitmap bitmap = CreateCompatibleBitmap(target, options.Width, options.Height);
+    Bitmap* oldBitmap = SelectObject(memory, bitmap);
+    Font font = CreateFontIndirectA(options.Font);
+    const Font* oldFont = SelectObject(memory, font);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    BitBlt(memory, 0, 0, options.Width, options.Height, *sources.WindowImage, left, top, SRCCOPY);
+
+    const Dc symbols(sources.Sheet->Symbols);
+    const Dc masks(sources.Sheet->Masks);
+    WheelCanvas canvas{memory, symbols, masks, g, sources.Sheet->CellSize};
+    DrawZodiacBand(canvas);
+    DrawBodies(canvas, options, chart);
+    if (options.ShowHouses == -1) DrawHouses(canvas, options, chart);
+    if (options.ShowAscMc == -1) DrawAxes(canvas, chart);
+    if (options.ShowAspects != 0) DrawAspects(canvas, chart, *sources.Astro);
+
+    SelectObject(memory, *oldFont);
+    BitBlt(target, options.OriginX, options.OriginY, options.Width, options.Height, memory, 0, 0,
+           SRCCOPY);
+    SelectObject(memory, *oldBitmap);
+}
+
+}  // namespace zv
