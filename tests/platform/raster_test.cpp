@@ -173,7 +173,14 @@ TEST_F(Raster, LinesLeaveOutTheirEndPointAndCarryThePosition) {
         LineTo(dc, 3, 2);  // zero length: nothing
         EXPECT_EQ(GetCurrentPosition(dc), (Point{3, 2}));
     });
-    EXPECT_PICTURE(s, "######", "#....#", "#.#..#", "#....#", "######");
+    // clang-format off
+    EXPECT_PICTURE(s,
+                   "######",
+                   "#....#",
+                   "#.#..#",
+                   "#....#",
+                   "######");
+    // clang-format on
 }
 
 TEST_F(Raster, LineCoversTheSamePixelsInBothDirections) {
@@ -234,13 +241,32 @@ TEST_F(Raster, PenWidthsZeroAndOneAreOnePixelAndTwoIsTwo) {
         LineTo(dc, 8, 4);
     };
     EXPECT_EQ(Drawn(11, 6, line, 0), Drawn(11, 6, line, 1));
-    EXPECT_PICTURE(Drawn(11, 6, line, 1), "...........", "........#..", ".####...#..",
-                   "........#..", "...........", "...........");
+    // clang-format off
+    EXPECT_PICTURE(Drawn(11, 6, line, 1),
+                   "...........",
+                   "........#..",
+                   ".####...#..",
+                   "........#..",
+                   "...........",
+                   "...........");
+    // clang-format on
     // Wide pens are round dots along the path, end points included.
-    EXPECT_PICTURE(Drawn(11, 6, line, 2), "...........", "........##.", ".######.##.",
-                   ".######.##.", "........##.", "........##.");
-    EXPECT_PICTURE(Drawn(11, 6, line, 0, PS_NULL), "...........", "...........", "...........",
-                   "...........", "...........", "...........");
+    // clang-format off
+    EXPECT_PICTURE(Drawn(11, 6, line, 2),
+                   "...........",
+                   "........##.",
+                   ".######.##.",
+                   ".######.##.",
+                   "........##.",
+                   "........##.");
+    EXPECT_PICTURE(Drawn(11, 6, line, 0, PS_NULL),
+                   "...........",
+                   "...........",
+                   "...........",
+                   "...........",
+                   "...........",
+                   "...........");
+    // clang-format on
 }
 
 TEST_F(Raster, PolylineAndPolygonLeaveThePositionAlone) {
@@ -251,26 +277,43 @@ TEST_F(Raster, PolylineAndPolygonLeaveThePositionAlone) {
         EXPECT_EQ(GetCurrentPosition(dc), (Point{5, 3}));
         EXPECT_FALSE(Polyline(dc, zigzag, -1));
     });
-    EXPECT_PICTURE(s, "#......", ".#...#.", "..#.#..", "...#...");
+    // clang-format off
+    EXPECT_PICTURE(s,
+                   "#......",
+                   ".#...#.",
+                   "..#.#..",
+                   "...#...");
+    // clang-format on
 }
 
 // ---- shapes ----
 
 TEST_F(Raster, RectangleExcludesItsRightAndBottomEdge) {
     for (const auto& corners : {std::vector<int>{1, 1, 6, 5}, std::vector<int>{6, 5, 1, 1}}) {
-        EXPECT_PICTURE(
-            Drawn(7, 6,
-                  [&](Dc& dc) { Rectangle(dc, corners[0], corners[1], corners[2], corners[3]); }),
-            ".......", ".#####.", ".#+++#.", ".#+++#.", ".#####.", ".......");
+        const auto box = [&](Dc& dc) {
+            Rectangle(dc, corners[0], corners[1], corners[2], corners[3]);
+        };
+        // clang-format off
+        EXPECT_PICTURE(Drawn(7, 6, box),
+                       ".......",
+                       ".#####.",
+                       ".#+++#.",
+                       ".#+++#.",
+                       ".#####.",
+                       ".......");
+        // clang-format on
     }
     const Surface nothing = Drawn(4, 4, [](Dc& dc) {
         Rectangle(dc, 1, 1, 1, 3);
         Rectangle(dc, 1, 2, 3, 2);
     });
     EXPECT_EQ(nothing, Surface(4, 4, kBack));
-    EXPECT_PICTURE(Drawn(
-                       4, 3, [](Dc& dc) { Rectangle(dc, 0, 0, 3, 2); }, 0, PS_NULL),
-                   "+++.", "+++.", "....");
+    // clang-format off
+    EXPECT_PICTURE(Drawn(4, 3, [](Dc& dc) { Rectangle(dc, 0, 0, 3, 2); }, 0, PS_NULL),
+                   "+++.",
+                   "+++.",
+                   "....");
+    // clang-format on
 }
 
 TEST_F(Raster, EllipseFitsItsBoxTouchesEverySideAndIsSymmetric) {
@@ -299,9 +342,18 @@ TEST_F(Raster, EllipseFitsItsBoxTouchesEverySideAndIsSymmetric) {
         EXPECT_TRUE(left && right && top && bottom);
     }
     // A pixel belongs to the disc when its centre does; the outline is the disc's edge.
-    EXPECT_PICTURE(Drawn(9, 9, [](Dc& dc) { Ellipse(dc, 0, 0, 9, 9); }), "..#####..", ".#+++++#.",
-                   "#+++++++#", "#+++++++#", "#+++++++#", "#+++++++#", "#+++++++#", ".#+++++#.",
+    // clang-format off
+    EXPECT_PICTURE(Drawn(9, 9, [](Dc& dc) { Ellipse(dc, 0, 0, 9, 9); }),
+                   "..#####..",
+                   ".#+++++#.",
+                   "#+++++++#",
+                   "#+++++++#",
+                   "#+++++++#",
+                   "#+++++++#",
+                   "#+++++++#",
+                   ".#+++++#.",
                    "..#####..");
+    // clang-format on
 }
 
 TEST_F(Raster, ArcFromAndToTheSamePointIsTheWholeOutline) {
@@ -332,11 +384,21 @@ TEST_F(Raster, PolygonsFillEvenOdd) {
     EXPECT_EQ(s.At(5, 7), ToPixel(kBlue));
     // Without a pen the fill keeps to the left and top edges of the outline.
     const Point square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
-    EXPECT_PICTURE(Drawn(
-                       6, 5, [&](Dc& dc) { Polygon(dc, square, 4); }, 0, PS_NULL),
-                   "++++..", "++++..", "++++..", "++++..", "......");
-    EXPECT_PICTURE(Drawn(6, 6, [&](Dc& dc) { Polygon(dc, square, 4); }), "#####.", "#+++#.",
-                   "#+++#.", "#+++#.", "#####.", "......");
+    // clang-format off
+    EXPECT_PICTURE(Drawn(6, 5, [&](Dc& dc) { Polygon(dc, square, 4); }, 0, PS_NULL),
+                   "++++..",
+                   "++++..",
+                   "++++..",
+                   "++++..",
+                   "......");
+    EXPECT_PICTURE(Drawn(6, 6, [&](Dc& dc) { Polygon(dc, square, 4); }),
+                   "#####.",
+                   "#+++#.",
+                   "#+++#.",
+                   "#+++#.",
+                   "#####.",
+                   "......");
+    // clang-format on
 }
 
 TEST_F(Raster, BezierPathIsClosedOutlinedAndFilled) {
