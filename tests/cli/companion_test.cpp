@@ -1,0 +1,113 @@
+// The companion as a user runs it: its output, its exit status and its one-line refusals.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/png.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace zv {
+namespace {
+
+const std::string kProgram = std::string(ZV_BIN_DIR) + "/zodivex-chart";
+
+testing::ProcessResult Companion(const std::vector<std::string>& args) {
+    return testing::RunProcess(kProgram, args);
+}
+
+TEST(Companion, PrintsTheChartAsJson) {
+    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "1", "--lon",
+                        "2.4", "--lat", "51.05"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out.rfind("{\"input\":{\"Day\":21,\"Month\":3,\"Year\":1990,\"ClockTime\":12.0,"
+                          "\"ExtraOffset\":0,\"ZoneHours\":1,\"PlaceLongitude\":2.4,"
+                          "\"PlaceLatitude\":51.05},",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_NE(r.Out.find("\"derived\":{\"UT\":11.0,\"days\":14689.458333333334,"), std::string::npos);
+    EXPECT_NE(r.Out.find("{\"index\":1,\"name\":\"Sun\",\"Longitude\":0."), std::string::npos);
+    EXPECT_NE(r.Out.find("\"PositionText\":\"0 \xC2\xB0" "34\""), std::string::npos);  // UTF-8
+    EXPECT_NE(r.Out.find("{\"index\":13,\"name\":\"MC\""), std::string::npos);
+    EXPECT_NE(r.Out.find("{\"index\":12,\"OppositeLongitude\":"), std::string::npos);
+    EXPECT_EQ(r.Out.back(), '\n');
+}
+
+TEST(Companion, PlainTableLikeThePositionsPanel) {
+    const auto r = Companion({"--date", "21/03/1990", "--time", "12.00"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Out.find("   Sun        0 \xC2\xB0" "34  Aries\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("R  Pluto"), std::string::npos);
+    EXPECT_NE(r.Out.find("House cusps (Koch)\n 1  "), std::string::npos);
+}
+
+TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
+    testing::TempFolder folder;
+    const std::string png = (folder.Path() / "never.png").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"--time", "25.00"}, "zodivex-chart: --time 25.00: hour 25 does not exist (0 to 23)\n"},
+        {{"--date", "01/13/2000"}, "zodivex-chart: --date 01/13/2000: month 13 does not exist\n"},
+        {{"--lon", "east"}, "zodivex-chart: --lon east: not a number\n"},
+        {{"--nonsense"}, "zodivex-chart: unknown option --nonsense (see --help)\n"},
+        {{"--png", png, "--lat", "91"}, "zodivex-chart: --lat 91: outside -90 to 90\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Companion(c.args);
+        EXPECT_EQ(r.ExitCode, 2) << c.line;
+        EXPECT_EQ(r.Err, c.line);
+        EXPECT_EQ(r.Out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST(Companion, DataFileFailureIsTheStartUpMessage) {
+    // The program in a folder of its own with a truncated astro.dat beside it.
+    testing::TempFolder folder;
+    std::filesystem::copy_file(kProgram, folder.Path() / "zodivex-chart");
+    folder.Write("astro.dat", "\"Aries\",\"Ar\",\"FC\",1\n");
+    const auto r = testing::RunProcess((folder.Path() / "zodivex-chart").string(), {"--json"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "Error: 61 No data available (the file ends before item 5)\n" + folder.Str() +
+                         "/ASTRO.DAT is missing!\nZodivex cannot start.\n");
+}
+
+TEST(Companion, WritesThePicturesItIsAskedFor) {
+    testing::TempFolder folder;
+    const std::string chart = (folder.Path() / "chart.png").string();
+    const std::string sheet = (folder.Path() / "sheet.png").string();
+    const auto r = Companion({"--png", chart, "--houses", "--seed", "3", "--sheet", sheet});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    Surface picture, sheetPicture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(chart, picture, error)) << error;
+    EXPECT_EQ(picture.Width(), 443);
+    EXPECT_EQ(picture.Height(), 330);
+    ASSERT_TRUE(ReadPng(sheet, sheetPicture, error)) << error;
+    EXPECT_EQ(sheetPicture.Width(), 250);
+    EXPECT_EQ(sheetPicture.Height(), 200);
+
+    // A picture that cannot be written fails the run and prints nothing.
+    const auto bad = Companion({"--png", (folder.Path() / "no" / "such" / "folder.png").string()});
+    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_EQ(bad.Out, "");
+    EXPECT_NE(bad.Err.find("zodivex-chart: "), std::string::npos);
+}
+
+TEST(Companion, HelpAndVersion) {
+    const auto help = Companion({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: zodivex-chart", 0), 0u);
+    const auto version = Companion({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out.rfind("zodivex-chart ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zv
