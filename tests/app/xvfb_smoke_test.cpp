@@ -76,6 +76,7 @@ class XvfbSmokeTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(QDir().mkpath(artifacts_));
+        xvfb_.setStandardErrorFile(QProcess::nullDevice());  // a full pipe would stop the server
         xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         QVERIFY2(xvfb_.waitForStarted(10000), "Xvfb did not start");
         QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine(), 20000);
@@ -90,7 +91,8 @@ class XvfbSmokeTest : public QObject {
         QVERIFY2(program_.waitForStarted(10000), "zodivex did not start");
         QTRY_VERIFY_WITH_TIMEOUT(Output().contains("trace first-paint"), 30000);
 
-        const QByteArray id = Run("xdotool", {"search", "--sync", "--name", "^Zodivex$"}).trimmed();
+        const QByteArray id =
+            Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
         QVERIFY(!id.isEmpty());
         const QString geometry = QString::fromLatin1(
             Run("xdotool", {"getwindowgeometry", "--shell", id.split('\n')[0]}));

@@ -1,0 +1,260 @@
+// The window program's figures. In process, on Qt's offscreen platform: one whole
+// animation step (compute, both panels drawn and painted). As a real program in an X
+// window under Xvfb: start to the first painted wheel, resident memory and CPU while idle,
+// and the steps of a held hour button (xdotool holds it for three seconds).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/frm_zv.h"
+#include "app/trace.h"
+#include "platform/datetime.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "window_bench";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+    return *app;
+}
+
+void BM_AnimationStep(benchmark::State& state) {
+    App();
+    zv::WindowSeams seams;
+    seams.Folder = ZV_BIN_DIR;
+    seams.CalibrationCount = 0;
+    zv::frmZV window(seams);
+    if (!window.Load()) {
+        state.SkipWithError("the data files could not be read");
+        return;
+    }
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.RefreshChart();
+        QApplication::processEvents();  // the paints
+    }
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMillisecond);
+
+// One Xvfb for the process benchmarks, ended with the program.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        // Its log would fill the pipe and stop the server.
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (server_.waitForStarted(10000) && server_.waitForReadyRead(20000))
+            name_ = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) server_.kill();
+    }
+    const QString& Name() const { return name_; }
+
+  private:
+    QProcess server_;
+    QString name_;
+};
+
+const QString& Display() {
+    App();
+    static VirtualDisplay display;
+    return display.Name();
+}
+
+QByteArray Tool(const QString& tool, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", Display());
+    process.setProcessEnvironment(env);
+    process.start(tool, args);
+    process.waitForFinished(20000);
+    return process.readAllStandardOutput();
+}
+
+// The real program with its test trace, and what it prints.
+class Program {
+  public:
+    Program() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", Display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("ZODIVEX_TEST_TRACE", "1");
+        process_.setProcessEnvironment(env);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        started_ = zv::SteadyNanoseconds();
+        process_.start(QString(ZV_BIN_DIR) + "/zodivex", {});
+    }
+    ~Program() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) process_.kill();
+    }
+
+    // Waits until a trace line matches; its first number, or -1.
+    long long WaitFor(const QString& pattern, int timeoutMs = 20000) {
+        const QRegularExpression line(pattern);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QRegularExpressionMatch match = line.match(Printed());
+            if (match.hasMatch()) return match.captured(1).toLongLong();
+            process_.waitForReadyRead(50);
+        }
+        return -1;
+    }
+    // Collects what the program prints for ms milliseconds.
+    void Listen(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) process_.waitForReadyRead(10);
+        Printed();
+    }
+    QString Printed() {
+        printed_ += process_.readAllStandardOutput();
+        return QString::fromUtf8(printed_);
+    }
+    long long Started() const { return started_; }
+    qint64 Pid() const { return process_.processId(); }
+
+    // The client area's top-left on the screen.
+    QPoint Origin() {
+        const QByteArray id =
+            Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
+        const QString shell = QString::fromLatin1(
+            Tool("xdotool", {"getwindowgeometry", "--shell", id.split('\n')[0]}));
+        const auto value = [&shell](const char* key) {
+            return QRegularExpression(QString("%1=(-?\\d+)").arg(key))
+                .match(shell)
+                .captured(1)
+                .toInt();
+        };
+        return {value("X"), value("Y")};
+    }
+
+  private:
+    QProcess process_;
+    QByteArray printed_;
+    long long started_ = 0;
+};
+
+// User and system CPU seconds of a process so far.
+double CpuSeconds(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+double ResidentMegabytes(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QRegularExpression rss("VmRSS:\\s+(\\d+) kB");
+    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toDouble() / 1024;
+}
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+    if (Display().isEmpty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    double rss = 0, idleCpu = 0, yields = 0;
+    for (auto _ : state) {
+        Program program;
+        const long long painted = program.WaitFor("trace first-paint (\\d+)");
+        if (painted < 0) {
+            state.SkipWithError("no first paint");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(painted - program.Started()) * 1e-9);
+        yields = static_cast<double>(program.WaitFor("trace repeat-yields (\\d+)"));
+        QThread::msleep(1000);  // settled
+        const double before = CpuSeconds(program.Pid());
+        QThread::msleep(3000);
+        idleCpu = (CpuSeconds(program.Pid()) - before) / 3 * 100;
+        rss = ResidentMegabytes(program.Pid());
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["idle_cpu_percent"] = idleCpu;
+    state.counters["repeat_yields"] = yields;
+}
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_HeldHourButton(benchmark::State& state) {
+    if (Display().isEmpty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    double firstRepeat = 0, inFirst2s = 0, rate2to3 = 0, skipped = 0, peakRate = 0;
+    for (auto _ : state) {
+        Program program;
+        if (program.WaitFor("trace first-paint (\\d+)") < 0) {
+            state.SkipWithError("no first paint");
+            return;
+        }
+        const QPoint button = program.Origin() + QPoint(117 + 12, 115 + 11);  // cmdTimeUp(3)
+        Tool("xdotool", {"mousemove", "--sync", QString::number(button.x()),
+                         QString::number(button.y()), "mousedown", "1"});
+        program.Listen(3000);
+        Tool("xdotool", {"mouseup", "1"});
+        program.Listen(300);
+
+        // Step times and date texts, and whether each step is exactly one hour on.
+        const QRegularExpression line("trace step (\\d+) (\\d\\d/\\d\\d/\\d{4} \\d\\d\\.\\d\\d)");
+        std::vector<double> times;
+        std::optional<zv::DateTime> previous;
+        skipped = 0;
+        for (auto it = line.globalMatch(program.Printed()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            times.push_back(static_cast<double>(m.captured(1).toLongLong()) * 1e-9);
+            const auto moment = zv::ParseDateText(m.captured(2).toStdString()).Value;
+            if (previous && moment != zv::StepDateTime(*previous, zv::TimeUnit::Hour, 1)) ++skipped;
+            previous = moment;
+        }
+        if (times.size() < 2) {
+            state.SkipWithError("the held button made fewer than two steps");
+            return;
+        }
+        const double t0 = times[0];
+        firstRepeat = times[1] - t0;
+        inFirst2s = 0;
+        rate2to3 = 0;
+        peakRate = 0;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const double t = times[i] - t0;
+            if (t < 2) ++inFirst2s;
+            if (t >= 2 && t < 3) ++rate2to3;
+            if (i > 0 && t < 2) peakRate = std::max(peakRate, 1 / (times[i] - times[i - 1]));
+        }
+        state.SetIterationTime(firstRepeat);
+    }
+    state.counters["first_repeat_s"] = firstRepeat;
+    state.counters["steps_in_first_2s"] = inFirst2s;
+    state.counters["steps_per_s_2s_to_3s"] = rate2to3;
+    state.counters["step_rate_reached_by_2s"] = peakRate;
+    state.counters["skipped_steps"] = skipped;
+}
+BENCHMARK(BM_HeldHourButton)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
