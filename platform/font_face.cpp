@@ -332,7 +332,72 @@ unsigned FontFaceGeneration() {
     return Cache().Generation;
 }
 
+// Fills in a face as it is made.
+struct FontFaceMaker {
+    static void Fill(FontFace& face, const TextMetric& metric, std::string name, std::string file,
+                     int em, bool antiAliased) {
+        face.metric_ = metric;
+        face.faceName_ = std::move(name);
+        face.file_ = std::move(file);
+        face.em_ = em;
+        face.antiAliased_ = antiAliased;
+    }
+};
+
+namespace {
+
+// The fields of a record that choose its face, for the quick look-up of recent records.
+struct RecentRecord {
+    char FaceName[32] = {};
+    float PointSize = 0;
+    std::int32_t Height = 0;
+    std::int32_t Weight = 0;
+    std::uint8_t Italic = 0, CharSet = 0, Quality = 0;
+    unsigned Generation = 0;
+    const FontFace* Face = nullptr;
+
+    bool Matches(const FontSpec& spec, unsigned generation) const {
+        return Generation == generation && Height == spec.Height && Weight == spec.Weight &&
+               Italic == spec.Italic && CharSet == spec.CharSet && Quality == spec.Quality &&
+               std::memcmp(&PointSize, &spec.PointSize, sizeof PointSize) == 0 &&
+               std::strncmp(FaceName, spec.FaceName, sizeof FaceName) == 0;
+    }
+};
+
+constexpr int kRecentRecords = 8;
+RecentRecord recent[kRecentRecords];
+int nextRecent = 0;
+
+const FontFace* FindUncached(const FontSpec& spec);
+
+}  // namespace
+
+// Drawing code creates the same few fonts on every redraw: a short list of the records seen
+// last answers those without building a key.
 const FontFace* FindFontFace(const FontSpec& spec) {
+    const unsigned generation = Cache().Generation;
+    for (const RecentRecord& r : recent)
+        if (r.Matches(spec, generation)) return r.Face;
+    const FontFace* face = FindUncached(spec);
+    if (face) {
+        RecentRecord& r = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % kRecentRecords;
+        std::memset(r.FaceName, 0, sizeof r.FaceName);
+        std::memcpy(r.FaceName, spec.FaceName, strnlen(spec.FaceName, sizeof r.FaceName));
+        r.PointSize = spec.PointSize;
+        r.Height = spec.Height;
+        r.Weight = spec.Weight;
+        r.Italic = spec.Italic;
+        r.CharSet = spec.CharSet;
+        r.Quality = spec.Quality;
+        r.Generation = generation;
+        r.Face = face;
+    }
+    return face;
+}
+
+namespace {
+const FontFace* FindUncached(const FontSpec& spec) {
     FontCache& cache = Cache();
     if (!cache.Start()) return nullptr;
 
@@ -373,15 +438,14 @@ const FontFace* FindFontFace(const FontSpec& spec) {
         return nullptr;
 
     auto made = std::make_unique<FontFace>(impl.release());
-    made->metric_ = MetricOf(face, pixels, bold, italic, symbol);
-    made->faceName_ = face->family_name ? face->family_name : family;
-    made->file_ = resolved.File;
-    made->em_ = pixels;
-    made->antiAliased_ = !mono;
+    FontFaceMaker::Fill(*made, MetricOf(face, pixels, bold, italic, symbol),
+                        face->family_name ? face->family_name : family, resolved.File, pixels,
+                        !mono);
     const FontFace* result = made.get();
     cache.Faces.emplace(std::move(key), std::move(made));
     return result;
 }
+}  // namespace
 
 void ClearFontFaces() {
     FontCache& cache = Cache();

@@ -49,7 +49,7 @@ class FontFace {
     FontFace& operator=(const FontFace&) = delete;
 
   private:
-    friend const FontFace* FindFontFace(const FontSpec& spec);
+    friend struct FontFaceMaker;
     Impl* impl_;
     TextMetric metric_;
     std::string faceName_;

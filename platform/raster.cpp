@@ -303,14 +303,19 @@ void Painter::FillBox(Box box, Pixel pixel) {
 }
 
 namespace {
+// x / 255 for x below 65535, without dividing.
+inline unsigned Div255(unsigned x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// below + (over - below) x coverage / 255 per channel, rounded; red and blue side by side in
+// one word, each in a lane of 16 bits that cannot carry into the other.
 inline Pixel BlendPixel(Pixel below, Pixel over, unsigned coverage) {
     const unsigned rest = 255 - coverage;
-    Pixel out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned b = (below >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= static_cast<Pixel>((o * coverage + b * rest + 127) / 255) << shift;
-    }
-    return out;
+    const unsigned rb = (over & 0xFF00FF) * coverage + (below & 0xFF00FF) * rest + 0x7F007F;
+    const unsigned g = ((over >> 8) & 0xFF) * coverage + ((below >> 8) & 0xFF) * rest + 0x7F;
+    const unsigned rbOut = ((rb + 0x010001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    return rbOut | (Div255(g) << 8);
 }
 }  // namespace
 
@@ -356,22 +361,31 @@ bool UsesSource(std::uint32_t rop) {
 
 constexpr Pixel kWhite = 0x00FFFFFF;
 
+// d = op(d, s) along a row, eight pixels at a time so that the compiler can use vectors.
+template <class Op>
+void CombineWith(Pixel* __restrict d, const Pixel* __restrict s, long long n, Op op) {
+    long long i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) d[i + k] = op(d[i + k], s[i + k]);
+    for (; i < n; ++i) d[i] = op(d[i], s[i]);
+}
+
 void CombineRow(Pixel* d, const Pixel* s, long long n, std::uint32_t rop) {
     switch (rop) {
         case SRCCOPY:
             std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
             break;
         case SRCPAINT:
-            for (long long i = 0; i < n; ++i) d[i] |= s[i];
+            CombineWith(d, s, n, [](Pixel a, Pixel b) { return a | b; });
             break;
         case SRCAND:
-            for (long long i = 0; i < n; ++i) d[i] &= s[i];
+            CombineWith(d, s, n, [](Pixel a, Pixel b) { return a & b; });
             break;
         case SRCINVERT:
-            for (long long i = 0; i < n; ++i) d[i] ^= s[i];
+            CombineWith(d, s, n, [](Pixel a, Pixel b) { return a ^ b; });
             break;
         case NOTSRCCOPY:
-            for (long long i = 0; i < n; ++i) d[i] = ~s[i] & kWhite;
+            CombineWith(d, s, n, [](Pixel, Pixel b) { return ~b & kWhite; });
             break;
         case DSTINVERT:
             for (long long i = 0; i < n; ++i) d[i] = ~d[i] & kWhite;

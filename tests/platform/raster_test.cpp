@@ -625,6 +625,14 @@ TEST_F(Raster, TextPlacesItsCellAtThePointAndPaintsOnlyItsLetters) {
             EXPECT_EQ(ink.colours, std::vector<Pixel>{ToPixel(kRed)});
         } else {
             EXPECT_GT(ink.colours.size(), 3u) << "edges blend with the background";
+            // Each channel moves the same share of the way from the background (10, 20, 30)
+            // to red.
+            for (const Pixel p : ink.colours) {
+                const double r = ((p >> 16) & 0xFF) - 10.0, g = 20.0 - ((p >> 8) & 0xFF),
+                             b = 30.0 - (p & 0xFF);
+                EXPECT_NEAR(r / 245, g / 20, 0.05) << std::hex << p;
+                EXPECT_NEAR(r / 245, b / 30, 0.05) << std::hex << p;
+            }
         }
         SelectObject(dc, StockFont());
     }
