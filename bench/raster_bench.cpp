@@ -34,6 +34,19 @@ const GlyphSheet& Sheet() {
     return *sheet;
 }
 
+// The very first sheet of the process, as at start-up: fontconfig reads its configuration, the
+// sign face is found and opened, every sign rendered. Registered first so that it runs first;
+// only its first run is cold.
+void BM_FirstSetupGlyphSheet(benchmark::State& state) {
+    const GlyphTable& glyphs = Glyphs();
+    for (auto _ : state) {
+        GlyphSheet sheet;
+        SetupGlyphSheet(sheet, glyphs, kCellSize);
+        benchmark::DoNotOptimize(sheet.Symbols.Data());
+    }
+}
+BENCHMARK(BM_FirstSetupGlyphSheet)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Both sheets, with every font face already open (as for any sheet after the first).
 void BM_SetupGlyphSheet(benchmark::State& state) {
     GlyphSheet sheet;
