@@ -1,0 +1,70 @@
+// A long held hour button through the headless step path: the next hour, the chart, both
+// panels. Nothing may pile up: no raster object, no memory.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "data/reference.h"
+#include "ephemeris/chart.h"
+#include "platform/datetime.h"
+#include "platform/raster.h"
+#include "render/chart_picture.h"
+
+namespace zv {
+namespace {
+
+#ifdef ZV_SANITIZED
+constexpr int kSteps = 10000;  // the sanitizers make each step some ten times slower
+#else
+constexpr int kSteps = 100000;
+#endif
+
+long ResidentKilobytes() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
+    ReferenceData data;
+    ASSERT_FALSE(LoadReferenceData(ZV_ASSETS_DIR, data));
+    const int objectsBefore = RasterObjectsAlive();
+    {
+        ChartScene scene(data, 11);
+        scene.Options.ShowHouses = -1;
+        ChartInput input;
+        input.ZoneHours = 1;
+        input.PlaceLongitude = 2.4f;
+        input.PlaceLatitude = 51.05f;
+        DateTime moment{1990, 3, 21, 12, 0};
+        ChartResult chart;
+        long warm = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            if (step == kSteps / 10) warm = ResidentKilobytes();
+            const auto next = StepDateTime(moment, TimeUnit::Hour, 1);
+            ASSERT_TRUE(next);
+            moment = *next;
+            input.Day = moment.Day;
+            input.Month = moment.Month;
+            input.Year = moment.Year;
+            input.ClockTime = ClockTimeOf(moment);
+            ComputeChart(data.Astro.Elements, input, chart);
+            scene.Draw(chart);
+        }
+        const long end = ResidentKilobytes();
+        ASSERT_GT(warm, 0);
+        // Flat: what the first tenth of the steps reached is all the run ever needs.
+        EXPECT_LT(end - warm, 1024) << "resident " << warm << " kB after the first tenth, " << end
+                                    << " kB at the end";
+        EXPECT_EQ(moment.Year, 1990 + kSteps / 8766);  // really went that far
+    }
+    EXPECT_EQ(RasterObjectsAlive(), objectsBefore);
+}
+
+}  // namespace
+}  // namespace zv
