@@ -87,6 +87,7 @@ class XvfbSmokeTest : public QObject {
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ZODIVEX_TEST_TRACE", "1");
         program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(QString(ZV_BIN_DIR) + "/zodivex", {});
         QVERIFY2(program_.waitForStarted(10000), "zodivex did not start");
         QTRY_VERIFY_WITH_TIMEOUT(Output().contains("trace first-paint"), 30000);
