@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything the tests need, then builds and runs the whole suite:
 # the optimised build with warnings as errors, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
@@ -20,5 +20,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage "tests under the sanitizers"
 ctest --preset asan -j "$jobs"
+
+stage "fuzz targets over their corpora (12 s each)"
+scripts/run-fuzz.sh 12
 
 stage "all tests passed"
