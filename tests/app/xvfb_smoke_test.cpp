@@ -150,19 +150,19 @@ class XvfbSmokeTest : public QObject {
         QVERIFY(!step.match(Output()).hasMatch());
         Click({74 + 20, 115 + 11});  // cmdTimeUp(2): a year on
         QTRY_VERIFY_WITH_TIMEOUT(step.match(Output()).hasMatch(), 10000);
-        QTest::qWait(200);  // let the new text reach the screen
-        const QImage after = Screenshot("xvfb_after_step");
-        QVERIFY(DifferentPixels(before, after, QRect(21, 142, 146, 24)) > 20);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            DifferentPixels(before, Screenshot("xvfb_after_step"), QRect(21, 142, 146, 24)) > 20,
+            10000);
         QCOMPARE(Output().count("trace step"), 1);  // a click is one step
     }
 
     void clickOnTheWheelOpensTheMenu() {
         const QImage before = Screenshot("xvfb_before_menu");
         Click({470, 120});
-        QTest::qWait(500);
-        const QImage menu = Screenshot("xvfb_menu");
         // The menu hangs below the pointer, centred on it.
-        QVERIFY(DifferentPixels(before, menu, QRect(440, 125, 60, 80)) > 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            DifferentPixels(before, Screenshot("xvfb_menu"), QRect(440, 125, 60, 80)) > 1000,
+            10000);
         Run("xdotool", {"key", "Escape"});
     }
 };
