@@ -108,6 +108,34 @@ void BM_CreateFontAndText(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateFontAndText);
 
+// One ring of the wheel: a whole circle of radius 150 in a 330 x 330 bitmap.
+void BM_ArcRing(benchmark::State& state) {
+    Surface to(330, 330);
+    Dc dc(to);
+    for (auto _ : state) {
+        Arc(dc, 15, 15, 315, 315, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(to.Data());
+    }
+}
+BENCHMARK(BM_ArcRing);
+
+// A house line with the width-2 pen and an aspect line with a one-pixel pen, across the wheel.
+void BM_Lines(benchmark::State& state) {
+    Surface to(330, 330);
+    Dc dc(to);
+    Pen wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    for (auto _ : state) {
+        const Pen* old = SelectObject(dc, wide);
+        MoveToEx(dc, 20, 40, nullptr);
+        LineTo(dc, 310, 290);
+        SelectObject(dc, *old);
+        MoveToEx(dc, 300, 30, nullptr);
+        LineTo(dc, 40, 280);
+        benchmark::DoNotOptimize(to.Data());
+    }
+}
+BENCHMARK(BM_Lines);
+
 // The final copy of a 330 x 330 panel.
 void BM_BitBltPanel(benchmark::State& state) {
     Surface from(330, 330, 0x00406080), to(330, 330);

@@ -275,23 +275,8 @@ Bitmap* SelectObject(Dc& dc, Bitmap& bitmap) {
 
 // ---- clipping and pixel writing ----
 
-bool ClipBox(Box& box, const Box& bounds) {
-    box.Left = std::max(box.Left, bounds.Left);
-    box.Top = std::max(box.Top, bounds.Top);
-    box.Right = std::min(box.Right, bounds.Right);
-    box.Bottom = std::min(box.Bottom, bounds.Bottom);
-    return !box.Empty();
-}
-
 Painter::Painter(Surface* surface) : surface_(surface) {
     if (surface_) bounds_ = Box{0, 0, surface_->Width(), surface_->Height()};
-}
-
-void Painter::Span(long long y, long long x0, long long x1, Pixel pixel) {
-    Box box{x0, y, x1, y + 1};
-    if (!ClipBox(box, bounds_)) return;
-    Pixel* row = surface_->Row(static_cast<int>(y));
-    std::fill(row + box.Left, row + box.Right, pixel);
 }
 
 void Painter::FillBox(Box box, Pixel pixel) {
@@ -434,6 +419,40 @@ bool BlitSurface(Surface& dst, int x, int y, int width, int height, const Surfac
         CombineRow(d, s, n, rop);
     }
     return true;
+}
+
+namespace {
+void MaskRow(Pixel* __restrict d, const Pixel* __restrict s, const Pixel* __restrict m,
+             long long n) {
+    long long i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) d[i + k] = ((d[i + k] ^ s[i + k]) & m[i + k]) ^ s[i + k];
+    for (; i < n; ++i) d[i] = ((d[i] ^ s[i]) & m[i]) ^ s[i];
+}
+}  // namespace
+
+void MaskedBlit(Dc& dst, int x, int y, int width, int height, const Surface& image,
+                const Surface& mask, int xSrc, int ySrc) {
+    if (DcAccess::ReadOnly(dst) || width <= 0 || height <= 0) return;
+    Surface& target = DcAccess::TargetOf(dst);
+    if (&target == &image || &target == &mask) {
+        BlitSurface(target, x, y, width, height, image, xSrc, ySrc, SRCINVERT);
+        BlitSurface(target, x, y, width, height, mask, xSrc, ySrc, SRCAND);
+        BlitSurface(target, x, y, width, height, image, xSrc, ySrc, SRCINVERT);
+        return;
+    }
+    Box box{x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height};
+    const long long shiftX = static_cast<long long>(xSrc) - x;
+    const long long shiftY = static_cast<long long>(ySrc) - y;
+    if (!ClipBox(box, Box{0, 0, target.Width(), target.Height()}) ||
+        !ClipBox(box, Box{-shiftX, -shiftY, image.Width() - shiftX, image.Height() - shiftY}) ||
+        !ClipBox(box, Box{-shiftX, -shiftY, mask.Width() - shiftX, mask.Height() - shiftY}))
+        return;
+    const long long n = box.Right - box.Left;
+    for (long long py = box.Top; py < box.Bottom; ++py)
+        MaskRow(target.Row(static_cast<int>(py)) + box.Left,
+                image.Row(static_cast<int>(py + shiftY)) + box.Left + shiftX,
+                mask.Row(static_cast<int>(py + shiftY)) + box.Left + shiftX, n);
 }
 
 bool BitBlt(Dc& dst, int x, int y, int width, int height, const Surface& src, int xSrc, int ySrc,

@@ -341,6 +341,13 @@ bool BitBlt(Dc& dst, int x, int y, int width, int height, const Dc& src, int xSr
             std::uint32_t rop);
 bool BitBlt(Dc& dst, int x, int y, int width, int height, const Surface& src, int xSrc, int ySrc,
             std::uint32_t rop);
+// The masked copy in one pass: per pixel bit ((D xor S) and M) xor S, with S from image and M
+// from mask at the same place, the result of BitBlt with SRCINVERT, SRCAND and SRCINVERT in
+// turn. Where the mask is black the image's pixel lands, where it is white the destination
+// stays. Whatever lies outside the destination, the image or the mask is left out.
+void MaskedBlit(Dc& dst, int x, int y, int width, int height, const Surface& image,
+                const Surface& mask, int xSrc, int ySrc);
+
 // The same between bare surfaces.
 bool BlitSurface(Surface& dst, int x, int y, int width, int height, const Surface& src, int xSrc,
                  int ySrc, std::uint32_t rop);

@@ -1,6 +1,7 @@
 // Lines, shapes and paths of the raster layer.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -27,18 +28,13 @@ class PenTip {
         if (width_ == 1) return;
         const double centre = (width_ - 1) / 2.0;
         const double radius2 = width_ * width_ / 4.0;
-        for (int j = 0; j < width_; ++j) {
-            int first = width_, last = -1;
+        const int origin = (width_ - 1) / 2;
+        for (int j = 0; j < width_; ++j)
             for (int i = 0; i < width_; ++i) {
                 const double dx = i - centre, dy = j - centre;
-                if (dx * dx + dy * dy <= radius2 + kEpsilon) {
-                    first = std::min(first, i);
-                    last = std::max(last, i);
-                }
+                if (dx * dx + dy * dy <= radius2 + kEpsilon)
+                    dots_.push_back({i - origin, j - origin});
             }
-            if (last >= first)
-                rows_.push_back({j - origin(), first - origin(), last - origin() + 1});
-        }
     }
     bool Wide() const { return width_ > 1; }
     int Reach() const { return width_; }  // no pixel of a dot is further from its centre
@@ -48,17 +44,25 @@ class PenTip {
             painter.Plot(x, y, pixel);
             return;
         }
-        for (const TipRow& row : rows_) painter.Span(y + row.dy, x + row.x0, x + row.x1, pixel);
+        for (const Offset& d : dots_) painter.Plot(x + d.dx, y + d.dy, pixel);
     }
 
-  private:
-    struct TipRow {
-        int dy, x0, x1;
+    struct Offset {
+        int dx, dy;
     };
-    int origin() const { return (width_ - 1) / 2; }
+    const std::vector<Offset>& Dots() const { return dots_; }
+
+  private:
     int width_;
-    std::vector<TipRow> rows_;
+    std::vector<Offset> dots_;
 };
+
+Point Moved(Point p, int dx, int dy) {
+    const auto clamp = [](long long v) {
+        return static_cast<std::int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
+    return Point{clamp(static_cast<long long>(p.x) + dx), clamp(static_cast<long long>(p.y) + dy)};
+}
 
 Box Grown(const Box& box, int by) {
     return Box{box.Left - by, box.Top - by, box.Right + by, box.Bottom + by};
@@ -70,11 +74,14 @@ void StrokeLine(Painter& painter, const Pen& pen, const PenTip& tip, Point a, Po
     const Pixel pixel = ToPixel(pen.Color());
     if (!tip.Wide()) {
         LinePixels(a, b, false, painter.Bounds(),
-                   [&](long long x, long long y) { painter.Plot(x, y, pixel); });
+                   [&](long long x, long long y) { painter.PlotInside(x, y, pixel); });
         return;
     }
-    LinePixels(a, b, true, Grown(painter.Bounds(), tip.Reach()),
-               [&](long long x, long long y) { tip.Put(painter, x, y, pixel); });
+    // A dot at every pixel of the path is the path moved by every offset of the dot.
+    for (const PenTip::Offset& d : tip.Dots()) {
+        LinePixels(Moved(a, d.dx, d.dy), Moved(b, d.dx, d.dy), true, painter.Bounds(),
+                   [&](long long x, long long y) { painter.PlotInside(x, y, pixel); });
+    }
 }
 
 // Fills the figures together, even-odd: a pixel is inside when a ray from its position crosses
@@ -153,9 +160,34 @@ class EllipseRows {
           a_((box.Right - box.Left) / 2.0),
           b_((box.Bottom - box.Top) / 2.0) {}
 
+    // Works out the rows first .. last - 1 at once, for the calls that follow.
+    void Prepare(long long first, long long last) {
+        first = std::max(first - 1, box_.Top);
+        last = std::min(last + 1, box_.Bottom);
+        cached_.clear();
+        cacheTop_ = first;
+        for (long long y = first; y < last; ++y) {
+            long long l, r;
+            Compute(y, l, r);
+            cached_.push_back({l, r});
+        }
+    }
+
     // The span L..R (both included) of row y; false outside the box.
     bool Row(long long y, long long& left, long long& right) const {
         if (y < box_.Top || y >= box_.Bottom) return false;
+        const long long i = y - cacheTop_;
+        if (i >= 0 && i < static_cast<long long>(cached_.size())) {
+            left = cached_[static_cast<std::size_t>(i)].first;
+            right = cached_[static_cast<std::size_t>(i)].second;
+            return true;
+        }
+        Compute(y, left, right);
+        return true;
+    }
+
+  private:
+    void Compute(long long y, long long& left, long long& right) const {
         const double v = (static_cast<double>(y) + 0.5 - cy_) / b_;
         const double half = a_ * std::sqrt(std::max(0.0, 1.0 - v * v));
         left = static_cast<long long>(std::ceil(cx_ - half - 0.5 - kEpsilon));
@@ -166,9 +198,9 @@ class EllipseRows {
         }
         left = std::max(left, box_.Left);
         right = std::min(right, box_.Right - 1);
-        return true;
     }
 
+  public:
     // The outline of row y: the pixels of the row that touch the outside on one of their four
     // sides. Calls visit(x0, x1) with half-open spans.
     template <class Visit>
@@ -202,6 +234,8 @@ class EllipseRows {
   private:
     Box box_;
     double cx_, cy_, a_, b_;
+    std::vector<std::pair<long long, long long>> cached_;
+    long long cacheTop_ = 0;
 };
 
 // The rows to visit for a shape of box drawn into painter with a pen tip.
@@ -211,8 +245,8 @@ void VisibleRows(const Painter& painter, const Box& box, int reach, long long& t
     bottom = std::min(box.Bottom, painter.Bounds().Bottom + reach);
 }
 
-void OutlineEllipse(Painter& painter, const Pen& pen, const EllipseRows& rows,
-                    const double* fromAngle, const double* sweep) {
+void OutlineEllipse(Painter& painter, const Pen& pen, EllipseRows& rows, const double* fromAngle,
+                    const double* sweep) {
     if (!Draws(pen) || !painter.Active()) return;
     const PenTip tip(pen);
     const Pixel pixel = ToPixel(pen.Color());
@@ -221,8 +255,13 @@ void OutlineEllipse(Painter& painter, const Pen& pen, const EllipseRows& rows,
     const Box reach = Grown(painter.Bounds(), tip.Wide() ? tip.Reach() : 0);
     long long top, bottom;
     VisibleRows(painter, box, tip.Wide() ? tip.Reach() : 0, top, bottom);
+    rows.Prepare(top, bottom);
     for (long long y = top; y < bottom; ++y) {
         rows.Outline(y, [&](long long x0, long long x1) {
+            if (!fromAngle && !tip.Wide()) {
+                painter.Span(y, x0, x1, pixel);
+                return;
+            }
             x0 = std::max(x0, reach.Left);
             x1 = std::min(x1, reach.Right);
             for (long long x = x0; x < x1; ++x) {
@@ -373,11 +412,12 @@ bool Ellipse(Dc& dc, int left, int top, int right, int bottom) {
     if (!painter.Active()) return true;
     const Pen& pen = DcAccess::PenOf(dc);
     const Brush& brush = DcAccess::BrushOf(dc);
-    const EllipseRows rows(box);
+    EllipseRows rows(box);
+    long long topRow, bottomRow;
+    VisibleRows(painter, box, 0, topRow, bottomRow);
+    rows.Prepare(topRow, bottomRow);
     if (Fills(brush)) {
         const Pixel pixel = ToPixel(brush.Color());
-        long long topRow, bottomRow;
-        VisibleRows(painter, box, 0, topRow, bottomRow);
         for (long long y = topRow; y < bottomRow; ++y) {
             long long x0, x1;
             if (!Draws(pen)) {
@@ -396,7 +436,7 @@ bool Arc(Dc& dc, int left, int top, int right, int bottom, int xStart, int yStar
     Box box;
     if (!Normalised(left, top, right, bottom, box)) return true;
     Painter painter = DcAccess::PainterOf(dc);
-    const EllipseRows rows(box);
+    EllipseRows rows(box);
     const double pcx = (box.Left + box.Right - 1) / 2.0, pcy = (box.Top + box.Bottom - 1) / 2.0;
     const double from = std::atan2(pcy - yStart, xStart - pcx);
     const double to = std::atan2(pcy - yEnd, xEnd - pcx);

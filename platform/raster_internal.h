@@ -20,7 +20,13 @@ struct Box {
 
 // Cuts box down to its part inside bounds; false when nothing is left. Every primitive of the
 // layer clips through this routine.
-bool ClipBox(Box& box, const Box& bounds);
+inline bool ClipBox(Box& box, const Box& bounds) {
+    if (box.Left < bounds.Left) box.Left = bounds.Left;
+    if (box.Top < bounds.Top) box.Top = bounds.Top;
+    if (box.Right > bounds.Right) box.Right = bounds.Right;
+    if (box.Bottom > bounds.Bottom) box.Bottom = bounds.Bottom;
+    return !box.Empty();
+}
 
 // Writes pixels of one surface, clipped to it; a null surface (a read-only context) takes
 // nothing.
@@ -30,12 +36,21 @@ class Painter {
     const Box& Bounds() const { return bounds_; }
     bool Active() const { return surface_ != nullptr; }
 
+    // A pixel known to lie inside the surface.
+    void PlotInside(long long x, long long y, Pixel pixel) {
+        surface_->Row(static_cast<int>(y))[x] = pixel;
+    }
     void Plot(long long x, long long y, Pixel pixel) {
         if (x >= bounds_.Left && x < bounds_.Right && y >= bounds_.Top && y < bounds_.Bottom)
             surface_->Row(static_cast<int>(y))[x] = pixel;
     }
     // Pixels x0 .. x1 - 1 of row y.
-    void Span(long long y, long long x0, long long x1, Pixel pixel);
+    void Span(long long y, long long x0, long long x1, Pixel pixel) {
+        Box box{x0, y, x1, y + 1};
+        if (!ClipBox(box, bounds_)) return;
+        Pixel* row = surface_->Row(static_cast<int>(y));
+        for (long long x = box.Left; x < box.Right; ++x) row[x] = pixel;
+    }
     void FillBox(Box box, Pixel pixel);
     // A coverage image (255 full, 0 none) of width x rows with its top-left at (x, y); partial
     // coverage blends the colour with what is below.
@@ -89,7 +104,8 @@ struct DcAccess {
 };
 
 // The pixels of a one-pixel line from a to b, b excluded unless includeEnd; a line from b to a
-// covers the same pixels. Calls plot(x, y) only for pixels inside clip.
+// covers the same pixels. Calls plot(x, y) only for pixels inside clip, which it works out
+// before stepping.
 template <class Plot>
 void LinePixels(Point a, Point b, bool includeEnd, const Box& clip, Plot&& plot);
 

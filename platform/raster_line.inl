@@ -83,18 +83,32 @@ void LinePixels(Point a, Point b, bool includeEnd, const Box& clip, Plot&& plot)
     const long long majorHigh = xMajor ? clip.Right : clip.Bottom;
     const long long minorLow = xMajor ? clip.Top : clip.Left;
     const long long minorHigh = xMajor ? clip.Bottom : clip.Right;
-    const long long first = std::max(0LL, majorLow - major0);
-    const long long last = std::min(n, majorHigh - 1 - major0);
+    long long first = std::max(0LL, majorLow - major0);
+    long long last = std::min(n, majorHigh - 1 - major0);
+
+    // The minor offset at step i is floor((2 i am + n) / 2n): i am / n rounded, halves away
+    // from the start. It never falls, so the steps whose pixel lies inside the clip along the
+    // minor axis are one run too.
+    const long long offsetLow = minorStep > 0 ? minorLow - minor0 : minor0 - (minorHigh - 1);
+    const long long offsetHigh = minorStep > 0 ? minorHigh - 1 - minor0 : minor0 - minorLow;
+    const long long twoN = 2 * n;
+    const auto ceilDiv = [](long long num, long long den) {  // den > 0
+        return num >= 0 ? (num + den - 1) / den : -((-num) / den);
+    };
+    if (am == 0) {
+        if (offsetLow > 0 || offsetHigh < 0) return;
+    } else {
+        if (offsetLow > 0) first = std::max(first, ceilDiv(twoN * offsetLow - n, 2 * am));
+        last = std::min(last, ceilDiv(twoN * (offsetHigh + 1) - n, 2 * am) - 1);
+    }
     if (first > last) return;
 
-    // The minor offset at step i is i * am / n rounded, halves away from the start.
-    const long long twoN = 2 * n;
-    long long numerator = 2 * first * am + n;
+    const long long numerator = 2 * first * am + n;
     long long offset = numerator / twoN;
     long long error = numerator % twoN;
     for (long long i = first; i <= last; ++i) {
-        const long long minor = minor0 + minorStep * offset;
-        if (i != excluded && minor >= minorLow && minor < minorHigh) {
+        if (i != excluded) {
+            const long long minor = minor0 + minorStep * offset;
             if (xMajor)
                 plot(major0 + i, minor);
             else

@@ -112,22 +112,20 @@ void DrawSignGlyph(Dc& target, int sign, int centreX, int centreY, int size,
     SelectObject(cell, *oldBitmap);
 }
 
+// The three copies of the masked blit (symbols xor, masks and, symbols xor) in one pass.
 void BlitGlyph(Dc& destination, const Dc& symbols, const Dc& masks, int cell, int x, int y,
                int cellSize) {
     if (cell < 0 || cell >= kSheetCells || cellSize < 1) return;
     const Point source = CellOrigin(cell, cellSize);
-    BitBlt(destination, x, y, cellSize, cellSize, symbols, source.x, source.y, SRCINVERT);
-    BitBlt(destination, x, y, cellSize, cellSize, masks, source.x, source.y, SRCAND);
-    BitBlt(destination, x, y, cellSize, cellSize, symbols, source.x, source.y, SRCINVERT);
+    MaskedBlit(destination, x, y, cellSize, cellSize, symbols.Target(), masks.Target(), source.x,
+               source.y);
 }
 
 void BlitGlyph(Dc& destination, const GlyphSheet& sheet, int cell, int x, int y) {
     if (cell < 0 || cell >= kSheetCells || sheet.CellSize < 1) return;
-    const int size = sheet.CellSize;
-    const Point source = CellOrigin(cell, size);
-    BitBlt(destination, x, y, size, size, sheet.Symbols, source.x, source.y, SRCINVERT);
-    BitBlt(destination, x, y, size, size, sheet.Masks, source.x, source.y, SRCAND);
-    BitBlt(destination, x, y, size, size, sheet.Symbols, source.x, source.y, SRCINVERT);
+    const Point source = CellOrigin(cell, sheet.CellSize);
+    MaskedBlit(destination, x, y, sheet.CellSize, sheet.CellSize, sheet.Symbols, sheet.Masks,
+               source.x, source.y);
 }
 
 bool WriteSheetPng(const GlyphSheet& sheet, const std::string& path, std::string& error) {

@@ -58,9 +58,9 @@ void DrawGlyphSheet(GlyphSheet& sheet, const GlyphTable& glyphs);
 void DrawSignGlyph(Dc& target, int sign, int centreX, int centreY, int size,
                    const FontSpec& signFont);
 
-// The masked copy of a cell to (x, y) of destination: symbols xor, masks and, symbols xor,
-// which leaves destination as it was where the mask is white and puts the symbol where it is
-// black. symbols and masks are contexts of the two sheets of cells of cellSize pixels. A cell
+// The masked copy of a cell to (x, y) of destination: symbols xor, masks and, symbols xor (done
+// in one pass), which leaves destination as it was where the mask is white and puts the symbol
+// where it is black. symbols and masks are contexts of the two sheets of cells of cellSize pixels. A cell
 // outside 0..39 draws nothing.
 void BlitGlyph(Dc& destination, const Dc& symbols, const Dc& masks, int cell, int x, int y,
                int cellSize);

@@ -157,6 +157,25 @@ TEST_F(Raster, OverlappingCopyWithinOneSurfaceReadsTheOriginal) {
     }
 }
 
+TEST_F(Raster, MaskedBlitIsTheThreeCopiesInOnePass) {
+    // Any mask, not only black and white, and any placement, partly outside every surface.
+    const Surface image = RandomSurface(9, 8, 20), mask = RandomSurface(9, 8, 21);
+    const Surface before = RandomSurface(12, 10, 22);
+    for (const Point at : {Point{1, 2}, Point{-4, -3}, Point{7, 6}, Point{20, 0}}) {
+        for (const Point from : {Point{0, 0}, Point{3, 2}, Point{-2, 5}}) {
+            SCOPED_TRACE(::testing::Message() << at.x << "," << at.y << " from " << from.x << ","
+                                              << from.y);
+            Surface threeCopies = before, onePass = before;
+            Dc a(threeCopies), b(onePass);
+            BitBlt(a, at.x, at.y, 6, 7, image, from.x, from.y, SRCINVERT);
+            BitBlt(a, at.x, at.y, 6, 7, mask, from.x, from.y, SRCAND);
+            BitBlt(a, at.x, at.y, 6, 7, image, from.x, from.y, SRCINVERT);
+            MaskedBlit(b, at.x, at.y, 6, 7, image, mask, from.x, from.y);
+            ASSERT_EQ(onePass, threeCopies);
+        }
+    }
+}
+
 // ---- lines ----
 
 TEST_F(Raster, LinesLeaveOutTheirEndPointAndCarryThePosition) {
