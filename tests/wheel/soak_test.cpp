@@ -58,9 +58,11 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
         }
         const long end = ResidentKilobytes();
         ASSERT_GT(warm, 0);
+#ifndef ZV_SANITIZED  // the sanitizers keep freed memory in quarantine; they find leaks themselves
         // Flat: what the first tenth of the steps reached is all the run ever needs.
         EXPECT_LT(end - warm, 1024) << "resident " << warm << " kB after the first tenth, " << end
                                     << " kB at the end";
+#endif
         EXPECT_EQ(moment.Year, 1990 + kSteps / 8766);  // really went that far
     }
     EXPECT_EQ(RasterObjectsAlive(), objectsBefore);
