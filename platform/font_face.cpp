@@ -418,10 +418,15 @@ const FontFace* FindUncached(const FontSpec& spec) {
     key += mono ? 'm' : 'g';
     if (auto it = cache.Faces.find(key); it != cache.Faces.end()) return it->second.get();
 
+    // A request the system cannot serve is remembered too, so that it costs one look-up the next
+    // time as well.
     Resolved resolved;
-    if (!Resolve(cache, family, bold, italic, symbol, resolved)) return nullptr;
-    FT_Face face = OpenFile(cache, resolved);
-    if (!face) return nullptr;
+    FT_Face face = nullptr;
+    if (Resolve(cache, family, bold, italic, symbol, resolved)) face = OpenFile(cache, resolved);
+    if (!face) {
+        cache.Faces.emplace(std::move(key), nullptr);
+        return nullptr;
+    }
 
     auto impl = std::make_unique<FontFace::Impl>();
     impl->Face = face;
@@ -431,11 +436,14 @@ const FontFace* FindUncached(const FontSpec& spec) {
     impl->SynthItalic = resolved.SynthItalic;
     if (FT_New_Size(face, &impl->Size) != 0) {
         impl->Size = nullptr;
+        cache.Faces.emplace(std::move(key), nullptr);
         return nullptr;
     }
     const int pixels = em > 0 ? em : EmForCellHeight(face, spec.Height);
-    if (FT_Activate_Size(impl->Size) != 0 || FT_Set_Pixel_Sizes(face, 0, pixels) != 0)
+    if (FT_Activate_Size(impl->Size) != 0 || FT_Set_Pixel_Sizes(face, 0, pixels) != 0) {
+        cache.Faces.emplace(std::move(key), nullptr);
         return nullptr;
+    }
 
     auto made = std::make_unique<FontFace>(impl.release());
     FontFaceMaker::Fill(*made, MetricOf(face, pixels, bold, italic, symbol),

@@ -63,7 +63,7 @@ Pen::Pen(int style, int width, ColorRef color) : Pen(style, width, color, false)
 Pen::Pen(int style, int width, ColorRef color, bool stock)
     : RasterObject(Kind::Pen, stock),
       style_(style),
-      width_(width < 0 ? 0 : width),
+      width_(std::clamp(width, 0, kMaxPenWidth)),
       color_(color & 0x00FFFFFF) {}
 Pen::~Pen() {
     Unselect();
@@ -94,7 +94,10 @@ const FontFace* Font::Face() const {
 }
 
 Bitmap::Bitmap(int width, int height) : RasterObject(Kind::Bitmap, false) {
-    pixels_.Resize(width, height, 0);
+    const bool fits = width > 0 && height > 0 && width <= kMaxBitmapSide &&
+                      height <= kMaxBitmapSide &&
+                      static_cast<long long>(width) * height <= kMaxBitmapPixels;
+    if (fits) pixels_.Resize(width, height, 0);
 }
 Bitmap::Bitmap(StockTag) : RasterObject(Kind::Bitmap, true) {
     pixels_.Resize(1, 1, 0);

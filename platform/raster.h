@@ -70,6 +70,12 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// Limits of what can be created: wider pens draw at this width, larger bitmaps are made empty
+// (0 x 0, drawing into them changes nothing).
+inline constexpr int kMaxPenWidth = 256;
+inline constexpr int kMaxBitmapSide = 32768;
+inline constexpr long long kMaxBitmapPixels = 1LL << 26;
+
 // Pen styles. Other styles draw as PS_SOLID.
 inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_NULL = 5;
@@ -218,7 +224,8 @@ class Font : public RasterObject {
     mutable unsigned generation_ = 0;  // of the face cache when face_ was found; 0 none yet
 };
 
-// A picture that a memory context draws into; starts black.
+// A picture that a memory context draws into; starts black. Beyond the limits above, and for
+// sizes below 1, it is empty.
 class Bitmap : public RasterObject {
   public:
     Bitmap(int width, int height);
@@ -278,7 +285,7 @@ class Dc {
 
 // A memory context; the argument (the context it is compatible with) may be null.
 Dc CreateCompatibleDC(const Dc* dc);
-// A width x height bitmap, black. Negative sizes count as 0.
+// A width x height bitmap, black; empty beyond kMaxBitmapSide or kMaxBitmapPixels.
 Bitmap CreateCompatibleBitmap(const Dc& dc, int width, int height);
 Pen CreatePen(int style, int width, ColorRef color);
 Brush CreateSolidBrush(ColorRef color);

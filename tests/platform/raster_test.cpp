@@ -163,8 +163,8 @@ TEST_F(Raster, MaskedBlitIsTheThreeCopiesInOnePass) {
     const Surface before = RandomSurface(12, 10, 22);
     for (const Point at : {Point{1, 2}, Point{-4, -3}, Point{7, 6}, Point{20, 0}}) {
         for (const Point from : {Point{0, 0}, Point{3, 2}, Point{-2, 5}}) {
-            SCOPED_TRACE(::testing::Message() << at.x << "," << at.y << " from " << from.x << ","
-                                              << from.y);
+            SCOPED_TRACE(::testing::Message()
+                         << at.x << "," << at.y << " from " << from.x << "," << from.y);
             Surface threeCopies = before, onePass = before;
             Dc a(threeCopies), b(onePass);
             BitBlt(a, at.x, at.y, 6, 7, image, from.x, from.y, SRCINVERT);
@@ -496,6 +496,25 @@ TEST_F(Raster, ObjectDestroyedWhileSelectedIsReplacedByTheStockOne) {
     EXPECT_EQ(memory.Target().Width(), 1);
     Bitmap bitmap(2, 2);
     EXPECT_EQ(SelectObject(dc, bitmap), nullptr) << "a window context has no bitmap";
+}
+
+TEST_F(Raster, OversizedRequestsAreCutDownNotObeyed) {
+    Dc memory;
+    Bitmap huge = CreateCompatibleBitmap(memory, 100000, 100000);
+    EXPECT_EQ(huge.Pixels().Width(), 0);
+    Bitmap* old = SelectObject(memory, huge);
+    Rectangle(memory, 0, 0, 100, 100);  // into nothing
+    SelectObject(memory, *old);
+
+    Pen fat = CreatePen(PS_SOLID, 1000000000, kRed);
+    EXPECT_EQ(fat.Width(), kMaxPenWidth);
+    Surface s(4, 4, kBack);
+    Dc dc(s);
+    SelectObject(dc, fat);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 3, 3);
+    EXPECT_EQ(s, Surface(4, 4, ToPixel(kRed)));
+    SelectObject(dc, GetStockPen(BLACK_PEN));
 }
 
 TEST_F(Raster, ReadOnlyContextIsOnlyASource) {
