@@ -18,7 +18,7 @@ endif()
 # The data folder of an installation, relative to its bin folder.
 set(ZODIVEX_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/zodivex")
 
-# zodivex_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# zodivex_add_test(<name> SOURCES ... [LIBS ...] [LABELS <label>])
 # One GoogleTest program, registered with CTest test by test.
 function(zodivex_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -34,7 +34,12 @@ function(zodivex_add_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 120)
+  # One label per program: the discovered tests cannot take a list-valued property.
+  list(LENGTH ARG_LABELS count)
+  if(count GREATER 1)
+    message(FATAL_ERROR "zodivex_add_test(${name}): one label only, got ${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # zodivex_add_bench(<name> SOURCES ... [LIBS ...])
