@@ -86,11 +86,18 @@ class XvfbSmokeTest : public QObject {
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ZODIVEX_TEST_TRACE", "1");
+        // Under AddressSanitizer: the X keyboard library copies its atom names with strndup
+        // from buffers that are not zero-terminated, which strict string checks report.
+        if (env.contains("ASAN_OPTIONS"))
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(QString(ZV_BIN_DIR) + "/zodivex", {});
         QVERIFY2(program_.waitForStarted(10000), "zodivex did not start");
-        QTRY_VERIFY_WITH_TIMEOUT(Output().contains("trace first-paint"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Output().contains("trace first-paint") || program_.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(program_.state() == QProcess::Running, "zodivex ended before its first paint");
 
         const QByteArray id =
             Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
