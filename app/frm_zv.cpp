@@ -20,7 +20,6 @@
 #include "app/trace.h"
 #include "app/window_logic.h"
 #include "data/load_error.h"
-#include "ephemeris/angles.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 
@@ -29,7 +28,6 @@ namespace {
 
 constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 330;
-const QColor kLightGrey(192, 192, 192);
 const QColor kFaultColor(200, 0, 0);
 
 // The face of the text boxes: the classic dialog face where it exists, else its like.
@@ -64,7 +62,7 @@ frmZV::frmZV(WindowSeams seams)
       radixPicture_(330, 330, MakePixel(192, 192, 192)),
       posPicture_(110, 330, MakePixel(192, 192, 192)) {
     folder_ = seams_.Folder.empty() ? ProgramFolder() : seams_.Folder;
-    pictures_ = LoadPictures(QString::fromStdString(AppFolderOf(folder_)));
+    pictures_ = LoadPictures(QFile::decodeName(AppFolderOf(folder_).c_str()));
     yieldTimer_.setSingleShot(true);
     yieldTimer_.setTimerType(Qt::PreciseTimer);
 
@@ -199,7 +197,7 @@ void frmZV::BuildControls() {
 bool frmZV::Load() {
     // 1. The data files, or the message and the end.
     if (const std::optional<LoadError> error = LoadReferenceData(folder_, reference_)) {
-        ShowMessage(QString::fromStdString(LoadErrorMessage(*error)));
+        ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(*error)));
         return false;
     }
     // 2, 3. The glyph sheet and its masks.
@@ -526,7 +524,7 @@ void frmZV::imgHelp_Click() {
         helpWindow_->activateWindow();
         return;
     }
-    const QString path = QString::fromStdString(AppFolderOf(folder_)) + "/help.html";
+    const QString path = QFile::decodeName(AppFolderOf(folder_).c_str()) + "/help.html";
     QFile document(path);
     if (!document.open(QIODevice::ReadOnly)) {
         ShowMessage(QString("The help document %1 cannot be opened: %2.")
