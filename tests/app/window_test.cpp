@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -420,6 +421,54 @@ class WindowTest : public QObject {
         TypeAndEnter("txtTZ", "3");
         QCOMPARE(window_->Input().ZoneHours, 3);
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+    }
+
+    // Hostile texts in every box: what cannot be a moment, place or zone is refused with
+    // its reason, and the chart never holds anything but finite values in range.
+    void extremeTextsNeverReachTheChart_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");  // empty: accepted
+        const QString nines(400, '9');
+        QTest::newRow("zone of 20 digits") << "txtTZ" << "99999999999999999999" << "not a time zone";
+        QTest::newRow("zone of 400 digits") << "txtTZ" << nines << "the number is too large";
+        QTest::newRow("zone -1e308 reads as -1") << "txtTZ" << "-1e308" << "";
+        QTest::newRow("16 characters of garbage") << "txtDate" << "%$#garbage!!xyz1"
+                                                  << "not a date and time";
+        QTest::newRow("year 0") << "txtDate" << "01/01/0000 00.00" << "year 0 is outside";
+        QTest::newRow("year 1") << "txtDate" << "01/01/0001 00.00" << "";
+        QTest::newRow("year 9999") << "txtDate" << "31/12/9999 23.59" << "";
+        QTest::newRow("longitude 1e308 reads as 1") << "txtOL" << "1e308" << "";
+        QTest::newRow("longitude of 400 digits") << "txtOL" << nines << "the number is too large";
+        QTest::newRow("latitude -1e308 reads as -1") << "txtNB" << "-1e308" << "";
+        QTest::newRow("latitude of 400 digits") << "txtNB" << "-" + nines << "the number is too large";
+    }
+    void extremeTextsNeverReachTheChart() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QVERIFY(Open());
+        TypeAndEnter(box.toLatin1().constData(), text);
+        if (reason.isEmpty()) {
+            QVERIFY(!Box(box.toLatin1().constData())->property("zvProblem").toBool());
+        } else {
+            QVERIFY2(Shows(Box(box.toLatin1().constData()), reason),
+                     qPrintable(Box(box.toLatin1().constData())->toolTip()));
+        }
+        const ChartInput& in = window_->Input();
+        QVERIFY(std::isfinite(in.PlaceLongitude) && std::fabs(in.PlaceLongitude) <= 180);
+        QVERIFY(std::isfinite(in.PlaceLatitude) && std::fabs(in.PlaceLatitude) <= 90);
+        QVERIFY(in.ZoneHours >= -14 && in.ZoneHours <= 14);
+        QVERIFY(in.Year >= 1 && in.Year <= 9999);
+        const ChartResult& r = window_->Result();
+        for (int i = 1; i <= kBodyCount; ++i) {
+            QVERIFY(r.Bodies[i].Longitude >= 0 && r.Bodies[i].Longitude < 360);
+            QVERIFY(std::isfinite(r.Bodies[i].Latitude));
+            QVERIFY(r.Bodies[i].Sign >= 1 && r.Bodies[i].Sign <= 12);
+        }
+        for (int k = 1; k <= kHouseCount; ++k) {
+            QVERIFY(r.Houses[k].OppositeLongitude >= 0 && r.Houses[k].OppositeLongitude < 360);
+        }
     }
 
     void enterInTheDateBoxAppliesOnlyTheMoment() {
