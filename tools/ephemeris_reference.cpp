@@ -10,7 +10,8 @@
 // one time of day). Columns: minutes and days since 1950 January 1, 0h UT, then per
 // body (Sun, Moon, the eight planets, the mean node) its longitude and latitude in
 // degrees; swe adds the distance in AU and the speed in longitude in degrees per day,
-// model adds the motion mark (0 blank, 1 "R", 2 "D").
+// and at the end the Sun's geometric longitude from the mean equinox of date; model
+// adds the motion mark (0 blank, 1 "R", 2 "D").
 
 #include <swephexp.h>
 
@@ -27,8 +28,8 @@
 namespace {
 
 constexpr double kJulianDay1950 = 2433282.5;  // 1950 January 1, 0h UT
-const char* const kBodies[] = {"Sun",    "Moon",   "Mercury", "Venus",   "Mars", "Jupiter",
-                               "Saturn", "Uranus", "Neptune", "Pluto",   "Node"};
+const char* const kBodies[] = {"Sun",    "Moon",   "Mercury", "Venus", "Mars", "Jupiter",
+                               "Saturn", "Uranus", "Neptune", "Pluto", "Node"};
 // Swiss Ephemeris body numbers and our chart's body indices, in the order above.
 const int kSweBodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
                           SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
@@ -79,6 +80,7 @@ void PrintHeader(bool swe) {
             std::printf(",%s_lon,%s_lat,%s_mark", name, name, name);
         }
     }
+    if (swe) std::printf(",Sun_mean_lon");
     std::printf("\n");
 }
 
@@ -95,7 +97,16 @@ bool PrintSwe(long minutes) {
         }
         std::printf(",%.10f,%.10f,%.10f,%.10f", x[0], x[1], x[2], x[3]);
     }
-    std::printf("\n");
+    // The Sun's geometric longitude from the mean equinox of date: what an orbit of
+    // the Earth from mean elements describes, without aberration and nutation.
+    double x[6];
+    char error[256] = "";
+    if (swe_calc_ut(kJulianDay1950 + days, SE_SUN, SEFLG_MOSEPH | SEFLG_NOABERR | SEFLG_NONUT, x,
+                    error) < 0) {
+        std::fprintf(stderr, "error: Swiss Ephemeris mean Sun at day %.6f: %s\n", days, error);
+        return false;
+    }
+    std::printf(",%.10f\n", x[0]);
     return true;
 }
 
@@ -134,8 +145,7 @@ int main(int argc, char** argv) {
     if (!swe) {
         if (argc < 3) return Usage();
         if (const auto error = zv::LoadAstroData(argv[2], data)) {
-            std::fprintf(stderr, "error: %s/astro.dat: %s\n", argv[2],
-                         error->Description.c_str());
+            std::fprintf(stderr, "error: %s/astro.dat: %s\n", argv[2], error->Description.c_str());
             return 1;
         }
         next = 3;
@@ -143,8 +153,8 @@ int main(int argc, char** argv) {
     long from = 1900, to = 2100, step = 1579;
     for (int i = next; i < argc; i += 2) {
         const std::string_view option = argv[i];
-        long* target = option == "--from" ? &from
-                       : option == "--to" ? &to
+        long* target = option == "--from"   ? &from
+                       : option == "--to"   ? &to
                        : option == "--step" ? &step
                                             : nullptr;
         if (target == nullptr || i + 1 >= argc || !ParseLong(argv[i + 1], *target)) {
