@@ -62,6 +62,10 @@ std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out
     path += "/astro.dat";
 
     ItemReader in(path);
+    return LoadAstroItems(in, folder, out);
+}
+
+std::optional<LoadError> LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out) {
     auto data = std::make_unique<AstroData>();
     if (!ReadAll(in, *data)) {
         return LoadError{in.ErrorNumber(), in.ErrorDescription(), "astro.dat", folder};

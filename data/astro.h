@@ -37,4 +37,8 @@ inline constexpr int kAstroItemCount = 309;
 // untouched and the error says why.
 std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out);
 
+class ItemReader;
+// The same from an open reader; folder only names the file in the error.
+std::optional<LoadError> LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out);
+
 }  // namespace zv

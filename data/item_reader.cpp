@@ -47,6 +47,12 @@ ItemReader::ItemReader(const std::string& path) {
     if (fd_ < 0) Fail(errno, "");
 }
 
+ItemReader::ItemReader(InMemory, std::string_view content) {
+    block_ = content.data();
+    len_ = content.size();
+    eof_ = true;
+}
+
 ItemReader::~ItemReader() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -60,7 +66,7 @@ void ItemReader::Fail(int number, const std::string& detail) {
 
 int ItemReader::Peek() {
     if (error_ != 0) return -1;
-    if (pos_ < len_) return static_cast<unsigned char>(buffer_[pos_]);
+    if (pos_ < len_) return static_cast<unsigned char>(block_[pos_]);
     if (eof_) return -1;
     ssize_t n;
     do {

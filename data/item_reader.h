@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -18,6 +19,9 @@ public:
     static constexpr std::size_t kMaxItemLength = 4096;
 
     explicit ItemReader(const std::string& path);
+    // Reads the items of a text held in memory (which must outlive the reader).
+    struct InMemory {};
+    ItemReader(InMemory, std::string_view content);
     ~ItemReader();
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
@@ -46,6 +50,7 @@ private:
     void SkipBlanks();
 
     int fd_ = -1;
+    const char* block_ = buffer_;  // the bytes at hand: the buffer, or the text in memory
     char buffer_[65536];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

@@ -70,6 +70,11 @@ std::optional<LoadError> LoadSymbolData(const std::string& folder, GlyphTable& o
     path += "/symbols.dat";
 
     ItemReader in(path);
+    return LoadSymbolItems(in, folder, out);
+}
+
+std::optional<LoadError> LoadSymbolItems(ItemReader& in, const std::string& folder,
+                                         GlyphTable& out) {
     auto table = std::make_unique<GlyphTable>();
     std::optional<BoundError> bound;
     if (!ReadAll(in, *table, bound)) {

@@ -1,15 +1,17 @@
-// The item reader through the astro.dat loader: any file ends loaded or with an error,
+// The item reader through the astro.dat loader (reading from memory, the same parsing as
+// from a file): any file ends loaded or with an error,
 // and a loaded table holds only finite numbers and sign numbers of 16 bits.
 #include <cmath>
 #include <cstdlib>
 
 #include "data/astro.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "data/item_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zv::fuzz::WriteScratchFile("astro.dat", data, size);
+    zv::ItemReader in(zv::ItemReader::InMemory{},
+                      std::string_view(reinterpret_cast<const char*>(data), size));
     zv::AstroData astro;
-    const auto error = zv::LoadAstroData(zv::fuzz::ScratchFolder(), astro);
+    const auto error = zv::LoadAstroItems(in, "fuzz", astro);
     if (error) {
         if (error->Number == 0 || error->Description.empty()) std::abort();
         return 0;

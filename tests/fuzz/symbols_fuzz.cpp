@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "data/item_reader.h"
 #include "data/symbols.h"
-#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zv::fuzz::WriteScratchFile("symbols.dat", data, size);
+    zv::ItemReader in(zv::ItemReader::InMemory{},
+                      std::string_view(reinterpret_cast<const char*>(data), size));
     auto table = std::make_unique<zv::GlyphTable>();
-    const auto error = zv::LoadSymbolData(zv::fuzz::ScratchFolder(), *table);
+    const auto error = zv::LoadSymbolItems(in, "fuzz", *table);
     if (error) return 0;
     if (table->GlyphCount < 0 || table->GlyphCount > zv::kMaxGlyphs) std::abort();
     for (const zv::SymbolGlyph& glyph : table->Glyphs) {
