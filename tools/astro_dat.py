@@ -56,8 +56,12 @@ DIGNITIES = {
     "Pluto": ([8], [1], [2], [7]),
 }
 
+# Each aspect is recognised where the separation, counted from the first body of a pair
+# to the second and reduced to 0..360, lies near either angle. The conjunction's second
+# angle is 360, so that a pair a few degrees apart across the count's end (a separation
+# of 358) is a conjunction too.
 ASPECTS = [
-    ("Conjunction", 0, 0),
+    ("Conjunction", 0, 360),
     ("Sextile", 60, 300),
     ("Square", 90, 270),
     ("Trine", 120, 240),

@@ -173,3 +173,23 @@ TEST(LoadReferenceData, StopsAtTheFirstFileThatFails) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(ShippedAstroFile, LoadsWithEveryAspectAtBothEnds) {
+    AstroData data;
+    ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, data));
+    EXPECT_EQ(data.BodyNames[1], "Sun");
+    EXPECT_EQ(data.BodyNames[13], "MC");
+    // A conjunction is found from either body of a pair: the separation is counted from
+    // the first to the second, so 2 and 358 degrees must both be near one of its angles.
+    EXPECT_EQ(data.AspectAngleA[1], 0);
+    EXPECT_EQ(data.AspectAngleB[1], 360);
+    for (int k = 2; k <= 6; ++k) {
+        EXPECT_DOUBLE_EQ(data.AspectAngleA[k] + data.AspectAngleB[k], 360) << data.AspectLabels[k];
+    }
+}
+
+}  // namespace
+}  // namespace zv
