@@ -56,9 +56,9 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
             ComputeChart(data.Astro.Elements, input, chart);
             scene.Draw(chart);
         }
-        const long end = ResidentKilobytes();
         ASSERT_GT(warm, 0);
 #ifndef ZV_SANITIZED  // the sanitizers keep freed memory in quarantine; they find leaks themselves
+        const long end = ResidentKilobytes();
         // Flat: what the first tenth of the steps reached is all the run ever needs.
         EXPECT_LT(end - warm, 1024) << "resident " << warm << " kB after the first tenth, " << end
                                     << " kB at the end";
