@@ -1,7 +1,9 @@
 // Broken, hostile and huge data files: each ends on the start-up failure path with the
 // system's error, and leaves the tables as they were.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -106,14 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(HostileFile, AnUnreadableFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     testing::TempFolder folder;
-    const auto file = folder.Write("astro.dat", "\"Aries\"\n");
-    ::chmod(file.c_str(), 0);
+    const std::string path = (folder.Path() / "astro.dat").string();
+    int expected = EACCES;
+    int socketFd = -1;
+    if (::geteuid() != 0) {
+        folder.Write("astro.dat", "\"Aries\"\n");
+        ::chmod(path.c_str(), 0);
+    } else {
+        // File permissions do not bind the superuser; a socket in the file's place cannot
+        // be opened by anyone.
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        expected = ENXIO;
+    }
     AstroData data;
     const auto error = LoadAstroData(folder.Str(), data);
+    if (socketFd >= 0) ::close(socketFd);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Number, EACCES);
+    EXPECT_EQ(error->Number, expected) << error->Description;
 }
 
 TEST(HostileFile, ASignNumberOf40000) {
