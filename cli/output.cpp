@@ -7,16 +7,10 @@
 namespace zv {
 namespace {
 
-std::string Number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
-std::string Number(float value) {
+// The shortest text that reads back as the same double or float; always with a point or
+// an exponent, so that it reads as a floating number.
+template <typename Floating>
+std::string Number(Floating value) {
     if (!std::isfinite(value)) return "null";
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

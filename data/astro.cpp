@@ -57,11 +57,7 @@ bool ReadAll(ItemReader& in, AstroData& d) {
 }  // namespace
 
 std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out) {
-    std::string path = folder;
-    if (!path.empty() && path.back() == '/') path.pop_back();
-    path += "/astro.dat";
-
-    ItemReader in(path);
+    ItemReader in(DataFilePath(folder, "astro.dat"));
     return LoadAstroItems(in, folder, out);
 }
 

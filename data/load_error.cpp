@@ -4,6 +4,12 @@
 
 namespace zv {
 
+std::string DataFilePath(const std::string& folder, const std::string& file) {
+    std::string path = folder;
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    return path + "/" + file;
+}
+
 std::string LoadErrorMessage(const LoadError& error) {
     std::string upper = error.File;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -12,6 +12,10 @@ struct LoadError {
     std::string Folder;       // the program's folder as the system reported it
 };
 
+// The path of a data file in the program's folder, as the folder is reported (a root
+// folder keeps its separator; the path has one).
+std::string DataFilePath(const std::string& folder, const std::string& file);
+
 // "Error: 2 No such file or directory\n<folder>/ASTRO.DAT is missing!\nZodivex cannot start."
 std::string LoadErrorMessage(const LoadError& error);
 

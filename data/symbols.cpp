@@ -65,11 +65,7 @@ bool ReadAll(ItemReader& in, GlyphTable& table, std::optional<BoundError>& bound
 }  // namespace
 
 std::optional<LoadError> LoadSymbolData(const std::string& folder, GlyphTable& out) {
-    std::string path = folder;
-    if (!path.empty() && path.back() == '/') path.pop_back();
-    path += "/symbols.dat";
-
-    ItemReader in(path);
+    ItemReader in(DataFilePath(folder, "symbols.dat"));
     return LoadSymbolItems(in, folder, out);
 }
 

@@ -39,6 +39,18 @@ bool PositionTextIsSound(const FixedText<5>& text) {
     return ::testing::AssertionSuccess();
 }
 
+ChartInput InputAt(int day, int month, int year, double clock, int zone, float lat, float lon) {
+    ChartInput in;
+    in.Day = day;
+    in.Month = month;
+    in.Year = year;
+    in.ClockTime = clock;
+    in.ZoneHours = zone;
+    in.PlaceLatitude = lat;
+    in.PlaceLongitude = lon;
+    return in;
+}
+
 TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
     AstroData astro;
     ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, astro));
@@ -52,15 +64,10 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
     for (const Moment& m : moments) {
         for (int lat = -90; lat <= 90; ++lat) {  // whole degrees, both poles
             for (int lon = -180; lon <= 180; lon += 2) {  // the date line on both sides
-                ChartInput in;
-                in.Day = m.day;
-                in.Month = m.month;
-                in.Year = m.year;
-                in.ClockTime = m.clock;
-                in.ZoneHours = m.zone;
-                in.PlaceLatitude = static_cast<float>(lat);
-                in.PlaceLongitude = static_cast<float>(lon);
-                ComputeChart(astro.Elements, in, r);
+                ComputeChart(astro.Elements,
+                             InputAt(m.day, m.month, m.year, m.clock, m.zone,
+                                     static_cast<float>(lat), static_cast<float>(lon)),
+                             r);
                 ASSERT_TRUE(ChartIsSound(r)) << m.day << "/" << m.month << "/" << m.year << " at "
                                              << lat << "," << lon;
             }
@@ -68,15 +75,8 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
         // Degrees.minutes just short of the poles and the date line, and a minute value of 59.
         for (const float lat : {89.59f, -89.59f, 66.33f, 0.01f}) {
             for (const float lon : {179.59f, -179.59f, 0.0f, -0.01f}) {
-                ChartInput in;
-                in.Day = m.day;
-                in.Month = m.month;
-                in.Year = m.year;
-                in.ClockTime = m.clock;
-                in.ZoneHours = m.zone;
-                in.PlaceLatitude = lat;
-                in.PlaceLongitude = lon;
-                ComputeChart(astro.Elements, in, r);
+                ComputeChart(astro.Elements,
+                             InputAt(m.day, m.month, m.year, m.clock, m.zone, lat, lon), r);
                 ASSERT_TRUE(ChartIsSound(r)) << lat << "," << lon;
             }
         }
@@ -90,14 +90,10 @@ TEST(ExtremeInputs, EveryMinuteOfADayAtThePole) {
     ChartResult r;
     for (int minute = 0; minute < 1440; ++minute) {
         for (const float lat : {90.0f, -90.0f}) {
-            ChartInput in;
-            in.Day = moment.Day;
-            in.Month = moment.Month;
-            in.Year = moment.Year;
-            in.ClockTime = ClockTimeOf(moment);
-            in.PlaceLatitude = lat;
-            in.PlaceLongitude = 180;
-            ComputeChart(astro.Elements, in, r);
+            ComputeChart(astro.Elements,
+                         InputAt(moment.Day, moment.Month, moment.Year, ClockTimeOf(moment), 0,
+                                 lat, 180),
+                         r);
             ASSERT_TRUE(ChartIsSound(r)) << FormatDateText(moment) << " at " << lat;
         }
         moment = *StepDateTime(moment, TimeUnit::Minute, 1);
