@@ -19,7 +19,7 @@
 #include "data/reference.h"
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/surface.h"
 #include "render/glyph_sheet.h"
 #include "render/panels.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/raster.h"
 
 namespace zv {

@@ -49,7 +49,7 @@
 #include <utility>
 
 #include "platform/colorref.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/surface.h"
 
 namespace zv {

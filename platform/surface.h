@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 
 namespace zv {
 

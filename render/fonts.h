@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/surface.h"
 
 namespace zv {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "data/symbols.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/raster.h"
 #include "platform/surface.h"
 #include "render/vector_glyph.h"

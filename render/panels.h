@@ -8,7 +8,7 @@
 
 #include "data/astro.h"
 #include "ephemeris/chart.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/surface.h"
 #include "render/glyph_sheet.h"
 

@@ -8,6 +8,7 @@
 #include "data/astro.h"
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
+#include "tests/support/chart_input.h"
 
 namespace zv {
 namespace {
@@ -39,17 +40,7 @@ bool PositionTextIsSound(const FixedText<5>& text) {
     return ::testing::AssertionSuccess();
 }
 
-ChartInput InputAt(int day, int month, int year, double clock, int zone, float lat, float lon) {
-    ChartInput in;
-    in.Day = day;
-    in.Month = month;
-    in.Year = year;
-    in.ClockTime = clock;
-    in.ZoneHours = zone;
-    in.PlaceLatitude = lat;
-    in.PlaceLongitude = lon;
-    return in;
-}
+using testing::InputAt;
 
 TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
     AstroData astro;
@@ -66,7 +57,7 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
             for (int lon = -180; lon <= 180; lon += 2) {  // the date line on both sides
                 ComputeChart(astro.Elements,
                              InputAt(m.day, m.month, m.year, m.clock, m.zone,
-                                     static_cast<float>(lat), static_cast<float>(lon)),
+                                     static_cast<float>(lon), static_cast<float>(lat)),
                              r);
                 ASSERT_TRUE(ChartIsSound(r)) << m.day << "/" << m.month << "/" << m.year << " at "
                                              << lat << "," << lon;
@@ -76,7 +67,7 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
         for (const float lat : {89.59f, -89.59f, 66.33f, 0.01f}) {
             for (const float lon : {179.59f, -179.59f, 0.0f, -0.01f}) {
                 ComputeChart(astro.Elements,
-                             InputAt(m.day, m.month, m.year, m.clock, m.zone, lat, lon), r);
+                             InputAt(m.day, m.month, m.year, m.clock, m.zone, lon, lat), r);
                 ASSERT_TRUE(ChartIsSound(r)) << lat << "," << lon;
             }
         }
@@ -92,7 +83,7 @@ TEST(ExtremeInputs, EveryMinuteOfADayAtThePole) {
         for (const float lat : {90.0f, -90.0f}) {
             ComputeChart(astro.Elements,
                          InputAt(moment.Day, moment.Month, moment.Year, ClockTimeOf(moment), 0,
-                                 lat, 180),
+                                 180, lat),
                          r);
             ASSERT_TRUE(ChartIsSound(r)) << FormatDateText(moment) << " at " << lat;
         }

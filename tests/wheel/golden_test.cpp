@@ -6,6 +6,7 @@
 #include "data/reference.h"
 #include "ephemeris/chart.h"
 #include "render/chart_picture.h"
+#include "tests/support/chart_input.h"
 #include "tests/support/golden.h"
 
 namespace zv {
@@ -18,23 +19,13 @@ struct GoldenChart {
     std::int32_t fixedZodiac, radiiMode;
 };
 
-ChartInput At(int day, int month, int year, double clock, int zone, float lon, float lat) {
-    ChartInput in;
-    in.Day = day;
-    in.Month = month;
-    in.Year = year;
-    in.ClockTime = clock;
-    in.ZoneHours = zone;
-    in.PlaceLongitude = lon;
-    in.PlaceLatitude = lat;
-    return in;
-}
+using testing::InputAt;
 
 const GoldenChart kCharts[] = {
-    {"chart_1990_start_up", At(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), 0, -1, -1, 0, 0},
-    {"chart_1990_houses_letters", At(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), -1, 0, -1, 0, 0},
-    {"chart_2024_tokyo_fixed_common", At(21, 6, 2024, 6.30, 9, 139.41f, 35.41f), -1, -1, 0, 1, 2},
-    {"chart_1955_sydney_every_layer", At(1, 1, 1955, 23.59, 10, 151.12f, -33.52f), -1, -1, -1, 0,
+    {"chart_1990_start_up", InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), 0, -1, -1, 0, 0},
+    {"chart_1990_houses_letters", InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), -1, 0, -1, 0, 0},
+    {"chart_2024_tokyo_fixed_common", InputAt(21, 6, 2024, 6.30, 9, 139.41f, 35.41f), -1, -1, 0, 1, 2},
+    {"chart_1955_sydney_every_layer", InputAt(1, 1, 1955, 23.59, 10, 151.12f, -33.52f), -1, -1, -1, 0,
      0},
 };
 
