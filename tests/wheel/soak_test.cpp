@@ -59,6 +59,8 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
         ASSERT_GT(warm, 0);
 #ifndef ZV_SANITIZED  // the sanitizers keep freed memory in quarantine; they find leaks themselves
         const long end = ResidentKilobytes();
+        std::printf("resident %ld kB after %d steps, %ld kB after %d\n", warm, kSteps / 10, end,
+                    kSteps);
         // Flat: what the first tenth of the steps reached is all the run ever needs.
         EXPECT_LT(end - warm, 1024) << "resident " << warm << " kB after the first tenth, " << end
                                     << " kB at the end";
