@@ -16,11 +16,9 @@ public:
     FixedText() { chars_.fill(' '); }
     FixedText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
 
-    // Character by character: for the short texts of a chart the compiler turns this into
-    // a few stores, where a fill and a copy became a library call.
     void Assign(std::string_view text) {
-        const std::size_t n = std::min(N, text.size());
-        for (std::size_t i = 0; i < N; ++i) chars_[i] = i < n ? text[i] : ' ';
+        chars_.fill(' ');
+        std::copy_n(text.begin(), std::min(N, text.size()), chars_.begin());
     }
     FixedText& operator=(std::string_view text) {
         Assign(text);
