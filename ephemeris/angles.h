@@ -4,20 +4,29 @@
 
 #include <cmath>
 
+#include "ephemeris/trig.h"
+
 namespace zv {
 
-inline const double Pi = 4 * std::atan(1.0);  // half turn, radians
-inline const double DegToRad = Pi / 180;
-inline const double RadToDeg = 180 / Pi;
+inline constexpr double Pi = 3.14159265358979323846;  // half turn, radians (4 atan 1)
+inline constexpr double DegToRad = Pi / 180;
+inline constexpr double RadToDeg = 180 / Pi;
 inline const double GaussK = std::sqrt(0.0002959);  // AU^(3/2) per day, for orbital speeds
 
 // x in degrees.minutes (51.05 is 51 deg 05 min) to decimal degrees; the minutes are
 // rounded half up to a whole minute. Minutes of 60 and more are taken as they are.
-double DegMinToDecimal(double x);
+inline double DegMinToDecimal(double x) {
+    const double whole = trig::Floor(x);
+    return whole + trig::Floor((x - whole) * 100 + 0.5) / 60;
+}
 
 // x reduced to [0, 360) and [0, 24) with floor.
-double Normalize360(double x);
-double Normalize24(double x);
+inline double Normalize360(double x) {
+    return x - 360 * trig::Floor(x / 360);
+}
+inline double Normalize24(double x) {
+    return x - 24 * trig::Floor(x / 24);
+}
 
 // sin of an angle in degrees.
 double SinDeg(double x);
@@ -30,5 +39,29 @@ double ArcCos(double x);
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
 double RoundHalfEven(double x);
+
+// SinDeg, ArcSin and ArcCos over a chosen set of trig functions: trig::Kernels (what the
+// functions above and the chart use) or trig::Library.
+template <class Trig>
+double SinDegWith(double x) {
+    return Trig::Sin(x * Pi / 180);
+}
+
+template <class Trig>
+double ArcSinWith(double x) {
+    if (x > -1 && x < 1) return Trig::Atan(x / std::sqrt(1 - x * x));
+    return 0;
+}
+
+template <class Trig>
+double ArcCosWith(double x) {
+    if (x == 0) return Pi / 2;
+    if (x >= 1) return 0;
+    if (x <= -1) return Pi;
+    // Pi added for x < 0 through a table (a branch would be mispredicted on random
+    // angles); adding -0 leaves every r as it is.
+    static constexpr double kTurn[2] = {-0.0, Pi};
+    return Trig::Atan(std::sqrt(1 - x * x) / x) + kTurn[x < 0];
+}
 
 }  // namespace zv

@@ -1,32 +1,114 @@
 #include "ephemeris/chart.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "ephemeris/angles.h"
+#include "ephemeris/chart_reference.h"
+#include "ephemeris/trig.h"
+
+// Every step is written once, over a set of trig functions (Trig): trig::Kernels for
+// ComputeChart, trig::Library for the reference that the tests compare it with.
+//
+// Where the chart has the same steps for several bodies, angles or cusps, they go side by
+// side through the array forms of the trig functions (two at a time in the processor's
+// vector lanes), and the long chains of dependent tan, atan and sin of one cusp or one
+// planet overlap with those of the others.
 
 namespace zv {
 namespace {
 
-// -1, 0 or +1 by the sign of x.
-double SignOf(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+using trig::Floor;
+template <std::size_t N>
+using Values = std::array<double, N>;
 
-// Two-character field of a whole number 0..99: "7 " or "42".
-void WriteField(char* out, int value) {
-    if (value < 10) {
-        out[0] = static_cast<char>('0' + value);
-        out[1] = ' ';
-    } else {
-        out[0] = static_cast<char>('0' + value / 10);
-        out[1] = static_cast<char>('0' + value % 10);
+// -1, 0 or +1 by the sign of x.
+double SignOf(double x) {
+    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+}
+
+// The two-character fields of the whole numbers 0..59: "7 " or "42".
+constexpr std::array<std::array<char, 2>, 60> kFields = [] {
+    std::array<std::array<char, 2>, 60> fields{};
+    for (int v = 0; v < 60; ++v) {
+        fields[v] = v < 10 ? std::array<char, 2>{static_cast<char>('0' + v), ' '}
+                           : std::array<char, 2>{static_cast<char>('0' + v / 10),
+                                                 static_cast<char>('0' + v % 10)};
     }
+    return fields;
+}();
+
+// Angles in the chart fall at random into quadrants and signs, so a branch on them is
+// mispredicted often; these pick a constant from a table instead. -0 is the neutral
+// offset: x + -0 is x for every x, signed zeros included.
+constexpr double kQuarterOffsets[3] = {-0.0, Pi, 2 * Pi};
+
+// Sign number and position text of a longitude, written straight into the entry: a
+// Position returned by value is assembled in memory byte by byte and then read back as
+// one word, which stalls the processor for longer than the whole formatting takes.
+template <class Entry>
+void WritePosition(double x, Entry& entry) {
+    if (!std::isfinite(x)) x = 0;
+    if (x < 0 || x >= 360) x = Normalize360(x);
+    if (x >= 360) x = 0;  // a tiny negative value reduces to exactly 360
+
+    // x is in [0, 360) and the tenths of minutes are not negative, so conversion to int
+    // (which cuts towards zero) is floor; tenths / 10 in whole numbers is floor(tenths / 10).
+    int g = static_cast<int>(x);
+    const int tenths = static_cast<int>((x - g) * 600 + 0.5);
+    int minutes = tenths / 10;
+    if (minutes >= 60) {  // a fraction of 0.9991667 and more rounds up to the next degree
+        minutes = 0;
+        g = (g + 1) % 360;
+    }
+    entry.Sign = static_cast<std::int16_t>(g / 30 + 1);
+    const auto& d = kFields[g % 30];
+    const auto& m = kFields[minutes];
+    const char text[5] = {d[0], d[1], kDegreeSign, m[0], m[1]};
+    entry.PositionText = std::string_view(text, 5);
 }
 
 void StorePosition(BodyEntry& entry, double longitude, char mark) {
-    const Position p = FormatPosition(longitude);
-    entry.Sign = p.Sign;
-    entry.PositionText = p.Text;
+    WritePosition(longitude, entry);
     entry.MotionMark = std::string_view(&mark, 1);
 }
+
+// ArcSinWith and ArcCosWith of each element, their atan taken side by side.
+template <class Trig, std::size_t N>
+void ArcSinEach(const Values<N>& x, Values<N>& angle) {
+    Values<N> ratio;
+    for (std::size_t i = 0; i < N; ++i) {
+        // Outside (-1, 1) the ratio is 0, whose atan is ArcSin's 0 there.
+        ratio[i] = x[i] > -1 && x[i] < 1 ? x[i] / std::sqrt(1 - x[i] * x[i]) : 0;
+    }
+    Trig::Atan(ratio, angle);
+}
+
+template <class Trig, std::size_t N>
+void ArcCosEach(const Values<N>& x, Values<N>& angle) {
+    Values<N> ratio, a;
+    for (std::size_t i = 0; i < N; ++i) {
+        ratio[i] = x[i] != 0 && x[i] < 1 && x[i] > -1 ? std::sqrt(1 - x[i] * x[i]) / x[i] : 0;
+    }
+    Trig::Atan(ratio, a);
+    static constexpr double kTurn[2] = {-0.0, Pi};  // as in ArcCosWith
+    for (std::size_t i = 0; i < N; ++i) {
+        if (x[i] == 0) {
+            angle[i] = Pi / 2;
+        } else if (x[i] >= 1) {
+            angle[i] = 0;
+        } else if (x[i] <= -1) {
+            angle[i] = Pi;
+        } else {
+            angle[i] = a[i] + kTurn[x[i] < 0];
+        }
+    }
+}
+
+// The obliquity's cosine and sine, used by the angles and the cusps.
+struct Obliquity {
+    double cos, sin;
+};
 
 // Values of the MC step that the house cusps use again.
 struct Angles {
@@ -35,10 +117,8 @@ struct Angles {
     double DeclinationMC;
 };
 
-Angles ComputeAngles(const ChartTime& t, ChartResult& result) {
-    const double cosEps = std::cos(t.Obliquity);
-    const double sinEps = std::sin(t.Obliquity);
-
+template <class Trig>
+Angles ComputeAngles(const ChartTime& t, const Obliquity& eps, ChartResult& result) {
     Angles angles{};
     // The meridian points straight at the solstitial colures: tan(RAMC) is unbounded
     // there, so take the exact values rather than whatever the rounding of tan gives.
@@ -50,23 +130,18 @@ Angles ComputeAngles(const ChartTime& t, ChartResult& result) {
         angles.MCDegrees = 270;
     } else {
         // The quadrant comes from RAMC itself, so that sidereal times outside 0..24 h
-        // (far east and west longitudes) cannot turn the MC to the opposite point.
-        const double a = std::atan(std::tan(t.RAMC) / cosEps);
-        if (t.RAMCDegrees <= 90) {
-            angles.MC = a;
-        } else if (t.RAMCDegrees <= 270) {
-            angles.MC = a + Pi;
-        } else {
-            angles.MC = a + 2 * Pi;
-        }
+        // (far east and west longitudes) cannot turn the MC to the opposite point:
+        // a up to 90 degrees, a + pi up to 270, a + 2 pi above.
+        const double a = Trig::Atan(Trig::Tan(t.RAMC) / eps.cos);
+        angles.MC = a + kQuarterOffsets[(t.RAMCDegrees > 90) + (t.RAMCDegrees > 270)];
         angles.MCDegrees = Normalize360(RadToDeg * angles.MC);
     }
     result.Bodies[kMC].Longitude = angles.MCDegrees;
 
-    angles.DeclinationMC = ArcSin(std::sin(angles.MC) * sinEps);
-    const double asc = Pi / 2 + angles.MC +
-                       std::atan(std::cos(t.RAMC) * sinEps *
-                                 std::tan(t.Latitude - angles.DeclinationMC));
+    angles.DeclinationMC = ArcSinWith<Trig>(Trig::Sin(angles.MC) * eps.sin);
+    const double asc =
+        Pi / 2 + angles.MC +
+        Trig::Atan(Trig::Cos(t.RAMC) * eps.sin * Trig::Tan(t.Latitude - angles.DeclinationMC));
     result.Bodies[kAscendant].Longitude = Normalize360(RadToDeg * asc);
 
     StorePosition(result.Bodies[kAscendant], result.Bodies[kAscendant].Longitude, ' ');
@@ -74,93 +149,228 @@ Angles ComputeAngles(const ChartTime& t, ChartResult& result) {
     return angles;
 }
 
-// Heliocentric ecliptic position of one body, with the values the daily motion needs.
-struct Orbit {
-    double a, e, E;   // semi-major axis, eccentricity, eccentric anomaly (radians)
-    double X, Y, z;   // heliocentric, AU
-    Spherical helio;  // heliocentric longitude, latitude (radians) and distance
-};
+// Koch cusps: the MC's diurnal semi-arc in thirds of right ascension, each
+// intermediate cusp the Ascendant of the shifted sidereal angle. The five cusps go
+// through each step together.
+template <class Trig>
+void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angles,
+                   ChartResult& result) {
+    const double phi = t.Latitude;
 
-Orbit ComputeOrbit(const OrbitalElements& el, int i, double T) {
-    Orbit o{};
-    o.a = el.SemiMajorAxis[i];
-    o.e = el.Eccentricity0[i] + el.EccentricityRate[i] * T;
-    const double incl = DegToRad * Normalize360(el.Inclination0[i] + el.InclinationRate[i] * T);
-    const double node = DegToRad * Normalize360(el.NodeLongitude0[i] + el.NodeLongitudeRate[i] * T);
-    const double peri =
-        DegToRad * Normalize360(el.PerihelionLongitude0[i] + el.PerihelionLongitudeRate[i] * T);
-    const double M = DegToRad * Normalize360(el.MeanAnomaly0[i] + el.MeanAnomalyRate[i] * T);
-    const double omega = peri - node;
+    std::array<double, 13> cusps{};  // cusps[j] is the cusp of house ((j + 8) mod 12) + 1
+    cusps[1] = angles.MCDegrees;
+    const double ad = ArcSinWith<Trig>(Trig::Tan(angles.DeclinationMC) * Trig::Tan(phi));
+    const double dsa = Pi / 2 + ad;
+    const double third = dsa / 3;
+    const double base = t.RAMC - dsa;
 
-    double E = M;
-    for (int k = 0; k < 5; ++k) E = o.e * std::sin(E) + M;
-    o.E = E;
+    constexpr std::size_t kSteps = 5;  // l = 1 to 5: cusps 11, 12, 1, 2, 3
+    Values<kSteps> alpha, tanAlpha, cosAlpha, work, lam, sinLam, decl;
+    for (std::size_t i = 0; i < kSteps; ++i) alpha[i] = static_cast<int>(i + 1) * third + base;
+    Trig::Tan(alpha, tanAlpha);
+    Trig::Cos(alpha, cosAlpha);
 
-    const double xo = o.a * (std::cos(E) - o.e);
-    const double yo = o.a * std::sqrt(1 - o.e * o.e) * std::sin(E);
-    const double x1 = std::cos(omega) * xo - std::sin(omega) * yo;
-    const double y1 = std::sin(omega) * xo + std::cos(omega) * yo;
-    const double y2 = y1 * std::cos(incl);
-    o.z = y1 * std::sin(incl);
-    o.X = std::cos(node) * x1 - std::sin(node) * y2;
-    o.Y = std::sin(node) * x1 + std::cos(node) * y2;
-    o.helio = RectToSpherical(o.X, o.Y, o.z);
-    return o;
+    for (std::size_t i = 0; i < kSteps; ++i) work[i] = tanAlpha[i] / eps.cos;
+    Trig::Atan(work, lam);
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        // Unchanged up to pi/2, plus pi up to 3 pi/2, plus 2 pi above.
+        const double x = lam[i] + kQuarterOffsets[(alpha[i] > Pi / 2) + (alpha[i] > 3 * Pi / 2)];
+        lam[i] = x - 2 * Pi * Floor(x / (2 * Pi));
+    }
+
+    Trig::Sin(lam, sinLam);
+    for (std::size_t i = 0; i < kSteps; ++i) work[i] = sinLam[i] * eps.sin;
+    ArcSinEach<Trig>(work, decl);
+
+    for (std::size_t i = 0; i < kSteps; ++i) work[i] = phi - decl[i];
+    Trig::Tan(work, work);
+    for (std::size_t i = 0; i < kSteps; ++i) work[i] = work[i] * cosAlpha[i] * eps.sin;
+    Trig::Atan(work, work);
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        cusps[i + 2] = Normalize360(RadToDeg * (work[i] + lam[i] + Pi / 2));
+    }
+    for (int j = 7; j <= 12; ++j) cusps[j] = Normalize360(cusps[j - 6] + 180);
+
+    for (int k = 1; k <= kHouseCount; ++k) {
+        HouseEntry& house = result.Houses[k];
+        house.OppositeLongitude = cusps[((k + 8) % 12) + 1];
+        static constexpr double kWrap[2] = {0, 360};
+        const double own = house.OppositeLongitude + 180;  // minus 360 above 360
+        WritePosition(own - kWrap[own > 360], house);
+    }
 }
 
+// RectToSpherical of several vectors: longitudes in [0, 2 pi), distances, and the
+// latitudes unless Latitudes is false (the heliocentric latitudes are not part of the chart).
+template <class Trig, bool Latitudes, std::size_t N>
+void ToSpherical(const Values<N>& x, const Values<N>& y, const Values<N>& z, Values<N>& longitude,
+                 Values<N>& latitude, Values<N>& distance) {
+    // The longitudes' atan, then the latitudes' (when wanted), in one array.
+    constexpr std::size_t kAngles = Latitudes ? 2 * N : N;
+    Values<N> rho;
+    Values<kAngles> ratio, angle;
+    for (std::size_t i = 0; i < N; ++i) {
+        distance[i] = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
+        rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
+        ratio[i] = y[i] / (std::fabs(x[i]) + rho[i]);  // NaN for x = y = 0, not used
+        if constexpr (Latitudes) ratio[N + i] = rho[i] > 0 ? z[i] / rho[i] : 0;
+    }
+    Trig::Atan(ratio, angle);
+    // x >= 0: j, plus 2 pi when y < 0; x < 0: pi - j.
+    static constexpr double kBase[4] = {-0.0, 2 * Pi, Pi, Pi};
+    static constexpr double kSign[4] = {1, 1, -1, -1};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (x[i] == 0 && y[i] == 0) {
+            longitude[i] = 0;
+        } else {
+            const int quadrant = 2 * (x[i] < 0) + (y[i] < 0);
+            longitude[i] = kBase[quadrant] + kSign[quadrant] * (2 * angle[i]);
+        }
+        if constexpr (Latitudes) {
+            if (rho[i] > 0) {
+                latitude[i] = angle[N + i];
+            } else {
+                latitude[i] = z[i] > 0 ? Pi / 2 : (z[i] < 0 ? -Pi / 2 : 0);
+            }
+        }
+    }
+}
+
+// The nine Keplerian orbits of one moment: the Earth first, then Mercury to Pluto.
+constexpr std::size_t kOrbitCount = 9;
+constexpr std::size_t kPlanets = kOrbitCount - 1;
+constexpr int OrbitBody(std::size_t j) {
+    return j == 0 ? kSun : static_cast<int>(j) + 2;
+}
+
+struct Orbits {
+    Values<kOrbitCount> a, e, E, sinE;  // semi-major axis, eccentricity, eccentric anomaly
+    Values<kOrbitCount> X, Y, z;        // heliocentric, AU
+    Values<kOrbitCount> longitude;      // heliocentric, radians
+    Values<kOrbitCount> distance;       // heliocentric, AU
+};
+
+template <class Trig>
+void ComputeOrbits(const OrbitalElements& el, double T, Orbits& o) {
+    // One spare orbit with everything 0 makes the Kepler steps an even number of sines.
+    constexpr std::size_t kPadded = kOrbitCount + 1;
+    Values<kPadded> e{}, M{}, E{}, sinE{};
+    // The angles to turn by: E, then omega, inclination and node, nine of each.
+    Values<4 * kOrbitCount> turn{}, sinTurn, cosTurn;
+    double* const omega = &turn[kOrbitCount];
+    double* const incl = &turn[2 * kOrbitCount];
+    double* const node = &turn[3 * kOrbitCount];
+    for (std::size_t j = 0; j < kOrbitCount; ++j) {
+        const int i = OrbitBody(j);
+        o.a[j] = el.SemiMajorAxis[i];
+        e[j] = el.Eccentricity0[i] + el.EccentricityRate[i] * T;
+        incl[j] = DegToRad * Normalize360(el.Inclination0[i] + el.InclinationRate[i] * T);
+        node[j] = DegToRad * Normalize360(el.NodeLongitude0[i] + el.NodeLongitudeRate[i] * T);
+        const double peri =
+            DegToRad * Normalize360(el.PerihelionLongitude0[i] + el.PerihelionLongitudeRate[i] * T);
+        M[j] = DegToRad * Normalize360(el.MeanAnomaly0[i] + el.MeanAnomalyRate[i] * T);
+        omega[j] = peri - node[j];
+    }
+    // Kepler's equation by exactly five fixed-point steps.
+    E = M;
+    for (int k = 0; k < 5; ++k) {
+        Trig::Sin(E, sinE);
+        for (std::size_t j = 0; j < kPadded; ++j) E[j] = e[j] * sinE[j] + M[j];
+    }
+    for (std::size_t j = 0; j < kOrbitCount; ++j) turn[j] = E[j];
+    Trig::SinCos(turn, sinTurn, cosTurn);
+
+    for (std::size_t j = 0; j < kOrbitCount; ++j) {
+        const double a = o.a[j];
+        o.e[j] = e[j];
+        o.E[j] = E[j];
+        o.sinE[j] = sinTurn[j];
+        const double cosE = cosTurn[j];
+        const double sinOmega = sinTurn[kOrbitCount + j], cosOmega = cosTurn[kOrbitCount + j];
+        const double sinIncl = sinTurn[2 * kOrbitCount + j], cosIncl = cosTurn[2 * kOrbitCount + j];
+        const double sinNode = sinTurn[3 * kOrbitCount + j], cosNode = cosTurn[3 * kOrbitCount + j];
+        const double xo = a * (cosE - e[j]);
+        const double yo = a * std::sqrt(1 - e[j] * e[j]) * o.sinE[j];
+        const double x1 = cosOmega * xo - sinOmega * yo;
+        const double y1 = sinOmega * xo + cosOmega * yo;
+        const double y2 = y1 * cosIncl;
+        o.z[j] = y1 * sinIncl;
+        o.X[j] = cosNode * x1 - sinNode * y2;
+        o.Y[j] = sinNode * x1 + cosNode * y2;
+    }
+    Values<kOrbitCount> unused;
+    ToSpherical<Trig, false>(o.X, o.Y, o.z, o.longitude, unused, o.distance);
+}
+
+template <class Trig>
 void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& result) {
+    Orbits o;
+    ComputeOrbits<Trig>(el, T, o);
+
     // The Earth's orbit, body 1: the Sun lies opposite its heliocentric direction.
-    const Orbit earth = ComputeOrbit(el, kSun, T);
     BodyEntry& sun = result.Bodies[kSun];
-    sun.HelioZ = earth.z;
-    sun.HelioX = earth.X;
-    sun.HelioY = earth.Y;
-    sun.Longitude = Normalize360((earth.helio.Longitude + Pi) * RadToDeg);
+    sun.HelioZ = o.z[0];
+    sun.HelioX = o.X[0];
+    sun.HelioY = o.Y[0];
+    sun.Longitude = Normalize360((o.longitude[0] + Pi) * RadToDeg);
     StorePosition(sun, sun.Longitude, ' ');
 
-    const double lambdaE = earth.helio.Longitude;
-    const double rE = earth.helio.Distance;
-    // The Earth's speed takes the semi-major axis as 1 AU, whatever the table holds.
+    const double lambdaE = o.longitude[0];
+    const double rE = o.distance[0];
+    // The Earth's speed takes the semi-major axis as 1 AU, whatever the table holds. Its
+    // ArcCos goes with the planets' (the last element).
     const double vE = GaussK * std::sqrt(2 / rE - 1);
-    const double psiE = ArcCos(GaussK * earth.e * std::sin(earth.E) / (vE * rE));
+    Values<kPlanets + 1> cosPsi, psi;
+    cosPsi[kPlanets] = GaussK * o.e[0] * o.sinE[0] / (vE * rE);
 
-    for (int i = kMercury; i <= kPluto; ++i) {
-        const Orbit p = ComputeOrbit(el, i, T);
-        BodyEntry& body = result.Bodies[i];
-        body.HelioZ = p.z;
-        body.HelioX = p.X;
-        body.HelioY = p.Y;
+    // Seen from the Earth; the Earth's own z is not subtracted.
+    Values<kPlanets> gx, gy, gz, geoLongitude, geoLatitude, geoDistance, vP;
+    for (std::size_t i = 0; i < kPlanets; ++i) {
+        const std::size_t j = i + 1;
+        BodyEntry& body = result.Bodies[OrbitBody(j)];
+        body.HelioZ = o.z[j];
+        body.HelioX = o.X[j];
+        body.HelioY = o.Y[j];
+        gx[i] = o.X[j] - o.X[0];
+        gy[i] = o.Y[j] - o.Y[0];
+        gz[i] = o.z[j];
+        // The orbital speed and the cosine of its angle to the radius vector.
+        const double rH = o.distance[j];
+        vP[i] = GaussK * std::sqrt(2 / rH - 1 / o.a[j]);
+        cosPsi[i] = GaussK * std::sqrt(o.a[j]) * o.e[j] * o.sinE[j] / rH / vP[i];
+    }
+    ToSpherical<Trig, true>(gx, gy, gz, geoLongitude, geoLatitude, geoDistance);
+    ArcCosEach<Trig>(cosPsi, psi);
+    const double psiE = psi[kPlanets];
 
-        // Seen from the Earth; the Earth's own z is not subtracted.
-        const Spherical geo = RectToSpherical(p.X - earth.X, p.Y - earth.Y, p.z);
-        body.Longitude = Normalize360(RadToDeg * geo.Longitude);
-        body.Latitude = geo.Latitude;
-
-        // Daily motion from the transverse relative speed in the ecliptic plane.
-        const double lambdaH = p.helio.Longitude;
-        const double rH = p.helio.Distance;
-        const double vP = GaussK * std::sqrt(2 / rH - 1 / p.a);
-        const double psiP = ArcCos(GaussK * std::sqrt(p.a) * p.e * std::sin(p.E) / rH / vP);
-        const double w = vP * std::sin(psiP + lambdaH - geo.Longitude) -
-                         vE * std::sin(psiE + lambdaE - geo.Longitude);
-        const double s = RadToDeg * w / geo.Distance;
-        char mark = ' ';
-        if (std::fabs(s) * geo.Distance < 0.01) {
-            mark = 'D';
-        } else if (s < 0) {
-            mark = 'R';
-        }
+    // Daily motion from the transverse relative speed in the ecliptic plane.
+    Values<2 * kPlanets> arg, sine;  // the planet's and the Earth's direction
+    for (std::size_t i = 0; i < kPlanets; ++i) {
+        arg[2 * i] = psi[i] + o.longitude[i + 1] - geoLongitude[i];
+        arg[2 * i + 1] = psiE + lambdaE - geoLongitude[i];
+    }
+    Trig::Sin(arg, sine);
+    for (std::size_t i = 0; i < kPlanets; ++i) {
+        BodyEntry& body = result.Bodies[OrbitBody(i + 1)];
+        body.Longitude = Normalize360(RadToDeg * geoLongitude[i]);
+        body.Latitude = geoLatitude[i];
+        const double w = vP[i] * sine[2 * i] - vE * sine[2 * i + 1];
+        const double s = RadToDeg * w / geoDistance[i];
+        // "D" below 0.01 degrees a day times the distance, else "R" when retrograde.
+        static constexpr char kMarks[4] = {' ', 'R', 'D', 'D'};
+        const char mark = kMarks[2 * (std::fabs(s) * geoDistance[i] < 0.01) + (s < 0)];
         StorePosition(body, body.Longitude, mark);
     }
 }
 
+template <class Trig>
 void ComputeMoonAndNode(double T, ChartResult& result) {
     const double T2 = T * T;
-    const double Lm = 481267.882 * T + 64.3755 - 0.0022 * T2;      // Moon's mean longitude
+    const double Lm = 481267.882 * T + 64.3755 - 0.0022 * T2;        // Moon's mean longitude
     const double Mm = 477198.859 * T + 215.5315 + 0.009199998 * T2;  // Moon's mean anomaly
-    const double node = 12.1128 - 1934.1399 * T - 0.0021 * T2;      // mean ascending node
-    const double Ls = 36000.7692 * T + 280.6967 + 0.0003 * T2;      // Sun's mean longitude
-    const double Ms = 35999.0496 * T + 358.0007 - 0.0002 * T2;      // Sun's mean anomaly
+    const double node = 12.1128 - 1934.1399 * T - 0.0021 * T2;       // mean ascending node
+    const double Ls = 36000.7692 * T + 280.6967 + 0.0003 * T2;       // Sun's mean longitude
+    const double Ms = 35999.0496 * T + 358.0007 - 0.0002 * T2;       // Sun's mean anomaly
     const double D2 = 2 * (Lm - Ls);
     const double F2 = 2 * (Lm - node);
     const double D = D2 / 2;
@@ -169,63 +379,40 @@ void ComputeMoonAndNode(double T, ChartResult& result) {
     nodeEntry.Longitude = Normalize360(node);
     StorePosition(nodeEntry, nodeEntry.Longitude, ' ');
 
+    // The series, summed in this order; its arguments are not reduced, SinDeg takes them
+    // as they are.
+    static constexpr Values<13> kCoefficients = {6.2889,  1.275,   0.6583, 0.2136, -0.1144,
+                                                 -0.1872, 0.0575,  0.0533, 0.0461, 0.0411,
+                                                 -0.0339, -0.0303, 0.0589};
+    const Values<13> degrees = {Mm, D2 - Mm,      D2,         2 * Mm,  F2,
+                                Ms, D2 - Mm - Ms, D2 + Mm,    D2 - Ms, Mm - Ms,
+                                D,  Mm + Ms,      D2 - 2 * Mm};
+    Values<13> radians, sine;
+    for (std::size_t k = 0; k < degrees.size(); ++k) radians[k] = degrees[k] * Pi / 180;  // SinDeg
+    Trig::Sin(radians, sine);
     double lambda = Lm;
-    lambda += 6.2889 * SinDeg(Mm);
-    lambda += 1.275 * SinDeg(D2 - Mm);
-    lambda += 0.6583 * SinDeg(D2);
-    lambda += 0.2136 * SinDeg(2 * Mm);
-    lambda += -0.1144 * SinDeg(F2);
-    lambda += -0.1872 * SinDeg(Ms);
-    lambda += 0.0575 * SinDeg(D2 - Mm - Ms);
-    lambda += 0.0533 * SinDeg(D2 + Mm);
-    lambda += 0.0461 * SinDeg(D2 - Ms);
-    lambda += 0.0411 * SinDeg(Mm - Ms);
-    lambda += -0.0339 * SinDeg(D);
-    lambda += -0.0303 * SinDeg(Mm + Ms);
-    lambda += 0.0589 * SinDeg(D2 - 2 * Mm);
+    for (std::size_t k = 0; k < degrees.size(); ++k) lambda += kCoefficients[k] * sine[k];
 
     BodyEntry& moon = result.Bodies[kMoon];
     moon.Longitude = Normalize360(lambda);
     StorePosition(moon, moon.Longitude, ' ');
 }
 
-// Koch cusps: the MC's diurnal semi-arc in thirds of right ascension, each
-// intermediate cusp the Ascendant of the shifted sidereal angle.
-void ComputeHouses(const ChartTime& t, const Angles& angles, ChartResult& result) {
-    const double cosEps = std::cos(t.Obliquity);
-    const double sinEps = std::sin(t.Obliquity);
-    const double phi = t.Latitude;
+template <class Trig>
+void ComputeAnglesAndCuspsWith(const ChartTime& time, ChartResult& result) {
+    Obliquity eps{};
+    Trig::SinCos(time.Obliquity, eps.sin, eps.cos);
+    const Angles angles = ComputeAngles<Trig>(time, eps, result);
+    ComputeHouses<Trig>(time, eps, angles, result);
+}
 
-    std::array<double, 13> cusps{};  // cusps[j] is the cusp of house ((j + 8) mod 12) + 1
-    cusps[1] = angles.MCDegrees;
-    const double ad = ArcSin(std::tan(angles.DeclinationMC) * std::tan(phi));
-    const double dsa = Pi / 2 + ad;
-    const double third = dsa / 3;
-    const double base = t.RAMC - dsa;
-    for (int l = 1; l <= 5; ++l) {
-        const double alpha = l * third + base;
-        double lam = std::atan(std::tan(alpha) / cosEps);
-        if (alpha > Pi / 2 && alpha <= 3 * Pi / 2) {
-            lam += Pi;
-        } else if (alpha > 3 * Pi / 2) {
-            lam += 2 * Pi;
-        }
-        lam -= 2 * Pi * std::floor(lam / (2 * Pi));
-        const double decl = ArcSin(std::sin(lam) * sinEps);
-        const double c = std::atan(std::tan(phi - decl) * std::cos(alpha) * sinEps) + lam + Pi / 2;
-        cusps[l + 1] = Normalize360(RadToDeg * c);
-    }
-    for (int j = 7; j <= 12; ++j) cusps[j] = Normalize360(cusps[j - 6] + 180);
-
-    for (int k = 1; k <= kHouseCount; ++k) {
-        HouseEntry& house = result.Houses[k];
-        house.OppositeLongitude = cusps[((k + 8) % 12) + 1];
-        double own = house.OppositeLongitude + 180;
-        if (own > 360) own -= 360;
-        const Position p = FormatPosition(own);
-        house.PositionText = p.Text;
-        house.Sign = p.Sign;
-    }
+template <class Trig>
+void ComputeChartWith(const OrbitalElements& elements, const ChartInput& input,
+                      ChartResult& result) {
+    const ChartTime t = ComputeChartTime(input);
+    ComputeAnglesAndCuspsWith<Trig>(t, result);
+    ComputeSunAndPlanets<Trig>(elements, t.T, result);
+    ComputeMoonAndNode<Trig>(t.T, result);
 }
 
 }  // namespace
@@ -245,16 +432,15 @@ ChartTime ComputeChartTime(const ChartInput& in) {
         y -= 1;
         m += 12;
     }
-    const double n = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) +
-                     std::floor(y / 400) - std::floor(y / 100);
+    const double n = Floor(365.25 * y) + Floor(30.6001 * (m + 1)) + Floor(y / 400) - Floor(y / 100);
     t.days = n - 712286 + in.Day + t.UT / 24;
     t.T = t.days / 36525;
 
     // The hour term is the time within the UT day that floor(days) counts, so that a
     // local date that differs from the UT date cannot shift the sidereal time.
-    const double dayNumber = std::floor(t.days);
-    t.GMST = Normalize24(0.0657098232 * dayNumber + 6.67170278 +
-                         1.00273791 * 24 * (t.days - dayNumber));
+    const double dayNumber = Floor(t.days);
+    t.GMST =
+        Normalize24(0.0657098232 * dayNumber + 6.67170278 + 1.00273791 * 24 * (t.days - dayNumber));
     t.LST = t.LongitudeDegrees / 15 + t.GMST;
     t.RAMCDegrees = Normalize360(15 * t.LST);
     t.RAMC = DegToRad * t.RAMCDegrees;
@@ -264,58 +450,32 @@ ChartTime ComputeChartTime(const ChartInput& in) {
 }
 
 void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result) {
-    const Angles angles = ComputeAngles(time, result);
-    ComputeHouses(time, angles, result);
+    ComputeAnglesAndCuspsWith<trig::Kernels>(time, result);
 }
 
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result) {
-    const ChartTime t = ComputeChartTime(input);
-    ComputeAnglesAndCusps(t, result);
-    ComputeSunAndPlanets(elements, t.T, result);
-    ComputeMoonAndNode(t.T, result);
+    ComputeChartWith<trig::Kernels>(elements, input, result);
+}
+
+void ComputeChartWithLibraryTrig(const OrbitalElements& elements, const ChartInput& input,
+                                 ChartResult& result) {
+    ComputeChartWith<trig::Library>(elements, input, result);
 }
 
 Position FormatPosition(double x) {
-    if (!std::isfinite(x)) x = 0;
-    if (x < 0 || x >= 360) x = Normalize360(x);
-    if (x >= 360) x = 0;  // a tiny negative value reduces to exactly 360
-
-    int g = static_cast<int>(std::floor(x));
-    int minutes = static_cast<int>(std::floor(std::floor((x - g) * 600 + 0.5) / 10));
-    if (minutes >= 60) {  // a fraction of 0.9991667 and more rounds up to the next degree
-        minutes = 0;
-        g = (g + 1) % 360;
-    }
-    Position p{};
-    p.Sign = static_cast<std::int16_t>(g / 30 + 1);
-    char text[5];
-    WriteField(text, g % 30);
-    text[2] = kDegreeSign;
-    WriteField(text + 3, minutes);
-    p.Text = std::string_view(text, 5);
-    return p;
+    struct {
+        std::int16_t Sign;
+        FixedText<5> PositionText;
+    } out;
+    WritePosition(x, out);
+    return {out.Sign, out.PositionText};
 }
 
 Spherical RectToSpherical(double x, double y, double z) {
-    Spherical s{};
-    s.Distance = std::sqrt(x * x + y * y + z * z);
-    const double rho = std::sqrt(x * x + y * y);
-    if (rho > 0) {
-        s.Latitude = std::atan(z / rho);
-    } else {
-        s.Latitude = z > 0 ? Pi / 2 : (z < 0 ? -Pi / 2 : 0);
-    }
-    if (x == 0 && y == 0) {
-        s.Longitude = 0;
-    } else {
-        const double j = 2 * std::atan(y / (std::fabs(x) + rho));
-        if (x >= 0) {
-            s.Longitude = y < 0 ? j + 2 * Pi : j;
-        } else {
-            s.Longitude = Pi - j;
-        }
-    }
-    return s;
+    const Values<1> vx{x}, vy{y}, vz{z};
+    Values<1> longitude, latitude, distance;
+    ToSpherical<trig::Kernels, true>(vx, vy, vz, longitude, latitude, distance);
+    return {longitude[0], latitude[0], distance[0]};
 }
 
 }  // namespace zv

@@ -12,13 +12,15 @@ namespace zv {
 
 template <std::size_t N>
 class FixedText {
-public:
+  public:
     FixedText() { chars_.fill(' '); }
     FixedText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
 
+    // Character by character: for the short texts of a chart the compiler turns this into
+    // a few stores, where a fill and a copy became a library call.
     void Assign(std::string_view text) {
-        chars_.fill(' ');
-        std::copy_n(text.begin(), std::min(N, text.size()), chars_.begin());
+        const std::size_t n = std::min(N, text.size());
+        for (std::size_t i = 0; i < N; ++i) chars_[i] = i < n ? text[i] : ' ';
     }
     FixedText& operator=(std::string_view text) {
         Assign(text);
@@ -33,7 +35,7 @@ public:
     friend bool operator==(const FixedText& a, const FixedText& b) = default;
     friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
 
-private:
+  private:
     std::array<char, N> chars_;
 };
 

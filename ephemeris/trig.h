@@ -1,0 +1,546 @@
+#pragma once
+// Trigonometric kernels for the chart computation: sin, cos, tan and atan accurate to
+// within one unit in the last place, without the library calls, one at a time or two at
+// a time in the processor's vector lanes; and a floor that is bit for bit std::floor (a
+// library call on baseline x86-64).
+//
+// sin, cos and tan reduce their argument to [-pi/4, pi/4] by subtracting a whole number
+// of quarter turns in three 33-bit pieces (Cody and Waite), keeping the reduced value as
+// a head and a tail, then evaluate minimax polynomials; atan maps its argument onto a
+// small interval around 0, 0.5, 1, 1.5 or infinity. The polynomial coefficients are the
+// classic published ones of the freely licensed fdlibm kernels. Arguments beyond
+// kReducibleLimit (far beyond anything a chart from year 1 to 9999 needs, except the
+// Moon's terms near the calendar's ends), infinities and NaN go to the standard library.
+//
+// The lane forms take exactly the steps of the scalar ones, so each lane's result is bit
+// for bit the scalar result. The vector types are the compilers' own (GCC and Clang):
+// SSE2 on baseline x86-64, NEON or plain code elsewhere.
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace zv::trig {
+
+// Largest |x| that the quarter-turn reduction takes: 2^19 quarter turns, so that the
+// whole number of quarter turns times a 33-bit piece of pi/2 is exact.
+inline constexpr double kReducibleLimit = 0x1.921fbp+19;  // about 823550
+
+// Largest whole number not above x, equal to std::floor(x) for every double (signed
+// zeros, infinities and NaN included).
+inline double Floor(double x) {
+    if (!(std::fabs(x) < 0x1p52)) return x;  // already whole, infinite or NaN
+    // Cut towards zero, then one less when that went up (x negative and not whole). The
+    // one comes from a table: a branch on the sign of x would often be mispredicted.
+    static constexpr double kStep[2] = {0, 1};
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    return std::copysign(t - kStep[t > x], x);
+}
+
+// Two doubles side by side, and a mask of the same size: all ones in a lane where true.
+typedef double Lanes __attribute__((vector_size(16)));
+typedef std::int64_t LaneMask __attribute__((vector_size(16)));
+inline constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+
+namespace detail {
+
+inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+inline constexpr double kRoundShift = 0x1.8p52;  // adding and subtracting it rounds to whole
+// pi/2 = kHalfPi1 + kHalfPi2 + kHalfPi3 + ..., each piece 33 bits; each tail is the rest of
+// pi/2 after the pieces before it, rounded to a double.
+inline constexpr double kHalfPi1 = 0x1.921fb544p+0;
+inline constexpr double kHalfPi1Tail = 0x1.0b4611a626331p-34;
+inline constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
+inline constexpr double kHalfPi2Tail = 0x1.3198a2e037073p-69;
+inline constexpr double kHalfPi3 = 0x1.3198a2ep-69;
+inline constexpr double kHalfPi3Tail = 0x1.b839a252049c1p-104;
+inline constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
+inline constexpr double kQuarterPiTail = 0x1.1a62633145c07p-55;
+
+// A reduced value below this fraction of |x| has lost so much to cancellation that the
+// next piece of pi/2 is needed. The first piece leaves head + tail good to 2^-86 |x|
+// (85 bits of the classic analysis), so above 2^-24 |x| they are good to 2^-62 of
+// themselves; the second piece makes that 2^-118 |x|, and the third is taken below 2^-49.
+inline constexpr double kCancellation = 0x1p-24;
+inline constexpr double kDeepCancellation = 0x1p-49;
+
+// x = Quarters * pi/2 + Head + Tail with |Head + Tail| <= pi/4 (a hair more at ties).
+struct Reduced {
+    int Quarters;
+    double Head, Tail;
+};
+
+// The reduction for |x| <= kReducibleLimit.
+inline Reduced ReduceQuarterTurns(double x) {
+    const double fn = (x * kTwoOverPi + kRoundShift) - kRoundShift;
+    double r = x - fn * kHalfPi1;  // exact
+    double w = fn * kHalfPi1Tail;
+    double head = r - w;
+    const double ax = std::fabs(x);
+    if (std::fabs(head) < ax * kCancellation) {
+        double t = r;
+        w = fn * kHalfPi2;
+        r = t - w;
+        w = fn * kHalfPi2Tail - ((t - r) - w);
+        head = r - w;
+        if (std::fabs(head) < ax * kDeepCancellation) {
+            t = r;
+            w = fn * kHalfPi3;
+            r = t - w;
+            w = fn * kHalfPi3Tail - ((t - r) - w);
+            head = r - w;
+        }
+    }
+    return {static_cast<int>(fn), head, (r - head) - w};
+}
+
+// The kernels below take T = double or Lanes and do the same operations on either.
+
+// sin(x + y) for |x + y| <= pi/4, y a tail far below the last place of x. The polynomial
+// goes by Estrin's scheme (pairs of terms, then pairs of pairs), a shorter chain of
+// dependent steps than Horner's.
+template <class T>
+[[gnu::always_inline]] inline T SinKernel(T x, T y) {
+    constexpr double S1 = -1.66666666666666324348e-01;
+    constexpr double S2 = 8.33333333332248946124e-03;
+    constexpr double S3 = -1.98412698298579493134e-04;
+    constexpr double S4 = 2.75573137070700676789e-06;
+    constexpr double S5 = -2.50507602534068634195e-08;
+    constexpr double S6 = 1.58969099521155010221e-10;
+    const T z = x * x;
+    const T z2 = z * z;
+    const T v = z * x;
+    const T r = (S2 + z * S3) + z2 * ((S4 + z * S5) + z2 * S6);
+    return x - ((z * (0.5 * y - v * r) - y) - v * S1);
+}
+
+// cos(x + y) for |x + y| <= pi/4. 1 - x^2/2 is formed with its rounding error kept.
+template <class T>
+[[gnu::always_inline]] inline T CosKernel(T x, T y) {
+    constexpr double C1 = 4.16666666666666019037e-02;
+    constexpr double C2 = -1.38888888888741095749e-03;
+    constexpr double C3 = 2.48015872894767294178e-05;
+    constexpr double C4 = -2.75573143513906633035e-07;
+    constexpr double C5 = 2.08757232129817482790e-09;
+    constexpr double C6 = -1.13596475577881948265e-11;
+    const T z = x * x;
+    const T z2 = z * z;
+    const T r = z * (((C1 + z * C2) + z2 * (C3 + z * C4)) + (z2 * z2) * (C5 + z * C6));
+    const T hz = 0.5 * z;
+    const T w = 1.0 - hz;
+    return w + (((1.0 - w) - hz) + (z * r - x * y));
+}
+
+// The tan polynomial: for |x + y| <= 0.6744 (or x + y after the turn about pi/4 below),
+// tan(x + y) = x + r. Returns r.
+template <class T>
+[[gnu::always_inline]] inline T TanRest(T x, T y) {
+    constexpr double T0 = 3.33333333333334091986e-01, T1 = 1.33333333333201242699e-01,
+                     T2 = 5.39682539762260521377e-02, T3 = 2.18694882948595424599e-02,
+                     T4 = 8.86323982359930005737e-03, T5 = 3.59207910759131235356e-03,
+                     T6 = 1.45620945432529025516e-03, T7 = 5.88041240820264096874e-04,
+                     T8 = 2.46463134818469906812e-04, T9 = 7.81794442939557092300e-05,
+                     T10 = 7.14072491382608190305e-05, T11 = -1.85586374855275456654e-05,
+                     T12 = 2.59073051863633712884e-05;
+    const T z = x * x;
+    const T w = z * z;
+    const T w2 = w * w;
+    const T w4 = w2 * w2;
+    // The odd and the even powers of w apart, each by Estrin's scheme.
+    const T odd = ((T1 + w * T3) + w2 * (T5 + w * T7)) + w4 * (T9 + w * T11);
+    const T even = z * (((T2 + w * T4) + w2 * (T6 + w * T8)) + w4 * ((T10 + w * T12)));
+    const T s = z * x;
+    const T r = y + z * (s * (odd + even) + y);
+    return r + T0 * s;
+}
+
+// atan(t) - t for |t| <= 0.4375 as t * sum of A[k] t^(2k+2), by Estrin's scheme.
+template <class T>
+[[gnu::always_inline]] inline T AtanSum(T t) {
+    constexpr double A0 = 3.33333333333329318027e-01, A1 = -1.99999999998764832476e-01,
+                     A2 = 1.42857142725034663711e-01, A3 = -1.11111104054623557880e-01,
+                     A4 = 9.09088713343650656196e-02, A5 = -7.69187620504482999495e-02,
+                     A6 = 6.66107313738753120669e-02, A7 = -5.83357013379057348645e-02,
+                     A8 = 4.97687799461593236017e-02, A9 = -3.65315727442169155270e-02,
+                     A10 = 1.62858201153657823623e-02;
+    const T z = t * t;
+    const T z2 = z * z;
+    const T z4 = z2 * z2;
+    const T z8 = z4 * z4;
+    const T p0123 = (A0 + z * A1) + z2 * (A2 + z * A3);
+    const T p4567 = (A4 + z * A5) + z2 * (A6 + z * A7);
+    const T p8910 = (A8 + z * A9) + z2 * A10;
+    return z * ((p0123 + z4 * p4567) + z8 * p8910);
+}
+
+// The intervals of atan: k = 0 below 7/16, then around 0.5, 1, 1.5 and infinity. The
+// moved argument is (p |x| - q) / (r + s |x|), and atan |x| = base + atan(moved).
+struct AtanInterval {
+    double p, q, r, s, base, baseTail;
+};
+inline constexpr AtanInterval kAtanIntervals[] = {
+    {1, 0, 1, 0, 0, 0},
+    {1, 0.5, 1, 0.5, 0x1.dac670561bb4fp-2, 0x1.a2b7f222f65e2p-56},  // atan(0.5)
+    {1, 1, 1, 1, 0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},      // atan(1)
+    {1, 1.5, 1, 1.5, 0x1.f730bd281f69bp-1, 0x1.007887af0cbbdp-56},  // atan(1.5)
+    {0, 1, 0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},      // atan(infinity)
+};
+inline constexpr double kAtanLimit = 0x1p66;  // atan is pi/2 to the last place above
+
+// The value for quarter q of sin, given sin and cos of the reduced argument: s, c, -s, -c
+// for q = 0, 1, 2, 3 (mod 4). Chosen with bit masks: the quarter is as good as random, so
+// a branch would be mispredicted half the time.
+inline double PickQuarter(double s, double c, int q) {
+    const std::uint64_t swap = std::uint64_t{0} - static_cast<std::uint64_t>(q & 1);
+    const std::uint64_t bits =
+        (std::bit_cast<std::uint64_t>(s) & ~swap) | (std::bit_cast<std::uint64_t>(c) & swap);
+    return std::bit_cast<double>(bits ^ (static_cast<std::uint64_t>(q & 2) << 62));
+}
+
+inline double ClearLowWord(double x) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & 0xffffffff00000000ull);
+}
+
+// tan(x + y) for |x + y| <= pi/4, or -1 / tan(x + y) when inverse. Above 0.6744 the
+// argument is turned about pi/4 (tan(pi/4 - u) = (1 - tan u) / (1 + tan u)) so that the
+// polynomial only sees small values.
+inline double TanKernel(double x, double y, bool inverse) {
+    const bool turned = std::fabs(x) >= 0x1.59428p-1;  // 0.6744
+    double sign = 1;
+    if (turned) {
+        if (x < 0) {
+            x = -x;
+            y = -y;
+            sign = -1;
+        }
+        x = (kQuarterPi - x) + (kQuarterPiTail - y);
+        y = 0;
+    }
+    const double r = TanRest(x, y);
+    const double t = x + r;
+    if (turned) {
+        const double v = inverse ? -1.0 : 1.0;
+        return sign * (v - 2.0 * (x - (t * t / (t + v) - r)));
+    }
+    if (!inverse) return t;
+    // -1/t without losing the tail r: split t and its reciprocal into high halves.
+    const double th = ClearLowWord(t);
+    const double tail = r - (th - x);  // th + tail = x + r
+    const double inv = -1.0 / t;
+    const double ih = ClearLowWord(inv);
+    const double e = 1.0 + ih * th;
+    return ih + inv * (e + ih * tail);
+}
+
+}  // namespace detail
+
+inline double Sin(double x) {
+    if (!(std::fabs(x) <= kReducibleLimit)) return std::sin(x);
+    const detail::Reduced r = detail::ReduceQuarterTurns(x);
+    return detail::PickQuarter(detail::SinKernel(r.Head, r.Tail), detail::CosKernel(r.Head, r.Tail),
+                               r.Quarters);
+}
+
+inline double Cos(double x) {
+    if (!(std::fabs(x) <= kReducibleLimit)) return std::cos(x);
+    const detail::Reduced r = detail::ReduceQuarterTurns(x);
+    return detail::PickQuarter(detail::SinKernel(r.Head, r.Tail), detail::CosKernel(r.Head, r.Tail),
+                               r.Quarters + 1);
+}
+
+// sin and cos of one angle, sharing the reduction.
+inline void SinCos(double x, double& sine, double& cosine) {
+    if (!(std::fabs(x) <= kReducibleLimit)) {
+        sine = std::sin(x);
+        cosine = std::cos(x);
+        return;
+    }
+    const detail::Reduced r = detail::ReduceQuarterTurns(x);
+    const double s = detail::SinKernel(r.Head, r.Tail);
+    const double c = detail::CosKernel(r.Head, r.Tail);
+    sine = detail::PickQuarter(s, c, r.Quarters);
+    cosine = detail::PickQuarter(s, c, r.Quarters + 1);
+}
+
+inline double Tan(double x) {
+    if (!(std::fabs(x) <= kReducibleLimit)) return std::tan(x);
+    const detail::Reduced r = detail::ReduceQuarterTurns(x);
+    return detail::TanKernel(r.Head, r.Tail, (r.Quarters & 1) != 0);
+}
+
+// atan(x): |x| is moved next to 0, 0.5, 1, 1.5 or infinity, where atan is known to double
+// double precision, and the rest comes from an odd polynomial in the moved value. The
+// interval is a table look-up, so it costs no branch.
+inline double Atan(double x) {
+    const double ax = std::fabs(x);
+    if (!(ax <= detail::kAtanLimit)) return std::atan(x);  // NaN too
+    const int k = (ax >= 0.4375) + (ax >= 0.6875) + (ax >= 1.1875) + (ax >= 2.4375);
+    const detail::AtanInterval& in = detail::kAtanIntervals[k];
+    const double t = (in.p * ax - in.q) / (in.r + in.s * ax);
+    const double result = in.base - ((t * detail::AtanSum(t) - in.baseTail) - t);
+    return std::copysign(result, x);
+}
+
+namespace detail {
+
+inline constexpr std::int64_t kSignBit = std::int64_t{-0x7fffffffffffffff - 1};
+
+inline LaneMask Bits(Lanes x) {
+    return reinterpret_cast<LaneMask>(x);
+}
+inline Lanes FromBits(LaneMask m) {
+    return reinterpret_cast<Lanes>(m);
+}
+inline Lanes Abs(Lanes x) {
+    return FromBits(Bits(x) & ~kSignBit);
+}
+// a where the mask is set, else b.
+inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
+    return FromBits((m & Bits(a)) | (~m & Bits(b)));
+}
+// -x where the mask is set, else x.
+inline Lanes NegateWhere(LaneMask m, Lanes x) {
+    return FromBits(Bits(x) ^ (m & kSignBit));
+}
+inline bool AnyOf(LaneMask m) {
+    std::int64_t any = 0;
+    for (std::size_t i = 0; i < kLanes; ++i) any |= m[i];
+    return any != 0;
+}
+inline Lanes Splat(double x) {
+    return Lanes{} + x;
+}
+
+// The reduction of ReduceQuarterTurns in lanes; false when some lane needs more than the
+// first piece of pi/2, or is beyond kReducibleLimit, or NaN.
+struct ReducedLanes {
+    Lanes fn, head, tail;
+};
+[[gnu::always_inline]] inline bool ReduceLanes(Lanes x, ReducedLanes& out) {
+    const Lanes ax = Abs(x);
+    out.fn = (x * kTwoOverPi + kRoundShift) - kRoundShift;
+    const Lanes r = x - out.fn * kHalfPi1;
+    const Lanes w = out.fn * kHalfPi1Tail;
+    out.head = r - w;
+    if (AnyOf(~(ax <= kReducibleLimit) | (Abs(out.head) < ax * kCancellation))) return false;
+    out.tail = (r - out.head) - w;
+    return true;
+}
+
+// Lanes whose whole number of quarter turns fn is odd: fn differs from twice its half
+// rounded to even.
+inline LaneMask OddQuarters(Lanes fn) {
+    return fn != 2 * ((fn * 0.5 + kRoundShift) - kRoundShift);
+}
+
+// sin and cos of each lane; false when some lane needs the scalar path.
+[[gnu::always_inline]] inline bool SinCosLanes(Lanes x, Lanes& sine, Lanes& cosine) {
+    ReducedLanes r;
+    if (!ReduceLanes(x, r)) return false;
+    const Lanes s = SinKernel(r.head, r.tail);
+    const Lanes c = CosKernel(r.head, r.tail);
+    // q = fn - 4 round(fn / 4) is 0, 1, 2 or -2, -1 for fn = 0, 1, 2, 3 (mod 4).
+    const LaneMask odd = OddQuarters(r.fn);
+    const Lanes q = r.fn - 4 * ((r.fn * 0.25 + kRoundShift) - kRoundShift);
+    sine = NegateWhere((q > 1.5) | (q < -0.5), Select(odd, c, s));    // s, c, -s, -c
+    cosine = NegateWhere((q > 0.5) | (q < -1.5), Select(odd, s, c));  // c, -s, -c, s
+    return true;
+}
+
+// tan of each lane, TanKernel's three ways computed in every lane and the right one taken.
+[[gnu::always_inline]] inline bool TanLanes(Lanes x, Lanes& tangent) {
+    ReducedLanes red;
+    if (!ReduceLanes(x, red)) return false;
+    const LaneMask inverse = OddQuarters(red.fn);
+    const LaneMask turned = Abs(red.head) >= 0x1.59428p-1;  // 0.6744, as in TanKernel
+    const LaneMask flip = turned & (red.head < 0);
+    const Lanes hx = NegateWhere(flip, red.head);
+    const Lanes hy = NegateWhere(flip, red.tail);
+    const Lanes x1 = Select(turned, (kQuarterPi - hx) + (kQuarterPiTail - hy), hx);
+    const Lanes y1 = Select(turned, Lanes{}, hy);
+    const Lanes r = TanRest(x1, y1);
+    const Lanes t = x1 + r;
+    // Turned: (v - 2 (x - (t^2 / (t + v) - r))), negated back where the argument was.
+    const Lanes v = Select(inverse, Splat(-1.0), Splat(1.0));
+    const Lanes fromTurn = NegateWhere(flip, v - 2.0 * (x1 - (t * t / (t + v) - r)));
+    // Not turned, inverse: -1/t with the tail kept.
+    const LaneMask highWord = LaneMask{} + static_cast<std::int64_t>(0xffffffff00000000ull);
+    const Lanes th = FromBits(Bits(t) & highWord);
+    const Lanes tail = r - (th - x1);
+    const Lanes inv = -1.0 / t;
+    const Lanes ih = FromBits(Bits(inv) & highWord);
+    const Lanes fromInverse = ih + inv * ((1.0 + ih * th) + ih * tail);
+    tangent = Select(turned, fromTurn, Select(inverse, fromInverse, t));
+    return true;
+}
+
+// atan of each lane; false when some lane is beyond kAtanLimit or NaN.
+[[gnu::always_inline]] inline bool AtanLanes(Lanes x, Lanes& angle) {
+    const Lanes ax = Abs(x);
+    if (AnyOf(~(ax <= kAtanLimit))) return false;
+    // Each true comparison is -1 in its lane.
+    const LaneMask k = -((ax >= 0.4375) + (ax >= 0.6875) + (ax >= 1.1875) + (ax >= 2.4375));
+    Lanes p, q, r, s, base, baseTail;
+    for (std::size_t i = 0; i < kLanes; ++i) {
+        const AtanInterval& in = kAtanIntervals[k[i]];
+        p[i] = in.p;
+        q[i] = in.q;
+        r[i] = in.r;
+        s[i] = in.s;
+        base[i] = in.base;
+        baseTail[i] = in.baseTail;
+    }
+    const Lanes t = (p * ax - q) / (r + s * ax);
+    const Lanes result = base - ((t * AtanSum(t) - baseTail) - t);
+    angle = FromBits((Bits(result) & ~kSignBit) | (Bits(x) & kSignBit));
+    return true;
+}
+
+inline Lanes Load(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(Lanes v, double* p) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// f for each element of x: by lanes where lanes(x, out) succeeds, else one by one.
+template <std::size_t N, class LanesF, class ScalarF>
+[[gnu::always_inline]] inline void ForEach(const std::array<double, N>& x,
+                                           std::array<double, N>& out, LanesF lanes,
+                                           ScalarF scalar) {
+    std::size_t i = 0;
+    for (; i + kLanes <= N; i += kLanes) {
+        Lanes v;
+        if (lanes(Load(&x[i]), v)) {
+            Store(v, &out[i]);
+        } else {
+            for (std::size_t k = i; k < i + kLanes; ++k) out[k] = scalar(x[k]);
+        }
+    }
+    for (; i < N; ++i) out[i] = scalar(x[i]);
+}
+
+}  // namespace detail
+
+// The functions above for each element of an array, two at a time; element by element
+// equal to the single forms.
+template <std::size_t N>
+void Sin(const std::array<double, N>& x, std::array<double, N>& sine) {
+    detail::ForEach(
+        x, sine,
+        [](Lanes v, Lanes& out) {
+            Lanes c;
+            return detail::SinCosLanes(v, out, c);
+        },
+        [](double v) { return Sin(v); });
+}
+
+template <std::size_t N>
+void Cos(const std::array<double, N>& x, std::array<double, N>& cosine) {
+    detail::ForEach(
+        x, cosine,
+        [](Lanes v, Lanes& out) {
+            Lanes s;
+            return detail::SinCosLanes(v, s, out);
+        },
+        [](double v) { return Cos(v); });
+}
+
+template <std::size_t N>
+void SinCos(const std::array<double, N>& x, std::array<double, N>& sine,
+            std::array<double, N>& cosine) {
+    std::size_t i = 0;
+    for (; i + kLanes <= N; i += kLanes) {
+        Lanes s, c;
+        if (detail::SinCosLanes(detail::Load(&x[i]), s, c)) {
+            detail::Store(s, &sine[i]);
+            detail::Store(c, &cosine[i]);
+        } else {
+            for (std::size_t k = i; k < i + kLanes; ++k) SinCos(x[k], sine[k], cosine[k]);
+        }
+    }
+    for (; i < N; ++i) SinCos(x[i], sine[i], cosine[i]);
+}
+
+template <std::size_t N>
+void Tan(const std::array<double, N>& x, std::array<double, N>& tangent) {
+    detail::ForEach(x, tangent, detail::TanLanes, [](double v) { return Tan(v); });
+}
+
+template <std::size_t N>
+void Atan(const std::array<double, N>& x, std::array<double, N>& angle) {
+    detail::ForEach(x, angle, detail::AtanLanes, [](double v) { return Atan(v); });
+}
+
+// The two sets of functions that the chart can be computed with: the kernels above, and
+// the standard library's as the reference that the tests hold the kernels to.
+struct Kernels {
+    static double Sin(double x) { return trig::Sin(x); }
+    static double Cos(double x) { return trig::Cos(x); }
+    static void SinCos(double x, double& s, double& c) { trig::SinCos(x, s, c); }
+    static double Tan(double x) { return trig::Tan(x); }
+    static double Atan(double x) { return trig::Atan(x); }
+    template <std::size_t N>
+    using Array = std::array<double, N>;
+    template <std::size_t N>
+    static void Sin(const Array<N>& x, Array<N>& s) {
+        trig::Sin(x, s);
+    }
+    template <std::size_t N>
+    static void Cos(const Array<N>& x, Array<N>& c) {
+        trig::Cos(x, c);
+    }
+    template <std::size_t N>
+    static void SinCos(const Array<N>& x, Array<N>& s, Array<N>& c) {
+        trig::SinCos(x, s, c);
+    }
+    template <std::size_t N>
+    static void Tan(const Array<N>& x, Array<N>& t) {
+        trig::Tan(x, t);
+    }
+    template <std::size_t N>
+    static void Atan(const Array<N>& x, Array<N>& a) {
+        trig::Atan(x, a);
+    }
+};
+
+struct Library {
+    static double Sin(double x) { return std::sin(x); }
+    static double Cos(double x) { return std::cos(x); }
+    static void SinCos(double x, double& s, double& c) {
+        s = std::sin(x);
+        c = std::cos(x);
+    }
+    static double Tan(double x) { return std::tan(x); }
+    static double Atan(double x) { return std::atan(x); }
+    template <std::size_t N>
+    using Array = std::array<double, N>;
+    template <std::size_t N>
+    static void Sin(const Array<N>& x, Array<N>& s) {
+        for (std::size_t i = 0; i < N; ++i) s[i] = std::sin(x[i]);
+    }
+    template <std::size_t N>
+    static void Cos(const Array<N>& x, Array<N>& c) {
+        for (std::size_t i = 0; i < N; ++i) c[i] = std::cos(x[i]);
+    }
+    template <std::size_t N>
+    static void SinCos(const Array<N>& x, Array<N>& s, Array<N>& c) {
+        for (std::size_t i = 0; i < N; ++i) SinCos(x[i], s[i], c[i]);
+    }
+    template <std::size_t N>
+    static void Tan(const Array<N>& x, Array<N>& t) {
+        for (std::size_t i = 0; i < N; ++i) t[i] = std::tan(x[i]);
+    }
+    template <std::size_t N>
+    static void Atan(const Array<N>& x, Array<N>& a) {
+        for (std::size_t i = 0; i < N; ++i) a[i] = std::atan(x[i]);
+    }
+};
+
+}  // namespace zv::trig
