@@ -43,9 +43,8 @@ constexpr std::array<std::array<char, 2>, 60> kFields = [] {
 // offset: x + -0 is x for every x, signed zeros included.
 constexpr double kQuarterOffsets[3] = {-0.0, Pi, 2 * Pi};
 
-// Sign number and position text of a longitude, written straight into the entry: a
-// Position returned by value is assembled in memory byte by byte and then read back as
-// one word, which stalls the processor for longer than the whole formatting takes.
+// Sign number and position text of a longitude, written straight into the entry (a
+// Position returned by value would be assembled in memory and read back as one word).
 template <class Entry>
 void WritePosition(double x, Entry& entry) {
     if (!std::isfinite(x)) x = 0;
@@ -62,15 +61,22 @@ void WritePosition(double x, Entry& entry) {
         g = (g + 1) % 360;
     }
     entry.Sign = static_cast<std::int16_t>(g / 30 + 1);
+    // Character by character into the entry: a text put together first and then copied
+    // would be read back from memory as one word while its characters are still being
+    // written, and the processor waits for that.
     const auto& d = kFields[g % 30];
     const auto& m = kFields[minutes];
-    const char text[5] = {d[0], d[1], kDegreeSign, m[0], m[1]};
-    entry.PositionText = std::string_view(text, 5);
+    FixedText<5>& text = entry.PositionText;
+    text[0] = d[0];
+    text[1] = d[1];
+    text[2] = kDegreeSign;
+    text[3] = m[0];
+    text[4] = m[1];
 }
 
 void StorePosition(BodyEntry& entry, double longitude, char mark) {
     WritePosition(longitude, entry);
-    entry.MotionMark = std::string_view(&mark, 1);
+    entry.MotionMark[0] = mark;
 }
 
 // ArcSinWith and ArcCosWith of each element, their atan taken side by side.

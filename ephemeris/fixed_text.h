@@ -30,6 +30,7 @@ class FixedText {
     std::string_view View() const { return {chars_.data(), N}; }
     std::string Str() const { return std::string(View()); }
     char operator[](std::size_t i) const { return chars_[i]; }
+    char& operator[](std::size_t i) { return chars_[i]; }
     static constexpr std::size_t size() { return N; }
 
     friend bool operator==(const FixedText& a, const FixedText& b) = default;

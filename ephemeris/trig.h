@@ -267,6 +267,7 @@ inline void SinCos(double x, double& sine, double& cosine) {
 
 inline double Tan(double x) {
     if (!(std::fabs(x) <= kReducibleLimit)) return std::tan(x);
+    if (x == 0) return x;  // the polynomial would turn -0 into +0
     const detail::Reduced r = detail::ReduceQuarterTurns(x);
     return detail::TanKernel(r.Head, r.Tail, (r.Quarters & 1) != 0);
 }
@@ -317,23 +318,32 @@ inline Lanes Splat(double x) {
 // The reduction of ReduceQuarterTurns in lanes; false when some lane needs more than the
 // first piece of pi/2, or is beyond kReducibleLimit, or NaN.
 struct ReducedLanes {
-    Lanes fn, head, tail;
+    LaneMask quarters;  // the whole number of quarter turns, in its low bits
+    Lanes head, tail;
 };
 [[gnu::always_inline]] inline bool ReduceLanes(Lanes x, ReducedLanes& out) {
     const Lanes ax = Abs(x);
-    out.fn = (x * kTwoOverPi + kRoundShift) - kRoundShift;
-    const Lanes r = x - out.fn * kHalfPi1;
-    const Lanes w = out.fn * kHalfPi1Tail;
+    // Before the shift is taken off again, the whole number sits in the low bits of the
+    // mantissa.
+    const Lanes shifted = x * kTwoOverPi + kRoundShift;
+    out.quarters = Bits(shifted);
+    const Lanes fn = shifted - kRoundShift;
+    const Lanes r = x - fn * kHalfPi1;
+    const Lanes w = fn * kHalfPi1Tail;
     out.head = r - w;
     if (AnyOf(~(ax <= kReducibleLimit) | (Abs(out.head) < ax * kCancellation))) return false;
     out.tail = (r - out.head) - w;
     return true;
 }
 
-// Lanes whose whole number of quarter turns fn is odd: fn differs from twice its half
-// rounded to even.
-inline LaneMask OddQuarters(Lanes fn) {
-    return fn != 2 * ((fn * 0.5 + kRoundShift) - kRoundShift);
+// All ones in the lanes with an odd number of quarter turns.
+inline LaneMask OddQuarters(LaneMask quarters) {
+    return -(quarters & 1);
+}
+
+// The sign bit in the lanes whose quarter turns are 2 or 3 (mod 4).
+inline LaneMask HalfTurnSign(LaneMask quarters) {
+    return (quarters & 2) << 62;
 }
 
 // sin and cos of each lane; false when some lane needs the scalar path.
@@ -342,11 +352,9 @@ inline LaneMask OddQuarters(Lanes fn) {
     if (!ReduceLanes(x, r)) return false;
     const Lanes s = SinKernel(r.head, r.tail);
     const Lanes c = CosKernel(r.head, r.tail);
-    // q = fn - 4 round(fn / 4) is 0, 1, 2 or -2, -1 for fn = 0, 1, 2, 3 (mod 4).
-    const LaneMask odd = OddQuarters(r.fn);
-    const Lanes q = r.fn - 4 * ((r.fn * 0.25 + kRoundShift) - kRoundShift);
-    sine = NegateWhere((q > 1.5) | (q < -0.5), Select(odd, c, s));    // s, c, -s, -c
-    cosine = NegateWhere((q > 0.5) | (q < -1.5), Select(odd, s, c));  // c, -s, -c, s
+    const LaneMask odd = OddQuarters(r.quarters);
+    sine = FromBits(Bits(Select(odd, c, s)) ^ HalfTurnSign(r.quarters));        // s, c, -s, -c
+    cosine = FromBits(Bits(Select(odd, s, c)) ^ HalfTurnSign(r.quarters + 1));  // c, -s, -c, s
     return true;
 }
 
@@ -354,7 +362,7 @@ inline LaneMask OddQuarters(Lanes fn) {
 [[gnu::always_inline]] inline bool TanLanes(Lanes x, Lanes& tangent) {
     ReducedLanes red;
     if (!ReduceLanes(x, red)) return false;
-    const LaneMask inverse = OddQuarters(red.fn);
+    const LaneMask inverse = OddQuarters(red.quarters);
     const LaneMask turned = Abs(red.head) >= 0x1.59428p-1;  // 0.6744, as in TanKernel
     const LaneMask flip = turned & (red.head < 0);
     const Lanes hx = NegateWhere(flip, red.head);
@@ -373,7 +381,7 @@ inline LaneMask OddQuarters(Lanes fn) {
     const Lanes inv = -1.0 / t;
     const Lanes ih = FromBits(Bits(inv) & highWord);
     const Lanes fromInverse = ih + inv * ((1.0 + ih * th) + ih * tail);
-    tangent = Select(turned, fromTurn, Select(inverse, fromInverse, t));
+    tangent = Select(turned, fromTurn, Select(inverse, fromInverse, Select(x == 0, x, t)));
     return true;
 }
 
