@@ -2,7 +2,9 @@
 // Angle constants and the small pure functions the chart computation and the
 // wheel use throughout. All arguments and results are doubles.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "ephemeris/trig.h"
 
@@ -26,6 +28,20 @@ inline double Normalize360(double x) {
 }
 inline double Normalize24(double x) {
     return x - 24 * trig::Floor(x / 24);
+}
+
+// Normalize360 of each element, two at a time in vector lanes where they can.
+template <std::size_t N>
+void Normalize360(const std::array<double, N>& x, std::array<double, N>& reduced) {
+    trig::detail::ForEach(
+        x, reduced,
+        [](trig::Lanes v, trig::Lanes& out) {
+            trig::Lanes whole;
+            if (!trig::detail::FloorLanes(v / 360, whole)) return false;
+            out = v - 360 * whole;
+            return true;
+        },
+        [](double v) { return Normalize360(v); });
 }
 
 // sin of an angle in degrees.

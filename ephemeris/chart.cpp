@@ -164,7 +164,6 @@ void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angle
     const double phi = t.Latitude;
 
     std::array<double, 13> cusps{};  // cusps[j] is the cusp of house ((j + 8) mod 12) + 1
-    cusps[1] = angles.MCDegrees;
     const double ad = ArcSinWith<Trig>(Trig::Tan(angles.DeclinationMC) * Trig::Tan(phi));
     const double dsa = Pi / 2 + ad;
     const double third = dsa / 3;
@@ -192,10 +191,17 @@ void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angle
     Trig::Tan(work, work);
     for (std::size_t i = 0; i < kSteps; ++i) work[i] = work[i] * cosAlpha[i] * eps.sin;
     Trig::Atan(work, work);
-    for (std::size_t i = 0; i < kSteps; ++i) {
-        cusps[i + 2] = Normalize360(RadToDeg * (work[i] + lam[i] + Pi / 2));
+    for (std::size_t i = 0; i < kSteps; ++i) work[i] = RadToDeg * (work[i] + lam[i] + Pi / 2);
+    Normalize360(work, work);
+    Values<6> first, opposite;  // cusps 10, 11, 12, 1, 2, 3 and the six opposite them
+    first[0] = angles.MCDegrees;
+    for (std::size_t i = 0; i < kSteps; ++i) first[i + 1] = work[i];
+    for (std::size_t j = 0; j < 6; ++j) opposite[j] = first[j] + 180;
+    Normalize360(opposite, opposite);
+    for (std::size_t j = 0; j < 6; ++j) {
+        cusps[j + 1] = first[j];
+        cusps[j + 7] = opposite[j];
     }
-    for (int j = 7; j <= 12; ++j) cusps[j] = Normalize360(cusps[j - 6] + 180);
 
     for (int k = 1; k <= kHouseCount; ++k) {
         HouseEntry& house = result.Houses[k];
@@ -266,15 +272,23 @@ void ComputeOrbits(const OrbitalElements& el, double T, Orbits& o) {
     double* const omega = &turn[kOrbitCount];
     double* const incl = &turn[2 * kOrbitCount];
     double* const node = &turn[3 * kOrbitCount];
+    // Inclination, node, perihelion and mean anomaly, in degrees, then reduced.
+    Values<4 * kOrbitCount> angle, reduced;
     for (std::size_t j = 0; j < kOrbitCount; ++j) {
         const int i = OrbitBody(j);
         o.a[j] = el.SemiMajorAxis[i];
         e[j] = el.Eccentricity0[i] + el.EccentricityRate[i] * T;
-        incl[j] = DegToRad * Normalize360(el.Inclination0[i] + el.InclinationRate[i] * T);
-        node[j] = DegToRad * Normalize360(el.NodeLongitude0[i] + el.NodeLongitudeRate[i] * T);
-        const double peri =
-            DegToRad * Normalize360(el.PerihelionLongitude0[i] + el.PerihelionLongitudeRate[i] * T);
-        M[j] = DegToRad * Normalize360(el.MeanAnomaly0[i] + el.MeanAnomalyRate[i] * T);
+        angle[j] = el.Inclination0[i] + el.InclinationRate[i] * T;
+        angle[kOrbitCount + j] = el.NodeLongitude0[i] + el.NodeLongitudeRate[i] * T;
+        angle[2 * kOrbitCount + j] = el.PerihelionLongitude0[i] + el.PerihelionLongitudeRate[i] * T;
+        angle[3 * kOrbitCount + j] = el.MeanAnomaly0[i] + el.MeanAnomalyRate[i] * T;
+    }
+    Normalize360(angle, reduced);
+    for (std::size_t j = 0; j < kOrbitCount; ++j) {
+        incl[j] = DegToRad * reduced[j];
+        node[j] = DegToRad * reduced[kOrbitCount + j];
+        const double peri = DegToRad * reduced[2 * kOrbitCount + j];
+        M[j] = DegToRad * reduced[3 * kOrbitCount + j];
         omega[j] = peri - node[j];
     }
     // Kepler's equation by exactly five fixed-point steps.
@@ -356,9 +370,12 @@ void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& resu
         arg[2 * i + 1] = psiE + lambdaE - geoLongitude[i];
     }
     Trig::Sin(arg, sine);
+    Values<kPlanets> degrees;
+    for (std::size_t i = 0; i < kPlanets; ++i) degrees[i] = RadToDeg * geoLongitude[i];
+    Normalize360(degrees, degrees);
     for (std::size_t i = 0; i < kPlanets; ++i) {
         BodyEntry& body = result.Bodies[OrbitBody(i + 1)];
-        body.Longitude = Normalize360(RadToDeg * geoLongitude[i]);
+        body.Longitude = degrees[i];
         body.Latitude = geoLatitude[i];
         const double w = vP[i] * sine[2 * i] - vE * sine[2 * i + 1];
         const double s = RadToDeg * w / geoDistance[i];

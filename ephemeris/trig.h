@@ -407,6 +407,17 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
     return true;
 }
 
+// Floor of each lane, bit for bit Floor; false when some lane is 2^31 or more in size, or
+// NaN. The whole part comes from the lanes' conversion to 32-bit integers.
+typedef std::int32_t LaneWholes __attribute__((vector_size(sizeof(Lanes) / 2)));
+[[gnu::always_inline]] inline bool FloorLanes(Lanes x, Lanes& whole) {
+    if (AnyOf(~(Abs(x) < 0x1p31))) return false;
+    const Lanes t = __builtin_convertvector(__builtin_convertvector(x, LaneWholes), Lanes);
+    const Lanes down = t - FromBits((t > x) & Bits(Splat(1.0)));
+    whole = FromBits((Bits(down) & ~kSignBit) | (Bits(x) & kSignBit));
+    return true;
+}
+
 inline Lanes Load(const double* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
@@ -474,6 +485,11 @@ void SinCos(const std::array<double, N>& x, std::array<double, N>& sine,
         }
     }
     for (; i < N; ++i) SinCos(x[i], sine[i], cosine[i]);
+}
+
+template <std::size_t N>
+void Floor(const std::array<double, N>& x, std::array<double, N>& whole) {
+    detail::ForEach(x, whole, detail::FloorLanes, [](double v) { return Floor(v); });
 }
 
 template <std::size_t N>

@@ -4,6 +4,8 @@
 
 #include "ephemeris/trig.h"
 
+#include "ephemeris/angles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -159,12 +161,14 @@ TEST(TrigKernels, SpecialArguments) {
 
 template <std::size_t N>
 void ExpectLaneFormsEqualSingleForms(const std::array<double, N>& x) {
-    std::array<double, N> s, c, sc, cc, t, a;
+    std::array<double, N> s, c, sc, cc, t, a, f, n;
     trig::Sin(x, s);
     trig::Cos(x, c);
     trig::SinCos(x, sc, cc);
     trig::Tan(x, t);
     trig::Atan(x, a);
+    trig::Floor(x, f);
+    Normalize360(x, n);
     for (std::size_t i = 0; i < N; ++i) {
         SCOPED_TRACE(::testing::Message() << "x = " << x[i] << " of " << N);
         double s1, c1;
@@ -174,11 +178,14 @@ void ExpectLaneFormsEqualSingleForms(const std::array<double, N>& x) {
         EXPECT_TRUE(SameBits(s1, trig::Sin(x[i])) && SameBits(c1, trig::Cos(x[i])));
         EXPECT_TRUE(SameBits(t[i], trig::Tan(x[i])));
         EXPECT_TRUE(SameBits(a[i], trig::Atan(x[i])));
+        EXPECT_TRUE(SameBits(f[i], trig::Floor(x[i])));
+        EXPECT_TRUE(SameBits(n[i], Normalize360(x[i])));
     }
 }
 
-// The array forms take two elements at a time in vector lanes, and single elements (odd
-// sizes, and pairs with an argument the lanes leave to the single forms) one by one.
+// The array forms (and Normalize360's) take two elements at a time in vector lanes, and
+// single elements (odd sizes, and pairs with an argument the lanes leave to the single
+// forms) one by one.
 TEST(TrigKernels, ArrayFormsEqualTheSingleFormsBitForBit) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> turn(-7, 7), moon(-4e4, 4e4), ratio(-3, 3);
