@@ -36,9 +36,10 @@ void Normalize360(const std::array<double, N>& x, std::array<double, N>& reduced
     trig::detail::ForEach(
         x, reduced,
         [](trig::Lanes v, trig::Lanes& out) {
+            const trig::Lanes turn = trig::detail::kLaneConstants.turnDegrees;  // 360
             trig::Lanes whole;
-            if (!trig::detail::FloorLanes(v / 360, whole)) return false;
-            out = v - 360 * whole;
+            if (!trig::detail::FloorLanes(v / turn, whole)) return false;
+            out = v - turn * whole;
             return true;
         },
         [](double v) { return Normalize360(v); });

@@ -164,14 +164,19 @@ void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angle
     const double phi = t.Latitude;
 
     std::array<double, 13> cusps{};  // cusps[j] is the cusp of house ((j + 8) mod 12) + 1
-    const double ad = ArcSinWith<Trig>(Trig::Tan(angles.DeclinationMC) * Trig::Tan(phi));
+    Values<2> tanIn = {angles.DeclinationMC, phi}, tanOut;
+    Trig::Tan(tanIn, tanOut);
+    const double ad = ArcSinWith<Trig>(tanOut[0] * tanOut[1]);
     const double dsa = Pi / 2 + ad;
     const double third = dsa / 3;
     const double base = t.RAMC - dsa;
 
-    constexpr std::size_t kSteps = 5;  // l = 1 to 5: cusps 11, 12, 1, 2, 3
+    // l = 1 to 5: cusps 11, 12, 1, 2, 3; and a sixth, a copy of the fifth, so that the
+    // steps go in whole pairs of lanes.
+    constexpr std::size_t kSteps = 6;
     Values<kSteps> alpha, tanAlpha, cosAlpha, work, lam, sinLam, decl;
-    for (std::size_t i = 0; i < kSteps; ++i) alpha[i] = static_cast<int>(i + 1) * third + base;
+    for (std::size_t i = 0; i < 5; ++i) alpha[i] = static_cast<int>(i + 1) * third + base;
+    alpha[5] = alpha[4];
     Trig::Tan(alpha, tanAlpha);
     Trig::Cos(alpha, cosAlpha);
 
@@ -195,7 +200,7 @@ void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angle
     Normalize360(work, work);
     Values<6> first, opposite;  // cusps 10, 11, 12, 1, 2, 3 and the six opposite them
     first[0] = angles.MCDegrees;
-    for (std::size_t i = 0; i < kSteps; ++i) first[i + 1] = work[i];
+    for (std::size_t i = 0; i < 5; ++i) first[i + 1] = work[i];
     for (std::size_t j = 0; j < 6; ++j) opposite[j] = first[j] + 180;
     Normalize360(opposite, opposite);
     for (std::size_t j = 0; j < 6; ++j) {

@@ -67,6 +67,96 @@ inline constexpr double kQuarterPiTail = 0x1.1a62633145c07p-55;
 inline constexpr double kCancellation = 0x1p-24;
 inline constexpr double kDeepCancellation = 0x1p-49;
 
+// The kernels' constants as T: doubles for the single forms, vectors with the same value
+// in every lane for the lane forms. The lanes' copy is defined in trig.cpp, out of the
+// compiler's sight here: a vector constant that it can see, it rebuilds from a double at
+// every use (one shuffle more each time on SSE2, some fifty in a sine), where a load
+// from memory is all it takes.
+template <class T>
+struct Constants {
+    T S1, S2, S3, S4, S5, S6;                                 // sin
+    T C1, C2, C3, C4, C5, C6;                                 // cos
+    T T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12;  // tan
+    T A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10;            // atan
+    T half, one, two, minusOne;
+    T twoOverPi, roundShift, halfPi1, halfPi1Tail, cancellation, reducibleLimit;
+    T quarterPi, quarterPiTail, tanTurn;  // the turn about pi/4 of tan, above tanTurn
+    T atanBounds[4], atanLimit;           // the intervals of atan
+    T floorLimit;                         // 2^31: the lanes' floor goes through 32 bits
+    T turnDegrees;                        // 360
+    T signBit, magnitudeBits, highWord;   // bit masks: the sign, all but the sign, the top half
+};
+
+inline constexpr Constants<double> kConstants = {
+    -1.66666666666666324348e-01,
+    8.33333333332248946124e-03,
+    -1.98412698298579493134e-04,
+    2.75573137070700676789e-06,
+    -2.50507602534068634195e-08,
+    1.58969099521155010221e-10,
+    4.16666666666666019037e-02,
+    -1.38888888888741095749e-03,
+    2.48015872894767294178e-05,
+    -2.75573143513906633035e-07,
+    2.08757232129817482790e-09,
+    -1.13596475577881948265e-11,
+    3.33333333333334091986e-01,
+    1.33333333333201242699e-01,
+    5.39682539762260521377e-02,
+    2.18694882948595424599e-02,
+    8.86323982359930005737e-03,
+    3.59207910759131235356e-03,
+    1.45620945432529025516e-03,
+    5.88041240820264096874e-04,
+    2.46463134818469906812e-04,
+    7.81794442939557092300e-05,
+    7.14072491382608190305e-05,
+    -1.85586374855275456654e-05,
+    2.59073051863633712884e-05,
+    3.33333333333329318027e-01,
+    -1.99999999998764832476e-01,
+    1.42857142725034663711e-01,
+    -1.11111104054623557880e-01,
+    9.09088713343650656196e-02,
+    -7.69187620504482999495e-02,
+    6.66107313738753120669e-02,
+    -5.83357013379057348645e-02,
+    4.97687799461593236017e-02,
+    -3.65315727442169155270e-02,
+    1.62858201153657823623e-02,
+    0.5,
+    1.0,
+    2.0,
+    -1.0,
+    kTwoOverPi,
+    kRoundShift,
+    kHalfPi1,
+    kHalfPi1Tail,
+    kCancellation,
+    kReducibleLimit,
+    kQuarterPi,
+    kQuarterPiTail,
+    0x1.59428p-1,
+    {0.4375, 0.6875, 1.1875, 2.4375},
+    0x1p66,
+    0x1p31,
+    360,
+    -0.0,
+    std::bit_cast<double>(~std::bit_cast<std::uint64_t>(-0.0)),
+    std::bit_cast<double>(0xffffffff00000000ull),
+};
+
+extern const Constants<Lanes> kLaneConstants;
+
+template <class T>
+[[gnu::always_inline]] inline const Constants<T>& ConstantsFor() {
+    if constexpr (sizeof(T) == sizeof(double)) {
+        return kConstants;
+    } else {
+        return kLaneConstants;
+    }
+}
+
 // x = Quarters * pi/2 + Head + Tail with |Head + Tail| <= pi/4 (a hair more at ties).
 struct Reduced {
     int Quarters;
@@ -104,75 +194,54 @@ inline Reduced ReduceQuarterTurns(double x) {
 // dependent steps than Horner's.
 template <class T>
 [[gnu::always_inline]] inline T SinKernel(T x, T y) {
-    constexpr double S1 = -1.66666666666666324348e-01;
-    constexpr double S2 = 8.33333333332248946124e-03;
-    constexpr double S3 = -1.98412698298579493134e-04;
-    constexpr double S4 = 2.75573137070700676789e-06;
-    constexpr double S5 = -2.50507602534068634195e-08;
-    constexpr double S6 = 1.58969099521155010221e-10;
+    const Constants<T>& k = ConstantsFor<T>();
     const T z = x * x;
     const T z2 = z * z;
     const T v = z * x;
-    const T r = (S2 + z * S3) + z2 * ((S4 + z * S5) + z2 * S6);
-    return x - ((z * (0.5 * y - v * r) - y) - v * S1);
+    const T r = (k.S2 + z * k.S3) + z2 * ((k.S4 + z * k.S5) + z2 * k.S6);
+    return x - ((z * (k.half * y - v * r) - y) - v * k.S1);
 }
 
 // cos(x + y) for |x + y| <= pi/4. 1 - x^2/2 is formed with its rounding error kept.
 template <class T>
 [[gnu::always_inline]] inline T CosKernel(T x, T y) {
-    constexpr double C1 = 4.16666666666666019037e-02;
-    constexpr double C2 = -1.38888888888741095749e-03;
-    constexpr double C3 = 2.48015872894767294178e-05;
-    constexpr double C4 = -2.75573143513906633035e-07;
-    constexpr double C5 = 2.08757232129817482790e-09;
-    constexpr double C6 = -1.13596475577881948265e-11;
+    const Constants<T>& k = ConstantsFor<T>();
     const T z = x * x;
     const T z2 = z * z;
-    const T r = z * (((C1 + z * C2) + z2 * (C3 + z * C4)) + (z2 * z2) * (C5 + z * C6));
-    const T hz = 0.5 * z;
-    const T w = 1.0 - hz;
-    return w + (((1.0 - w) - hz) + (z * r - x * y));
+    const T r = z * (((k.C1 + z * k.C2) + z2 * (k.C3 + z * k.C4)) + (z2 * z2) * (k.C5 + z * k.C6));
+    const T hz = k.half * z;
+    const T w = k.one - hz;
+    return w + (((k.one - w) - hz) + (z * r - x * y));
 }
 
 // The tan polynomial: for |x + y| <= 0.6744 (or x + y after the turn about pi/4 below),
 // tan(x + y) = x + r. Returns r.
 template <class T>
 [[gnu::always_inline]] inline T TanRest(T x, T y) {
-    constexpr double T0 = 3.33333333333334091986e-01, T1 = 1.33333333333201242699e-01,
-                     T2 = 5.39682539762260521377e-02, T3 = 2.18694882948595424599e-02,
-                     T4 = 8.86323982359930005737e-03, T5 = 3.59207910759131235356e-03,
-                     T6 = 1.45620945432529025516e-03, T7 = 5.88041240820264096874e-04,
-                     T8 = 2.46463134818469906812e-04, T9 = 7.81794442939557092300e-05,
-                     T10 = 7.14072491382608190305e-05, T11 = -1.85586374855275456654e-05,
-                     T12 = 2.59073051863633712884e-05;
+    const Constants<T>& k = ConstantsFor<T>();
     const T z = x * x;
     const T w = z * z;
     const T w2 = w * w;
     const T w4 = w2 * w2;
     // The odd and the even powers of w apart, each by Estrin's scheme.
-    const T odd = ((T1 + w * T3) + w2 * (T5 + w * T7)) + w4 * (T9 + w * T11);
-    const T even = z * (((T2 + w * T4) + w2 * (T6 + w * T8)) + w4 * ((T10 + w * T12)));
+    const T odd = ((k.T1 + w * k.T3) + w2 * (k.T5 + w * k.T7)) + w4 * (k.T9 + w * k.T11);
+    const T even = z * (((k.T2 + w * k.T4) + w2 * (k.T6 + w * k.T8)) + w4 * ((k.T10 + w * k.T12)));
     const T s = z * x;
     const T r = y + z * (s * (odd + even) + y);
-    return r + T0 * s;
+    return r + k.T0 * s;
 }
 
 // atan(t) - t for |t| <= 0.4375 as t * sum of A[k] t^(2k+2), by Estrin's scheme.
 template <class T>
 [[gnu::always_inline]] inline T AtanSum(T t) {
-    constexpr double A0 = 3.33333333333329318027e-01, A1 = -1.99999999998764832476e-01,
-                     A2 = 1.42857142725034663711e-01, A3 = -1.11111104054623557880e-01,
-                     A4 = 9.09088713343650656196e-02, A5 = -7.69187620504482999495e-02,
-                     A6 = 6.66107313738753120669e-02, A7 = -5.83357013379057348645e-02,
-                     A8 = 4.97687799461593236017e-02, A9 = -3.65315727442169155270e-02,
-                     A10 = 1.62858201153657823623e-02;
+    const Constants<T>& k = ConstantsFor<T>();
     const T z = t * t;
     const T z2 = z * z;
     const T z4 = z2 * z2;
     const T z8 = z4 * z4;
-    const T p0123 = (A0 + z * A1) + z2 * (A2 + z * A3);
-    const T p4567 = (A4 + z * A5) + z2 * (A6 + z * A7);
-    const T p8910 = (A8 + z * A9) + z2 * A10;
+    const T p0123 = (k.A0 + z * k.A1) + z2 * (k.A2 + z * k.A3);
+    const T p4567 = (k.A4 + z * k.A5) + z2 * (k.A6 + z * k.A7);
+    const T p8910 = (k.A8 + z * k.A9) + z2 * k.A10;
     return z * ((p0123 + z4 * p4567) + z8 * p8910);
 }
 
@@ -208,7 +277,7 @@ inline double ClearLowWord(double x) {
 // argument is turned about pi/4 (tan(pi/4 - u) = (1 - tan u) / (1 + tan u)) so that the
 // polynomial only sees small values.
 inline double TanKernel(double x, double y, bool inverse) {
-    const bool turned = std::fabs(x) >= 0x1.59428p-1;  // 0.6744
+    const bool turned = std::fabs(x) >= kConstants.tanTurn;  // 0.6744
     double sign = 1;
     if (turned) {
         if (x < 0) {
@@ -287,8 +356,6 @@ inline double Atan(double x) {
 
 namespace detail {
 
-inline constexpr std::int64_t kSignBit = std::int64_t{-0x7fffffffffffffff - 1};
-
 inline LaneMask Bits(Lanes x) {
     return reinterpret_cast<LaneMask>(x);
 }
@@ -296,7 +363,7 @@ inline Lanes FromBits(LaneMask m) {
     return reinterpret_cast<Lanes>(m);
 }
 inline Lanes Abs(Lanes x) {
-    return FromBits(Bits(x) & ~kSignBit);
+    return FromBits(Bits(x) & Bits(kLaneConstants.magnitudeBits));
 }
 // a where the mask is set, else b.
 inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
@@ -304,15 +371,17 @@ inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
 }
 // -x where the mask is set, else x.
 inline Lanes NegateWhere(LaneMask m, Lanes x) {
-    return FromBits(Bits(x) ^ (m & kSignBit));
+    return FromBits(Bits(x) ^ (m & Bits(kLaneConstants.signBit)));
+}
+// The magnitude of a and the sign of b.
+inline Lanes CopySign(Lanes a, Lanes b) {
+    const Constants<Lanes>& k = kLaneConstants;
+    return FromBits((Bits(a) & Bits(k.magnitudeBits)) | (Bits(b) & Bits(k.signBit)));
 }
 inline bool AnyOf(LaneMask m) {
     std::int64_t any = 0;
     for (std::size_t i = 0; i < kLanes; ++i) any |= m[i];
     return any != 0;
-}
-inline Lanes Splat(double x) {
-    return Lanes{} + x;
 }
 
 // The reduction of ReduceQuarterTurns in lanes; false when some lane needs more than the
@@ -322,16 +391,17 @@ struct ReducedLanes {
     Lanes head, tail;
 };
 [[gnu::always_inline]] inline bool ReduceLanes(Lanes x, ReducedLanes& out) {
+    const Constants<Lanes>& k = kLaneConstants;
     const Lanes ax = Abs(x);
     // Before the shift is taken off again, the whole number sits in the low bits of the
     // mantissa.
-    const Lanes shifted = x * kTwoOverPi + kRoundShift;
+    const Lanes shifted = x * k.twoOverPi + k.roundShift;
     out.quarters = Bits(shifted);
-    const Lanes fn = shifted - kRoundShift;
-    const Lanes r = x - fn * kHalfPi1;
-    const Lanes w = fn * kHalfPi1Tail;
+    const Lanes fn = shifted - k.roundShift;
+    const Lanes r = x - fn * k.halfPi1;
+    const Lanes w = fn * k.halfPi1Tail;
     out.head = r - w;
-    if (AnyOf(~(ax <= kReducibleLimit) | (Abs(out.head) < ax * kCancellation))) return false;
+    if (AnyOf(~(ax <= k.reducibleLimit) | (Abs(out.head) < ax * k.cancellation))) return false;
     out.tail = (r - out.head) - w;
     return true;
 }
@@ -360,40 +430,43 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
 
 // tan of each lane, TanKernel's three ways computed in every lane and the right one taken.
 [[gnu::always_inline]] inline bool TanLanes(Lanes x, Lanes& tangent) {
+    const Constants<Lanes>& k = kLaneConstants;
     ReducedLanes red;
     if (!ReduceLanes(x, red)) return false;
     const LaneMask inverse = OddQuarters(red.quarters);
-    const LaneMask turned = Abs(red.head) >= 0x1.59428p-1;  // 0.6744, as in TanKernel
+    const LaneMask turned = Abs(red.head) >= k.tanTurn;
     const LaneMask flip = turned & (red.head < 0);
     const Lanes hx = NegateWhere(flip, red.head);
     const Lanes hy = NegateWhere(flip, red.tail);
-    const Lanes x1 = Select(turned, (kQuarterPi - hx) + (kQuarterPiTail - hy), hx);
+    const Lanes x1 = Select(turned, (k.quarterPi - hx) + (k.quarterPiTail - hy), hx);
     const Lanes y1 = Select(turned, Lanes{}, hy);
     const Lanes r = TanRest(x1, y1);
     const Lanes t = x1 + r;
     // Turned: (v - 2 (x - (t^2 / (t + v) - r))), negated back where the argument was.
-    const Lanes v = Select(inverse, Splat(-1.0), Splat(1.0));
-    const Lanes fromTurn = NegateWhere(flip, v - 2.0 * (x1 - (t * t / (t + v) - r)));
+    const Lanes v = Select(inverse, k.minusOne, k.one);
+    const Lanes fromTurn = NegateWhere(flip, v - k.two * (x1 - (t * t / (t + v) - r)));
     // Not turned, inverse: -1/t with the tail kept.
-    const LaneMask highWord = LaneMask{} + static_cast<std::int64_t>(0xffffffff00000000ull);
+    const LaneMask highWord = Bits(k.highWord);
     const Lanes th = FromBits(Bits(t) & highWord);
     const Lanes tail = r - (th - x1);
-    const Lanes inv = -1.0 / t;
+    const Lanes inv = k.minusOne / t;
     const Lanes ih = FromBits(Bits(inv) & highWord);
-    const Lanes fromInverse = ih + inv * ((1.0 + ih * th) + ih * tail);
+    const Lanes fromInverse = ih + inv * ((k.one + ih * th) + ih * tail);
     tangent = Select(turned, fromTurn, Select(inverse, fromInverse, Select(x == 0, x, t)));
     return true;
 }
 
 // atan of each lane; false when some lane is beyond kAtanLimit or NaN.
 [[gnu::always_inline]] inline bool AtanLanes(Lanes x, Lanes& angle) {
+    const Constants<Lanes>& k = kLaneConstants;
     const Lanes ax = Abs(x);
-    if (AnyOf(~(ax <= kAtanLimit))) return false;
+    if (AnyOf(~(ax <= k.atanLimit))) return false;
     // Each true comparison is -1 in its lane.
-    const LaneMask k = -((ax >= 0.4375) + (ax >= 0.6875) + (ax >= 1.1875) + (ax >= 2.4375));
+    const LaneMask interval = -((ax >= k.atanBounds[0]) + (ax >= k.atanBounds[1]) +
+                                (ax >= k.atanBounds[2]) + (ax >= k.atanBounds[3]));
     Lanes p, q, r, s, base, baseTail;
     for (std::size_t i = 0; i < kLanes; ++i) {
-        const AtanInterval& in = kAtanIntervals[k[i]];
+        const AtanInterval& in = kAtanIntervals[interval[i]];
         p[i] = in.p;
         q[i] = in.q;
         r[i] = in.r;
@@ -402,8 +475,7 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
         baseTail[i] = in.baseTail;
     }
     const Lanes t = (p * ax - q) / (r + s * ax);
-    const Lanes result = base - ((t * AtanSum(t) - baseTail) - t);
-    angle = FromBits((Bits(result) & ~kSignBit) | (Bits(x) & kSignBit));
+    angle = CopySign(base - ((t * AtanSum(t) - baseTail) - t), x);
     return true;
 }
 
@@ -411,10 +483,10 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
 // NaN. The whole part comes from the lanes' conversion to 32-bit integers.
 typedef std::int32_t LaneWholes __attribute__((vector_size(sizeof(Lanes) / 2)));
 [[gnu::always_inline]] inline bool FloorLanes(Lanes x, Lanes& whole) {
-    if (AnyOf(~(Abs(x) < 0x1p31))) return false;
+    const Constants<Lanes>& k = kLaneConstants;
+    if (AnyOf(~(Abs(x) < k.floorLimit))) return false;
     const Lanes t = __builtin_convertvector(__builtin_convertvector(x, LaneWholes), Lanes);
-    const Lanes down = t - FromBits((t > x) & Bits(Splat(1.0)));
-    whole = FromBits((Bits(down) & ~kSignBit) | (Bits(x) & kSignBit));
+    whole = CopySign(t - FromBits((t > x) & Bits(k.one)), x);
     return true;
 }
 
