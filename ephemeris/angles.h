@@ -36,7 +36,7 @@ void Normalize360(const std::array<double, N>& x, std::array<double, N>& reduced
     trig::detail::ForEach(
         x, reduced,
         [](trig::Lanes v, trig::Lanes& out) {
-            const trig::Lanes turn = trig::detail::kLaneConstants.turnDegrees;  // 360
+            const trig::Lanes turn = trig::detail::kLaneConstants[trig::detail::K::TurnDegrees];
             trig::Lanes whole;
             if (!trig::detail::FloorLanes(v / turn, whole)) return false;
             out = v - turn * whole;

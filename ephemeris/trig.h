@@ -72,79 +72,152 @@ inline constexpr double kDeepCancellation = 0x1p-49;
 // compiler's sight here: a vector constant that it can see, it rebuilds from a double at
 // every use (one shuffle more each time on SSE2, some fifty in a sine), where a load
 // from memory is all it takes.
+struct K {
+    enum : std::size_t {
+        S1,
+        S2,
+        S3,
+        S4,
+        S5,
+        S6,  // sin
+        C1,
+        C2,
+        C3,
+        C4,
+        C5,
+        C6,  // cos
+        T0,
+        T1,
+        T2,
+        T3,
+        T4,
+        T5,
+        T6,
+        T7,
+        T8,
+        T9,
+        T10,
+        T11,
+        T12,  // tan
+        A0,
+        A1,
+        A2,
+        A3,
+        A4,
+        A5,
+        A6,
+        A7,
+        A8,
+        A9,
+        A10,  // atan
+        Half,
+        One,
+        Two,
+        MinusOne,
+        TwoOverPi,
+        RoundShift,
+        HalfPi1,
+        HalfPi1Tail,
+        Cancellation,
+        ReducibleLimit,
+        QuarterPi,
+        QuarterPiTail,
+        TanTurn,  // tan turns about pi/4 above TanTurn
+        AtanBound1,
+        AtanBound2,
+        AtanBound3,
+        AtanBound4,
+        AtanLimit,  // the intervals of atan
+        AtanBase1,
+        AtanBase2,
+        AtanBase3,
+        AtanBase4,  // and their bases, as in
+        AtanTail1,
+        AtanTail2,
+        AtanTail3,
+        AtanTail4,    // kAtanIntervals
+        FloorLimit,   // 2^31: the lanes' floor goes through 32-bit whole numbers
+        TurnDegrees,  // 360
+        SignBit,
+        MagnitudeBits,
+        HighWord,  // bit masks: the sign, all but it, the top half
+        Count
+    };
+};
 template <class T>
-struct Constants {
-    T S1, S2, S3, S4, S5, S6;                                 // sin
-    T C1, C2, C3, C4, C5, C6;                                 // cos
-    T T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12;  // tan
-    T A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10;            // atan
-    T half, one, two, minusOne;
-    T twoOverPi, roundShift, halfPi1, halfPi1Tail, cancellation, reducibleLimit;
-    T quarterPi, quarterPiTail, tanTurn;  // the turn about pi/4 of tan, above tanTurn
-    T atanBounds[4], atanLimit;           // the intervals of atan
-    T floorLimit;                         // 2^31: the lanes' floor goes through 32 bits
-    T turnDegrees;                        // 360
-    T signBit, magnitudeBits, highWord;   // bit masks: the sign, all but the sign, the top half
-};
+using Constants = std::array<T, K::Count>;
 
-inline constexpr Constants<double> kConstants = {
-    -1.66666666666666324348e-01,
-    8.33333333332248946124e-03,
-    -1.98412698298579493134e-04,
-    2.75573137070700676789e-06,
-    -2.50507602534068634195e-08,
-    1.58969099521155010221e-10,
-    4.16666666666666019037e-02,
-    -1.38888888888741095749e-03,
-    2.48015872894767294178e-05,
-    -2.75573143513906633035e-07,
-    2.08757232129817482790e-09,
-    -1.13596475577881948265e-11,
-    3.33333333333334091986e-01,
-    1.33333333333201242699e-01,
-    5.39682539762260521377e-02,
-    2.18694882948595424599e-02,
-    8.86323982359930005737e-03,
-    3.59207910759131235356e-03,
-    1.45620945432529025516e-03,
-    5.88041240820264096874e-04,
-    2.46463134818469906812e-04,
-    7.81794442939557092300e-05,
-    7.14072491382608190305e-05,
-    -1.85586374855275456654e-05,
-    2.59073051863633712884e-05,
-    3.33333333333329318027e-01,
-    -1.99999999998764832476e-01,
-    1.42857142725034663711e-01,
-    -1.11111104054623557880e-01,
-    9.09088713343650656196e-02,
-    -7.69187620504482999495e-02,
-    6.66107313738753120669e-02,
-    -5.83357013379057348645e-02,
-    4.97687799461593236017e-02,
-    -3.65315727442169155270e-02,
-    1.62858201153657823623e-02,
-    0.5,
-    1.0,
-    2.0,
-    -1.0,
-    kTwoOverPi,
-    kRoundShift,
-    kHalfPi1,
-    kHalfPi1Tail,
-    kCancellation,
-    kReducibleLimit,
-    kQuarterPi,
-    kQuarterPiTail,
-    0x1.59428p-1,
-    {0.4375, 0.6875, 1.1875, 2.4375},
-    0x1p66,
-    0x1p31,
-    360,
-    -0.0,
-    std::bit_cast<double>(~std::bit_cast<std::uint64_t>(-0.0)),
-    std::bit_cast<double>(0xffffffff00000000ull),
-};
+inline constexpr Constants<double> kConstants = [] {
+    Constants<double> c{};
+    c[K::S1] = -1.66666666666666324348e-01;
+    c[K::S2] = 8.33333333332248946124e-03;
+    c[K::S3] = -1.98412698298579493134e-04;
+    c[K::S4] = 2.75573137070700676789e-06;
+    c[K::S5] = -2.50507602534068634195e-08;
+    c[K::S6] = 1.58969099521155010221e-10;
+    c[K::C1] = 4.16666666666666019037e-02;
+    c[K::C2] = -1.38888888888741095749e-03;
+    c[K::C3] = 2.48015872894767294178e-05;
+    c[K::C4] = -2.75573143513906633035e-07;
+    c[K::C5] = 2.08757232129817482790e-09;
+    c[K::C6] = -1.13596475577881948265e-11;
+    c[K::T0] = 3.33333333333334091986e-01;
+    c[K::T1] = 1.33333333333201242699e-01;
+    c[K::T2] = 5.39682539762260521377e-02;
+    c[K::T3] = 2.18694882948595424599e-02;
+    c[K::T4] = 8.86323982359930005737e-03;
+    c[K::T5] = 3.59207910759131235356e-03;
+    c[K::T6] = 1.45620945432529025516e-03;
+    c[K::T7] = 5.88041240820264096874e-04;
+    c[K::T8] = 2.46463134818469906812e-04;
+    c[K::T9] = 7.81794442939557092300e-05;
+    c[K::T10] = 7.14072491382608190305e-05;
+    c[K::T11] = -1.85586374855275456654e-05;
+    c[K::T12] = 2.59073051863633712884e-05;
+    c[K::A0] = 3.33333333333329318027e-01;
+    c[K::A1] = -1.99999999998764832476e-01;
+    c[K::A2] = 1.42857142725034663711e-01;
+    c[K::A3] = -1.11111104054623557880e-01;
+    c[K::A4] = 9.09088713343650656196e-02;
+    c[K::A5] = -7.69187620504482999495e-02;
+    c[K::A6] = 6.66107313738753120669e-02;
+    c[K::A7] = -5.83357013379057348645e-02;
+    c[K::A8] = 4.97687799461593236017e-02;
+    c[K::A9] = -3.65315727442169155270e-02;
+    c[K::A10] = 1.62858201153657823623e-02;
+    c[K::Half] = 0.5;
+    c[K::One] = 1;
+    c[K::Two] = 2;
+    c[K::MinusOne] = -1;
+    c[K::TwoOverPi] = kTwoOverPi;
+    c[K::RoundShift] = kRoundShift;
+    c[K::HalfPi1] = kHalfPi1;
+    c[K::HalfPi1Tail] = kHalfPi1Tail;
+    c[K::Cancellation] = kCancellation;
+    c[K::ReducibleLimit] = kReducibleLimit;
+    c[K::QuarterPi] = kQuarterPi;
+    c[K::QuarterPiTail] = kQuarterPiTail;
+    c[K::TanTurn] = 0x1.59428p-1;  // 0.6744
+    c[K::AtanBound1] = 0.4375;
+    c[K::AtanBound2] = 0.6875;
+    c[K::AtanBound3] = 1.1875;
+    c[K::AtanBound4] = 2.4375;
+    c[K::AtanLimit] = 0x1p66;                // atan is pi/2 to the last place above
+    c[K::AtanBase1] = 0x1.dac670561bb4fp-2;  // atan(0.5)
+    c[K::AtanTail1] = 0x1.a2b7f222f65e2p-56;
+    c[K::AtanBase2] = 0x1.921fb54442d18p-1;  // atan(1)
+    c[K::AtanTail2] = 0x1.1a62633145c07p-55;
+    c[K::AtanBase3] = 0x1.f730bd281f69bp-1;  // atan(1.5)
+    c[K::AtanTail3] = 0x1.007887af0cbbdp-56;
+    c[K::AtanBase4] = 0x1.921fb54442d18p+0;  // atan(infinity)
+    c[K::AtanTail4] = 0x1.1a62633145c07p-54;
+    c[K::FloorLimit] = 0x1p31;
+    c[K::TurnDegrees] = 360;
+    c[K::SignBit] = -0.0;
+    c[K::MagnitudeBits] = std::bit_cast<double>(~std::bit_cast<std::uint64_t>(-0.0));
+    c[K::HighWord] = std::bit_cast<double>(0xffffffff00000000ull);
+    return c;
+}();
 
 extern const Constants<Lanes> kLaneConstants;
 
@@ -198,8 +271,8 @@ template <class T>
     const T z = x * x;
     const T z2 = z * z;
     const T v = z * x;
-    const T r = (k.S2 + z * k.S3) + z2 * ((k.S4 + z * k.S5) + z2 * k.S6);
-    return x - ((z * (k.half * y - v * r) - y) - v * k.S1);
+    const T r = (k[K::S2] + z * k[K::S3]) + z2 * ((k[K::S4] + z * k[K::S5]) + z2 * k[K::S6]);
+    return x - ((z * (k[K::Half] * y - v * r) - y) - v * k[K::S1]);
 }
 
 // cos(x + y) for |x + y| <= pi/4. 1 - x^2/2 is formed with its rounding error kept.
@@ -208,10 +281,11 @@ template <class T>
     const Constants<T>& k = ConstantsFor<T>();
     const T z = x * x;
     const T z2 = z * z;
-    const T r = z * (((k.C1 + z * k.C2) + z2 * (k.C3 + z * k.C4)) + (z2 * z2) * (k.C5 + z * k.C6));
-    const T hz = k.half * z;
-    const T w = k.one - hz;
-    return w + (((k.one - w) - hz) + (z * r - x * y));
+    const T r = z * (((k[K::C1] + z * k[K::C2]) + z2 * (k[K::C3] + z * k[K::C4])) +
+                     (z2 * z2) * (k[K::C5] + z * k[K::C6]));
+    const T hz = k[K::Half] * z;
+    const T w = k[K::One] - hz;
+    return w + (((k[K::One] - w) - hz) + (z * r - x * y));
 }
 
 // The tan polynomial: for |x + y| <= 0.6744 (or x + y after the turn about pi/4 below),
@@ -224,11 +298,13 @@ template <class T>
     const T w2 = w * w;
     const T w4 = w2 * w2;
     // The odd and the even powers of w apart, each by Estrin's scheme.
-    const T odd = ((k.T1 + w * k.T3) + w2 * (k.T5 + w * k.T7)) + w4 * (k.T9 + w * k.T11);
-    const T even = z * (((k.T2 + w * k.T4) + w2 * (k.T6 + w * k.T8)) + w4 * ((k.T10 + w * k.T12)));
+    const T odd = ((k[K::T1] + w * k[K::T3]) + w2 * (k[K::T5] + w * k[K::T7])) +
+                  w4 * (k[K::T9] + w * k[K::T11]);
+    const T even = z * (((k[K::T2] + w * k[K::T4]) + w2 * (k[K::T6] + w * k[K::T8])) +
+                        w4 * ((k[K::T10] + w * k[K::T12])));
     const T s = z * x;
     const T r = y + z * (s * (odd + even) + y);
-    return r + k.T0 * s;
+    return r + k[K::T0] * s;
 }
 
 // atan(t) - t for |t| <= 0.4375 as t * sum of A[k] t^(2k+2), by Estrin's scheme.
@@ -239,9 +315,9 @@ template <class T>
     const T z2 = z * z;
     const T z4 = z2 * z2;
     const T z8 = z4 * z4;
-    const T p0123 = (k.A0 + z * k.A1) + z2 * (k.A2 + z * k.A3);
-    const T p4567 = (k.A4 + z * k.A5) + z2 * (k.A6 + z * k.A7);
-    const T p8910 = (k.A8 + z * k.A9) + z2 * k.A10;
+    const T p0123 = (k[K::A0] + z * k[K::A1]) + z2 * (k[K::A2] + z * k[K::A3]);
+    const T p4567 = (k[K::A4] + z * k[K::A5]) + z2 * (k[K::A6] + z * k[K::A7]);
+    const T p8910 = (k[K::A8] + z * k[K::A9]) + z2 * k[K::A10];
     return z * ((p0123 + z4 * p4567) + z8 * p8910);
 }
 
@@ -277,7 +353,7 @@ inline double ClearLowWord(double x) {
 // argument is turned about pi/4 (tan(pi/4 - u) = (1 - tan u) / (1 + tan u)) so that the
 // polynomial only sees small values.
 inline double TanKernel(double x, double y, bool inverse) {
-    const bool turned = std::fabs(x) >= kConstants.tanTurn;  // 0.6744
+    const bool turned = std::fabs(x) >= kConstants[K::TanTurn];  // 0.6744
     double sign = 1;
     if (turned) {
         if (x < 0) {
@@ -363,7 +439,7 @@ inline Lanes FromBits(LaneMask m) {
     return reinterpret_cast<Lanes>(m);
 }
 inline Lanes Abs(Lanes x) {
-    return FromBits(Bits(x) & Bits(kLaneConstants.magnitudeBits));
+    return FromBits(Bits(x) & Bits(kLaneConstants[K::MagnitudeBits]));
 }
 // a where the mask is set, else b.
 inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
@@ -371,12 +447,12 @@ inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
 }
 // -x where the mask is set, else x.
 inline Lanes NegateWhere(LaneMask m, Lanes x) {
-    return FromBits(Bits(x) ^ (m & Bits(kLaneConstants.signBit)));
+    return FromBits(Bits(x) ^ (m & Bits(kLaneConstants[K::SignBit])));
 }
 // The magnitude of a and the sign of b.
 inline Lanes CopySign(Lanes a, Lanes b) {
     const Constants<Lanes>& k = kLaneConstants;
-    return FromBits((Bits(a) & Bits(k.magnitudeBits)) | (Bits(b) & Bits(k.signBit)));
+    return FromBits((Bits(a) & Bits(k[K::MagnitudeBits])) | (Bits(b) & Bits(k[K::SignBit])));
 }
 inline bool AnyOf(LaneMask m) {
     std::int64_t any = 0;
@@ -395,13 +471,14 @@ struct ReducedLanes {
     const Lanes ax = Abs(x);
     // Before the shift is taken off again, the whole number sits in the low bits of the
     // mantissa.
-    const Lanes shifted = x * k.twoOverPi + k.roundShift;
+    const Lanes shifted = x * k[K::TwoOverPi] + k[K::RoundShift];
     out.quarters = Bits(shifted);
-    const Lanes fn = shifted - k.roundShift;
-    const Lanes r = x - fn * k.halfPi1;
-    const Lanes w = fn * k.halfPi1Tail;
+    const Lanes fn = shifted - k[K::RoundShift];
+    const Lanes r = x - fn * k[K::HalfPi1];
+    const Lanes w = fn * k[K::HalfPi1Tail];
     out.head = r - w;
-    if (AnyOf(~(ax <= k.reducibleLimit) | (Abs(out.head) < ax * k.cancellation))) return false;
+    if (AnyOf(~(ax <= k[K::ReducibleLimit]) | (Abs(out.head) < ax * k[K::Cancellation])))
+        return false;
     out.tail = (r - out.head) - w;
     return true;
 }
@@ -434,48 +511,49 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
     ReducedLanes red;
     if (!ReduceLanes(x, red)) return false;
     const LaneMask inverse = OddQuarters(red.quarters);
-    const LaneMask turned = Abs(red.head) >= k.tanTurn;
+    const LaneMask turned = Abs(red.head) >= k[K::TanTurn];
     const LaneMask flip = turned & (red.head < 0);
     const Lanes hx = NegateWhere(flip, red.head);
     const Lanes hy = NegateWhere(flip, red.tail);
-    const Lanes x1 = Select(turned, (k.quarterPi - hx) + (k.quarterPiTail - hy), hx);
+    const Lanes x1 = Select(turned, (k[K::QuarterPi] - hx) + (k[K::QuarterPiTail] - hy), hx);
     const Lanes y1 = Select(turned, Lanes{}, hy);
     const Lanes r = TanRest(x1, y1);
     const Lanes t = x1 + r;
     // Turned: (v - 2 (x - (t^2 / (t + v) - r))), negated back where the argument was.
-    const Lanes v = Select(inverse, k.minusOne, k.one);
-    const Lanes fromTurn = NegateWhere(flip, v - k.two * (x1 - (t * t / (t + v) - r)));
+    const Lanes v = Select(inverse, k[K::MinusOne], k[K::One]);
+    const Lanes fromTurn = NegateWhere(flip, v - k[K::Two] * (x1 - (t * t / (t + v) - r)));
     // Not turned, inverse: -1/t with the tail kept.
-    const LaneMask highWord = Bits(k.highWord);
+    const LaneMask highWord = Bits(k[K::HighWord]);
     const Lanes th = FromBits(Bits(t) & highWord);
     const Lanes tail = r - (th - x1);
-    const Lanes inv = k.minusOne / t;
+    const Lanes inv = k[K::MinusOne] / t;
     const Lanes ih = FromBits(Bits(inv) & highWord);
-    const Lanes fromInverse = ih + inv * ((k.one + ih * th) + ih * tail);
+    const Lanes fromInverse = ih + inv * ((k[K::One] + ih * th) + ih * tail);
     tangent = Select(turned, fromTurn, Select(inverse, fromInverse, Select(x == 0, x, t)));
     return true;
 }
 
-// atan of each lane; false when some lane is beyond kAtanLimit or NaN.
+// atan of each lane; false when some lane is beyond kAtanLimit or NaN. The intervals'
+// values come from the comparisons alone: p = r is 1, and 0 about infinity; q = s is
+// 0, 0.5, 1, 1.5 and then 1, a sum of halves; the base is picked by the one interval
+// whose lower bound is passed and whose upper bound is not.
 [[gnu::always_inline]] inline bool AtanLanes(Lanes x, Lanes& angle) {
     const Constants<Lanes>& k = kLaneConstants;
     const Lanes ax = Abs(x);
-    if (AnyOf(~(ax <= k.atanLimit))) return false;
-    // Each true comparison is -1 in its lane.
-    const LaneMask interval = -((ax >= k.atanBounds[0]) + (ax >= k.atanBounds[1]) +
-                                (ax >= k.atanBounds[2]) + (ax >= k.atanBounds[3]));
-    Lanes p, q, r, s, base, baseTail;
-    for (std::size_t i = 0; i < kLanes; ++i) {
-        const AtanInterval& in = kAtanIntervals[interval[i]];
-        p[i] = in.p;
-        q[i] = in.q;
-        r[i] = in.r;
-        s[i] = in.s;
-        base[i] = in.base;
-        baseTail[i] = in.baseTail;
-    }
-    const Lanes t = (p * ax - q) / (r + s * ax);
-    angle = CopySign(base - ((t * AtanSum(t) - baseTail) - t), x);
+    if (AnyOf(~(ax <= k[K::AtanLimit]))) return false;
+    const LaneMask m1 = ax >= k[K::AtanBound1], m2 = ax >= k[K::AtanBound2],
+                   m3 = ax >= k[K::AtanBound3], m4 = ax >= k[K::AtanBound4];
+    const LaneMask half = Bits(k[K::Half]);
+    const Lanes p = FromBits(~m4 & Bits(k[K::One]));
+    const Lanes q =
+        ((FromBits(m1 & half) + FromBits(m2 & half)) + FromBits(m3 & half)) - FromBits(m4 & half);
+    const LaneMask in1 = m1 & ~m2, in2 = m2 & ~m3, in3 = m3 & ~m4;
+    const auto pick = [&](std::size_t first) {  // K::AtanBase1 or K::AtanTail1
+        return FromBits((in1 & Bits(k[first])) | (in2 & Bits(k[first + 1])) |
+                        (in3 & Bits(k[first + 2])) | (m4 & Bits(k[first + 3])));
+    };
+    const Lanes t = (p * ax - q) / (p + q * ax);
+    angle = CopySign(pick(K::AtanBase1) - ((t * AtanSum(t) - pick(K::AtanTail1)) - t), x);
     return true;
 }
 
@@ -484,9 +562,9 @@ inline LaneMask HalfTurnSign(LaneMask quarters) {
 typedef std::int32_t LaneWholes __attribute__((vector_size(sizeof(Lanes) / 2)));
 [[gnu::always_inline]] inline bool FloorLanes(Lanes x, Lanes& whole) {
     const Constants<Lanes>& k = kLaneConstants;
-    if (AnyOf(~(Abs(x) < k.floorLimit))) return false;
+    if (AnyOf(~(Abs(x) < k[K::FloorLimit]))) return false;
     const Lanes t = __builtin_convertvector(__builtin_convertvector(x, LaneWholes), Lanes);
-    whole = CopySign(t - FromBits((t > x) & Bits(k.one)), x);
+    whole = CopySign(t - FromBits((t > x) & Bits(k[K::One])), x);
     return true;
 }
 
