@@ -82,20 +82,20 @@ void StorePosition(BodyEntry& entry, double longitude, char mark) {
 // ArcSinWith and ArcCosWith of each element, their atan taken side by side.
 template <class Trig, std::size_t N>
 void ArcSinEach(const Values<N>& x, Values<N>& angle) {
+    // The ratios first, all of them (no branch in the loop, so the compiler can take them
+    // two at a time); outside (-1, 1), where a ratio is not a number, ArcSin is 0.
     Values<N> ratio;
-    for (std::size_t i = 0; i < N; ++i) {
-        // Outside (-1, 1) the ratio is 0, whose atan is ArcSin's 0 there.
-        ratio[i] = x[i] > -1 && x[i] < 1 ? x[i] / std::sqrt(1 - x[i] * x[i]) : 0;
-    }
+    for (std::size_t i = 0; i < N; ++i) ratio[i] = x[i] / std::sqrt(1 - x[i] * x[i]);
     Trig::Atan(ratio, angle);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!(x[i] > -1 && x[i] < 1)) angle[i] = 0;
+    }
 }
 
 template <class Trig, std::size_t N>
 void ArcCosEach(const Values<N>& x, Values<N>& angle) {
-    Values<N> ratio, a;
-    for (std::size_t i = 0; i < N; ++i) {
-        ratio[i] = x[i] != 0 && x[i] < 1 && x[i] > -1 ? std::sqrt(1 - x[i] * x[i]) / x[i] : 0;
-    }
+    Values<N> ratio, a;  // as in ArcSinEach; the ends are taken apart below
+    for (std::size_t i = 0; i < N; ++i) ratio[i] = std::sqrt(1 - x[i] * x[i]) / x[i];
     Trig::Atan(ratio, a);
     static constexpr double kTurn[2] = {-0.0, Pi};  // as in ArcCosWith
     for (std::size_t i = 0; i < N; ++i) {
@@ -229,8 +229,9 @@ void ToSpherical(const Values<N>& x, const Values<N>& y, const Values<N>& z, Val
     for (std::size_t i = 0; i < N; ++i) {
         distance[i] = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
         rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
-        ratio[i] = y[i] / (std::fabs(x[i]) + rho[i]);  // NaN for x = y = 0, not used
-        if constexpr (Latitudes) ratio[N + i] = rho[i] > 0 ? z[i] / rho[i] : 0;
+        // Not numbers for x = y = 0, and not used then; no branch in the loop.
+        ratio[i] = y[i] / (std::fabs(x[i]) + rho[i]);
+        if constexpr (Latitudes) ratio[N + i] = z[i] / rho[i];
     }
     Trig::Atan(ratio, angle);
     // x >= 0: j, plus 2 pi when y < 0; x < 0: pi - j.
