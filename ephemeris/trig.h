@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace zv::trig {
 
@@ -70,80 +71,28 @@ inline constexpr double kDeepCancellation = 0x1p-49;
 // The kernels' constants as T: doubles for the single forms, vectors with the same value
 // in every lane for the lane forms. The lanes' copy is defined in trig.cpp, out of the
 // compiler's sight here: a vector constant that it can see, it rebuilds from a double at
-// every use (one shuffle more each time on SSE2, some fifty in a sine), where a load
+// every use (one shuffle more each time on SSE2, some twenty in a sine), where a load
 // from memory is all it takes.
+// clang-format off
 struct K {
     enum : std::size_t {
-        S1,
-        S2,
-        S3,
-        S4,
-        S5,
-        S6,  // sin
-        C1,
-        C2,
-        C3,
-        C4,
-        C5,
-        C6,  // cos
-        T0,
-        T1,
-        T2,
-        T3,
-        T4,
-        T5,
-        T6,
-        T7,
-        T8,
-        T9,
-        T10,
-        T11,
-        T12,  // tan
-        A0,
-        A1,
-        A2,
-        A3,
-        A4,
-        A5,
-        A6,
-        A7,
-        A8,
-        A9,
-        A10,  // atan
-        Half,
-        One,
-        Two,
-        MinusOne,
-        TwoOverPi,
-        RoundShift,
-        HalfPi1,
-        HalfPi1Tail,
-        Cancellation,
-        ReducibleLimit,
-        QuarterPi,
-        QuarterPiTail,
-        TanTurn,  // tan turns about pi/4 above TanTurn
-        AtanBound1,
-        AtanBound2,
-        AtanBound3,
-        AtanBound4,
-        AtanLimit,  // the intervals of atan
-        AtanBase1,
-        AtanBase2,
-        AtanBase3,
-        AtanBase4,  // and their bases, as in
-        AtanTail1,
-        AtanTail2,
-        AtanTail3,
-        AtanTail4,    // kAtanIntervals
+        S1, S2, S3, S4, S5, S6,                                   // sin
+        C1, C2, C3, C4, C5, C6,                                   // cos
+        T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12,    // tan
+        A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10,              // atan
+        Half, One, Two, MinusOne,
+        TwoOverPi, RoundShift, HalfPi1, HalfPi1Tail, Cancellation, ReducibleLimit,
+        QuarterPi, QuarterPiTail, TanTurn,  // tan turns about pi/4 above TanTurn
+        AtanBound1, AtanBound2, AtanBound3, AtanBound4, AtanLimit,  // the intervals of atan,
+        AtanBase1, AtanBase2, AtanBase3, AtanBase4,                 // their bases as in
+        AtanTail1, AtanTail2, AtanTail3, AtanTail4,                 // kAtanIntervals
         FloorLimit,   // 2^31: the lanes' floor goes through 32-bit whole numbers
         TurnDegrees,  // 360
-        SignBit,
-        MagnitudeBits,
-        HighWord,  // bit masks: the sign, all but it, the top half
+        SignBit, MagnitudeBits, HighWord,  // bit masks: the sign, all but it, the top half
         Count
     };
 };
+// clang-format on
 template <class T>
 using Constants = std::array<T, K::Count>;
 
@@ -223,7 +172,7 @@ extern const Constants<Lanes> kLaneConstants;
 
 template <class T>
 [[gnu::always_inline]] inline const Constants<T>& ConstantsFor() {
-    if constexpr (sizeof(T) == sizeof(double)) {
+    if constexpr (std::is_same_v<T, double>) {
         return kConstants;
     } else {
         return kLaneConstants;
