@@ -1,44 +1,13 @@
 #include "cli/options.h"
 
-#include <charconv>
+#include "data/plain_number.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
 
 namespace zv {
 namespace {
-
-// A decimal number with "." as the point, nothing else: no blanks, exponent or "nan".
-std::optional<double> StrictNumber(const std::string& text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != text.size()) return std::nullopt;
-    double value = 0;
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    const auto result =
-        std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<long long> StrictWhole(const std::string& text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t first = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == first || i != text.size()) return std::nullopt;
-    long long value = 0;
-    const auto result =
-        std::from_chars(text.data() + (text[0] == '+' ? 1 : 0), text.data() + text.size(), value);
-    if (result.ec != std::errc()) return std::nullopt;
-    return value;
-}
 
 // A text as it can stand in a one-line message: control bytes escaped.
 std::string Printable(const std::string& text) {
@@ -111,7 +80,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
         {"--time", [&](const std::string& v) { time = v; return std::string(); }},
         {"--zone",
          [&](const std::string& v) -> std::string {
-             const auto value = StrictNumber(v);
+             const auto value = PlainDecimal(v);
              if (!value) return Show("--zone", v) + ": not a number";
              if (*value != std::floor(*value)) {
                  return Show("--zone", v) + ": the time zone is a whole number of hours";
@@ -122,7 +91,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
          }},
         {"--lon",
          [&](const std::string& v) -> std::string {
-             const auto value = StrictNumber(v);
+             const auto value = PlainDecimal(v);
              if (!value) return Show("--lon", v) + ": not a number";
              if (*value < -180 || *value > 180) return Show("--lon", v) + ": outside -180 to 180";
              o.Longitude = static_cast<float>(*value);
@@ -130,7 +99,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
          }},
         {"--lat",
          [&](const std::string& v) -> std::string {
-             const auto value = StrictNumber(v);
+             const auto value = PlainDecimal(v);
              if (!value) return Show("--lat", v) + ": not a number";
              if (*value < -90 || *value > 90) return Show("--lat", v) + ": outside -90 to 90";
              o.Latitude = static_cast<float>(*value);
@@ -150,7 +119,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
          }},
         {"--seed",
          [&](const std::string& v) -> std::string {
-             const auto whole = StrictWhole(v);
+             const auto whole = PlainWhole(v);
              if (!whole || *whole < 0 || *whole > 0xFFFFFFFFLL) {
                  return Show("--seed", v) + ": not a whole number from 0 to 4294967295";
              }

@@ -1,11 +1,11 @@
 #include "data/item_reader.h"
 
+#include "data/plain_number.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace zv {
@@ -13,27 +13,6 @@ namespace {
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
-
-// Decimal number syntax: [+-] digits [. digits], or [+-] . digits.
-bool IsDecimal(const std::string& s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    return digits > 0 && i == s.size();
-}
-
-bool IsWhole(const std::string& s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t first = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i > first && i == s.size();
-}
 
 std::string Quoted(const std::string& item) {
     if (item.size() <= 40) return "\"" + item + "\"";
@@ -117,9 +96,7 @@ bool ItemReader::NextItem(std::string& out) {
         return false;
     }
     int c = Peek();
-    bool quoted = false;
     if (c == '"') {
-        quoted = true;
         Advance();
         while (true) {
             c = Peek();
@@ -173,7 +150,6 @@ bool ItemReader::NextItem(std::string& out) {
         Advance();
         if (c == '\r' && Peek() == '\n') Advance();
     }
-    (void)quoted;
     ++items_;
     return error_ == 0;
 }
@@ -185,19 +161,16 @@ bool ItemReader::ReadNumber(double& out) {
     const int line = line_;
     if (!NextItem(item)) return false;
     const std::string where = "item " + std::to_string(items_) + ", line " + std::to_string(line);
-    if (!IsDecimal(item)) {
+    if (!IsPlainDecimal(item)) {
         Fail(EINVAL, where + ": " + Quoted(item) + " is not a number");
         return false;
     }
-    const char* first = item.data() + (item[0] == '+' ? 1 : 0);
-    double value = 0;
-    const auto result = std::from_chars(first, item.data() + item.size(), value,
-                                        std::chars_format::fixed);
-    if (result.ec != std::errc() || !std::isfinite(value)) {
+    const std::optional<double> value = PlainDecimal(item);
+    if (!value) {
         Fail(ERANGE, where + ": " + Quoted(item) + " is too large");
         return false;
     }
-    out = value;
+    out = *value;
     return true;
 }
 
@@ -206,18 +179,16 @@ bool ItemReader::ReadInteger(long long& out, long long min, long long max, const
     const int line = line_;
     if (!NextItem(item)) return false;
     const std::string where = "item " + std::to_string(items_) + ", line " + std::to_string(line);
-    if (!IsWhole(item)) {
+    if (!IsPlainWhole(item)) {
         Fail(EINVAL, where + ": " + Quoted(item) + " is not a whole number");
         return false;
     }
-    const char* first = item.data() + (item[0] == '+' ? 1 : 0);
-    long long value = 0;
-    const auto result = std::from_chars(first, item.data() + item.size(), value);
-    if (result.ec != std::errc() || value < min || value > max) {
+    const std::optional<long long> value = PlainWhole(item);
+    if (!value || *value < min || *value > max) {
         Fail(ERANGE, where + ": " + Quoted(item) + " does not fit " + what);
         return false;
     }
-    out = value;
+    out = *value;
     return true;
 }
 
