@@ -5,22 +5,12 @@
 #include <cmath>
 
 #include "ephemeris/angles.h"
+#include "tests/support/chart_input.h"
 
 namespace zv {
 namespace {
 
-ChartInput Input(int day, int month, int year, double clock, int zone, float lon = 0,
-                 float lat = 0) {
-    ChartInput in;
-    in.Day = day;
-    in.Month = month;
-    in.Year = year;
-    in.ClockTime = clock;
-    in.ZoneHours = zone;
-    in.PlaceLongitude = lon;
-    in.PlaceLatitude = lat;
-    return in;
-}
+using testing::InputAt;
 
 // A circular test orbit for every body, so charts can be computed without a data file.
 OrbitalElements RoundOrbits() {
@@ -49,14 +39,14 @@ TEST(ChartTime, EpochAndSiderealTimeExamples) {
         ChartInput in;
         double ut, days, t, gmst, obliquity;
     } const cases[] = {
-        {"1950 epoch", Input(1, 1, 1950, 1.00, 1), 0, 0, 0, 6.67170278, 23.4458},
-        {"2000 January 1, noon UT", Input(1, 1, 2000, 13.00, 1), 12, 18262.5, 0.5, 18.6973490,
+        {"1950 epoch", InputAt(1, 1, 1950, 1.00, 1), 0, 0, 0, 6.67170278, 23.4458},
+        {"2000 January 1, noon UT", InputAt(1, 1, 2000, 13.00, 1), 12, 18262.5, 0.5, 18.6973490,
          23.4393},
-        {"the last half hour of 1949", Input(31, 12, 1949, 23.30, 0), 23.5, -0.0208333333,
+        {"the last half hour of 1949", InputAt(31, 12, 1949, 23.30, 0), 23.5, -0.0208333333,
          -5.7038e-7, 6.1703338, 23.4458},
         // Local date 1950 January 1, UT still 31 December: the sidereal time is that of
         // 23.30 UT on 31 December, not 0.0657 h off.
-        {"local date ahead of the UT date", Input(1, 1, 1950, 0.30, 1), -0.5, -0.0208333333,
+        {"local date ahead of the UT date", InputAt(1, 1, 1950, 0.30, 1), -0.5, -0.0208333333,
          -5.7038e-7, 6.1703338, 23.4458},
     };
     for (const Case& c : cases) {
@@ -73,15 +63,15 @@ TEST(ChartTime, EpochAndSiderealTimeExamples) {
 TEST(ChartTime, SiderealTimeIsContinuousAcrossTheLocalMidnight) {
     // Minutes on either side of local midnight in zone 9: the UT date stays the same,
     // the local date changes. The sidereal time must advance by one sidereal minute.
-    const ChartTime before = ComputeChartTime(Input(14, 5, 2021, 23.59, 9));
-    const ChartTime after = ComputeChartTime(Input(15, 5, 2021, 0.00, 9));
+    const ChartTime before = ComputeChartTime(InputAt(14, 5, 2021, 23.59, 9));
+    const ChartTime after = ComputeChartTime(InputAt(15, 5, 2021, 0.00, 9));
     EXPECT_NEAR(Normalize24(after.GMST - before.GMST), 1.00273791 / 60, 1e-9);
 }
 
 TEST(ChartTime, PlaceInDecimalDegrees) {
-    EXPECT_NEAR(ComputeChartTime(Input(1, 1, 2000, 0, 0, -0.30f)).LongitudeDegrees, -0.5, 1e-12);
-    EXPECT_EQ(ComputeChartTime(Input(1, 1, 2000, 0, 0, 0.0f)).LongitudeDegrees, 0);
-    EXPECT_NEAR(ComputeChartTime(Input(1, 1, 2000, 0, 0, 2.4f, 51.05f)).Latitude,
+    EXPECT_NEAR(ComputeChartTime(InputAt(1, 1, 2000, 0, 0, -0.30f)).LongitudeDegrees, -0.5, 1e-12);
+    EXPECT_EQ(ComputeChartTime(InputAt(1, 1, 2000, 0, 0, 0.0f)).LongitudeDegrees, 0);
+    EXPECT_NEAR(ComputeChartTime(InputAt(1, 1, 2000, 0, 0, 2.4f, 51.05f)).Latitude,
                 51.0833333333 * DegToRad, 1e-10);
 }
 
@@ -146,7 +136,7 @@ TEST(Houses, McQuadrantFollowsTheMeridianFarEastAndWest) {
     const OrbitalElements elements = RoundOrbits();
     for (const Place& p : places) {
         for (int hour = 0; hour < 24; ++hour) {
-            const ChartInput in = Input(21, 6, 2024, hour, 0, p.lon, p.lat);
+            const ChartInput in = InputAt(21, 6, 2024, hour, 0, p.lon, p.lat);
             const ChartTime t = ComputeChartTime(in);
             ChartResult r;
             ComputeChart(elements, in, r);
@@ -165,8 +155,8 @@ TEST(MoonAndNode, MeanArgumentsAtTheExamples) {
         ChartInput in;
         double node, moon;
     } const cases[] = {
-        {Input(1, 1, 1950, 1.00, 1), 12.1128, 61.38225},
-        {Input(1, 1, 2000, 13.00, 1), 125.04232, 223.32279},
+        {InputAt(1, 1, 1950, 1.00, 1), 12.1128, 61.38225},
+        {InputAt(1, 1, 2000, 13.00, 1), 125.04232, 223.32279},
     };
     for (const Case& c : cases) {
         ChartResult r;
@@ -184,8 +174,8 @@ TEST(Planets, MoonElementsHaveNoEffect) {
     b.SemiMajorAxis[2] = 99;
     b.MeanAnomalyRate[2] = 12345;
     ChartResult ra, rb;
-    ComputeChart(a, Input(3, 4, 1987, 5.06, 2, 10, 45), ra);
-    ComputeChart(b, Input(3, 4, 1987, 5.06, 2, 10, 45), rb);
+    ComputeChart(a, InputAt(3, 4, 1987, 5.06, 2, 10, 45), ra);
+    ComputeChart(b, InputAt(3, 4, 1987, 5.06, 2, 10, 45), rb);
     for (int i = 1; i <= kBodyCount; ++i) EXPECT_EQ(ra.Bodies[i].Longitude, rb.Bodies[i].Longitude);
 }
 
@@ -195,7 +185,7 @@ TEST(Planets, CircularOrbitAtPerihelionStillGetsAMark) {
     OrbitalElements e = RoundOrbits();
     for (int i = 1; i <= 10; ++i) e.Eccentricity0[i] = 0;
     ChartResult r;
-    ComputeChart(e, Input(1, 1, 1950, 1.00, 1), r);
+    ComputeChart(e, InputAt(1, 1, 1950, 1.00, 1), r);
     for (int i = 3; i <= 10; ++i) {
         EXPECT_TRUE(std::isfinite(r.Bodies[i].Longitude)) << i;
         EXPECT_NE(r.Bodies[i].MotionMark[0], '\0');
@@ -213,7 +203,7 @@ TEST(Planets, OuterPlanetAtOppositionIsRetrograde) {
         e.MeanAnomaly0[i] = i == 3 ? 0 : 100.0 + 20 * i;  // only body 3 at opposition
     }
     ChartResult r;
-    ComputeChart(e, Input(1, 1, 1950, 1.00, 1), r);
+    ComputeChart(e, InputAt(1, 1, 1950, 1.00, 1), r);
     EXPECT_NEAR(r.Bodies[kSun].Longitude, 180, 1e-9);
     EXPECT_NEAR(r.Bodies[3].Longitude, 0, 1e-9);
     EXPECT_EQ(r.Bodies[3].MotionMark, "R");
@@ -263,8 +253,8 @@ TEST(RectToSpherical, Quadrants) {
 TEST(Chart, EveryFieldFiniteAllOverTheGlobe) {
     // Poles and the date line included, at moments from the calendar's ends.
     const OrbitalElements elements = RoundOrbits();
-    const ChartInput moments[] = {Input(1, 1, 1, 0.00, 0), Input(31, 12, 9999, 23.59, 0),
-                                  Input(21, 3, 1990, 12.00, 1), Input(1, 7, 1800, 6.30, -5)};
+    const ChartInput moments[] = {InputAt(1, 1, 1, 0.00, 0), InputAt(31, 12, 9999, 23.59, 0),
+                                  InputAt(21, 3, 1990, 12.00, 1), InputAt(1, 7, 1800, 6.30, -5)};
     for (const ChartInput& base : moments) {
         for (int lat = -90; lat <= 90; lat += 5) {
             for (int lon = -180; lon <= 180; lon += 15) {
