@@ -20,6 +20,7 @@
 #include "app/trace.h"
 #include "app/window_logic.h"
 #include "data/load_error.h"
+#include "ephemeris/angles.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 
@@ -205,10 +206,11 @@ bool frmZV::Load() {
     // 4, 5. The moment now, zone 1 and the default place.
     const DateTime now = seams_.Now ? seams_.Now() : CurrentLocalDateTime();
     StoreMomentOf(now);
-    chartInput_.ExtraOffset = 0;
-    chartInput_.ZoneHours = kStartZoneHours;
-    chartInput_.PlaceLongitude = kStartLongitude;
-    chartInput_.PlaceLatitude = kStartLatitude;
+    chartInput_.OffsetSeconds = kStartZoneHours * 3600;
+    placeLongitude_ = kStartLongitude;
+    placeLatitude_ = kStartLatitude;
+    chartInput_.LongitudeDegrees = SignedDegMinToDecimal(placeLongitude_);
+    chartInput_.LatitudeDegrees = SignedDegMinToDecimal(placeLatitude_);
     // 6.
     ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
     // 7, 8. The wheel's font and display settings, as the menu's check marks show them.
@@ -216,8 +218,8 @@ bool frmZV::Load() {
     radixOptions_.ShowAspects = -1;
     radixOptions_.ShowAscMc = -1;
     // 9, 10. The boxes.
-    txtNB_->setText(QString::fromStdString(NumberText(chartInput_.PlaceLatitude)));
-    txtOL_->setText(QString::fromStdString(NumberText(chartInput_.PlaceLongitude)));
+    txtNB_->setText(QString::fromStdString(NumberText(placeLatitude_)));
+    txtOL_->setText(QString::fromStdString(NumberText(placeLongitude_)));
     txtDate_->setText(QString::fromStdString(FormatDateText(now)));
     // 11, 12. The positions table.
     posWidth_ = picPos_->width();
@@ -289,7 +291,7 @@ void frmZV::StoreMomentOf(const DateTime& moment) {
     chartInput_.Day = moment.Day;
     chartInput_.Month = moment.Month;
     chartInput_.Year = moment.Year;
-    chartInput_.ClockTime = ClockTimeOf(moment);
+    chartInput_.ClockHours = moment.Hour + moment.Minute / 60.0;
 }
 
 // The moment of the date box into the chart input; false (and the box says why) when
@@ -351,7 +353,7 @@ void frmZV::txtTZ_KeyPress(int& keyAscii) {
     keyAscii = 0;
     const BoxReading<int> zone = ReadZoneText(txtTZ_->text().toStdString());
     if (zone.Value) {
-        chartInput_.ZoneHours = *zone.Value;
+        chartInput_.OffsetSeconds = *zone.Value * 3600;
         ClearBoxProblem(txtTZ_);
     } else {
         ShowBoxProblem(txtTZ_, zone.Reason, true);
@@ -377,21 +379,23 @@ void frmZV::UpdatePlace() {
     const BoxReading<float> longitude = ReadLongitudeText(txtOL_->text().toStdString());
     const BoxReading<float> latitude = ReadLatitudeText(txtNB_->text().toStdString());
     if (longitude.Value) {
-        chartInput_.PlaceLongitude = *longitude.Value;
+        placeLongitude_ = *longitude.Value;
+        chartInput_.LongitudeDegrees = SignedDegMinToDecimal(placeLongitude_);
         ClearBoxProblem(txtOL_);
     } else {
         ShowBoxProblem(txtOL_, longitude.Reason, true);
     }
     if (latitude.Value) {
-        chartInput_.PlaceLatitude = *latitude.Value;
+        placeLatitude_ = *latitude.Value;
+        chartInput_.LatitudeDegrees = SignedDegMinToDecimal(placeLatitude_);
         ClearBoxProblem(txtNB_);
     } else {
         ShowBoxProblem(txtNB_, latitude.Reason, true);
     }
     MapCanvas* map = picWorld_->Canvas();
     map->Clear();
-    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(chartInput_.PlaceLongitude)),
-                       CrossHairRow(MapYOfLatitude(chartInput_.PlaceLatitude)));
+    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(placeLongitude_)),
+                       CrossHairRow(MapYOfLatitude(placeLatitude_)));
     RefreshChart();
 }
 

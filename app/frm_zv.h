@@ -146,6 +146,8 @@ class frmZV : public QWidget {
     // The chart and what it is drawn from.
     ReferenceData reference_;
     ChartInput chartInput_;
+    float placeLongitude_ = 0;  // the place boxes' values, degrees.minutes
+    float placeLatitude_ = 0;
     ChartResult chartResult_;
     GlyphSheet sheet_;
     FontSpec posFont_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/astro.h"
+#include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 
 namespace zv {
@@ -54,15 +55,15 @@ struct Setup {
             m.input.Year = year;
             m.input.Month = month;
             m.input.Day = day;
-            m.input.ClockTime = minutes / 60 + (minutes % 60) / 100.0;
-            m.input.ZoneHours = 0;
+            m.input.ClockHours = minutes / 60 + (minutes % 60) / 60.0;
+            m.input.OffsetSeconds = 0;
             const auto degMin = [](int arcMinutes) {
                 const int a = std::abs(arcMinutes);
                 const double v = a / 60 + (a % 60) / 100.0;
                 return static_cast<float>(arcMinutes < 0 ? -v : v);
             };
-            m.input.PlaceLatitude = degMin(lat);
-            m.input.PlaceLongitude = degMin(lon);
+            m.input.LatitudeDegrees = SignedDegMinToDecimal(degMin(lat));
+            m.input.LongitudeDegrees = SignedDegMinToDecimal(degMin(lon));
             m.julianDayUT = swe_julday(year, month, day, minutes / 60.0, SE_GREG_CAL);
             m.latitude = lat / 60.0;
             m.longitude = lon / 60.0;

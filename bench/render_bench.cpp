@@ -32,10 +32,10 @@ struct Setup {
         input.Day = 21;
         input.Month = 3;
         input.Year = 1990;
-        input.ClockTime = 12.00;
-        input.ZoneHours = 1;
-        input.PlaceLongitude = 2.4f;
-        input.PlaceLatitude = 51.05f;
+        input.ClockHours = 12;
+        input.OffsetSeconds = 3600;
+        input.LongitudeDegrees = 2 + 40 / 60.0;
+        input.LatitudeDegrees = 51 + 5 / 60.0;
         ComputeChart(data.Astro.Elements, input, chart);
     }
 };
@@ -82,7 +82,7 @@ void BM_AnimationStep(benchmark::State& state) {
         input.Day = moment.Day;
         input.Month = moment.Month;
         input.Year = moment.Year;
-        input.ClockTime = ClockTimeOf(moment);
+        input.ClockHours = moment.Hour + moment.Minute / 60.0;
         ComputeChart(s.data.Astro.Elements, input, chart);
         s.scene->Draw(chart);
         benchmark::DoNotOptimize(s.scene->Radix().Data());

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
 
     const std::string text =
-        options.Json ? ChartJson(input, chart, data.Astro) : ChartText(input, chart, data.Astro);
+        options.Json ? ChartJson(options, chart, data.Astro) : ChartText(options, chart, data.Astro);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");
         return 1;

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "data/plain_number.h"
+#include "ephemeris/angles.h"
 
 #include <cmath>
 #include <functional>
@@ -206,11 +207,10 @@ ChartInput ChartInputOf(const CliOptions& o) {
     in.Day = o.Moment.Day;
     in.Month = o.Moment.Month;
     in.Year = o.Moment.Year;
-    in.ClockTime = ClockTimeOf(o.Moment);
-    in.ExtraOffset = 0;
-    in.ZoneHours = o.ZoneHours;
-    in.PlaceLongitude = o.Longitude;
-    in.PlaceLatitude = o.Latitude;
+    in.ClockHours = o.Moment.Hour + o.Moment.Minute / 60.0;
+    in.OffsetSeconds = o.ZoneHours * 3600;
+    in.LongitudeDegrees = SignedDegMinToDecimal(o.Longitude);
+    in.LatitudeDegrees = SignedDegMinToDecimal(o.Latitude);
     return in;
 }
 

@@ -60,13 +60,14 @@ std::string Latin1ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string ChartText(const ChartInput& in, const ChartResult& chart, const AstroData& astro) {
+std::string ChartText(const CliOptions& o, const ChartResult& chart, const AstroData& astro) {
+    const ChartInput in = ChartInputOf(o);
     std::string out;
     char line[160];
     std::snprintf(line, sizeof line,
                   "Chart for %02d/%02d/%04d %05.2f, zone %+d, longitude %s, latitude %s\n\n",
-                  in.Day, in.Month, in.Year, in.ClockTime, in.ZoneHours,
-                  Number(in.PlaceLongitude).c_str(), Number(in.PlaceLatitude).c_str());
+                  in.Day, in.Month, in.Year, ClockTimeOf(o.Moment), o.ZoneHours,
+                  Number(o.Longitude).c_str(), Number(o.Latitude).c_str());
     out += line;
     for (int i = 1; i <= kBodyCount; ++i) {
         const BodyEntry& b = chart.Bodies[i];
@@ -85,15 +86,15 @@ std::string ChartText(const ChartInput& in, const ChartResult& chart, const Astr
     return out;
 }
 
-std::string ChartJson(const ChartInput& in, const ChartResult& chart, const AstroData& astro) {
+std::string ChartJson(const CliOptions& o, const ChartResult& chart, const AstroData& astro) {
+    const ChartInput in = ChartInputOf(o);
     const ChartTime t = ComputeChartTime(in);
     std::string out = "{\"input\":{";
     out += "\"Day\":" + std::to_string(in.Day) + ",\"Month\":" + std::to_string(in.Month) +
-           ",\"Year\":" + std::to_string(in.Year) + ",\"ClockTime\":" + Number(in.ClockTime) +
-           ",\"ExtraOffset\":" + std::to_string(in.ExtraOffset) +
-           ",\"ZoneHours\":" + std::to_string(in.ZoneHours) +
-           ",\"PlaceLongitude\":" + Number(in.PlaceLongitude) +
-           ",\"PlaceLatitude\":" + Number(in.PlaceLatitude) + "},\n";
+           ",\"Year\":" + std::to_string(in.Year) + ",\"ClockTime\":" + Number(ClockTimeOf(o.Moment)) +
+           ",\"ExtraOffset\":0" + ",\"ZoneHours\":" + std::to_string(o.ZoneHours) +
+           ",\"PlaceLongitude\":" + Number(o.Longitude) +
+           ",\"PlaceLatitude\":" + Number(o.Latitude) + "},\n";
     out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +
            ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) + ",\"LST\":" + Number(t.LST) +
            ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +

@@ -22,6 +22,12 @@ inline double DegMinToDecimal(double x) {
     return whole + trig::Floor((x - whole) * 100 + 0.5) / 60;
 }
 
+// The same for a signed value: -0.30 is -0.5 degrees.
+inline double SignedDegMinToDecimal(double x) {
+    const double magnitude = DegMinToDecimal(std::fabs(x));
+    return x < 0 ? -magnitude : magnitude;
+}
+
 // x reduced to [0, 360) and [0, 24) with floor.
 inline double Normalize360(double x) {
     return x - 360 * trig::Floor(x / 360);

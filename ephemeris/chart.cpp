@@ -5,6 +5,7 @@
 
 #include "ephemeris/angles.h"
 #include "ephemeris/chart_reference.h"
+#include "ephemeris/ephemeris.h"
 #include "ephemeris/trig.h"
 
 // Every step is written once, over a set of trig functions (Trig): trig::Kernels for
@@ -21,11 +22,6 @@ namespace {
 using trig::Floor;
 template <std::size_t N>
 using Values = std::array<double, N>;
-
-// -1, 0 or +1 by the sign of x.
-double SignOf(double x) {
-    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-}
 
 // The two-character fields of the whole numbers 0..59: "7 " or "42".
 constexpr std::array<std::array<char, 2>, 60> kFields = [] {
@@ -329,7 +325,8 @@ void ComputeOrbits(const OrbitalElements& el, double T, Orbits& o) {
 }
 
 template <class Trig>
-void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& result) {
+void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& result,
+                          std::array<double, kBodyCount + 1>& speeds) {
     Orbits o;
     ComputeOrbits<Trig>(el, T, o);
 
@@ -385,6 +382,7 @@ void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& resu
         body.Latitude = geoLatitude[i];
         const double w = vP[i] * sine[2 * i] - vE * sine[2 * i + 1];
         const double s = RadToDeg * w / geoDistance[i];
+        speeds[OrbitBody(i + 1)] = s;
         // "D" below 0.01 degrees a day times the distance, else "R" when retrograde.
         static constexpr char kMarks[4] = {' ', 'R', 'D', 'D'};
         const char mark = kMarks[2 * (std::fabs(s) * geoDistance[i] < 0.01) + (s < 0)];
@@ -436,24 +434,40 @@ void ComputeAnglesAndCuspsWith(const ChartTime& time, ChartResult& result) {
 }
 
 template <class Trig>
-void ComputeChartWith(const OrbitalElements& elements, const ChartInput& input,
-                      ChartResult& result) {
-    const ChartTime t = ComputeChartTime(input);
-    ComputeAnglesAndCuspsWith<Trig>(t, result);
-    ComputeSunAndPlanets<Trig>(elements, t.T, result);
-    ComputeMoonAndNode<Trig>(t.T, result);
+void ComputePositionsWith(const OrbitalElements& elements, const ChartInput& input,
+                          ChartPositions& out) {
+    out.Time = ComputeChartTime(input);
+    ChartResult result;
+    std::array<double, kBodyCount + 1> speeds{};
+    ComputeAnglesAndCuspsWith<Trig>(out.Time, result);
+    ComputeSunAndPlanets<Trig>(elements, out.Time.T, result, speeds);
+    ComputeMoonAndNode<Trig>(out.Time.T, result);
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyEntry& from = result.Bodies[i];
+        BodyPosition& to = out.Bodies[i];
+        to.Longitude = from.Longitude;
+        to.Latitude = from.Latitude;
+        to.MotionMark = from.MotionMark[0];
+        to.HelioX = from.HelioX;
+        to.HelioY = from.HelioY;
+        to.HelioZ = from.HelioZ;
+        to.Source = PositionSource::Model;
+        to.Speed.reset();
+        if (i >= 3 && i <= kPluto) to.Speed = speeds[i];
+    }
+    for (int k = 1; k <= kHouseCount; ++k) {
+        out.Cusps[((k + 5) % 12) + 1] = result.Houses[k].OppositeLongitude;
+    }
+    out.Houses = HouseSystem::Koch;
 }
 
 }  // namespace
 
 ChartTime ComputeChartTime(const ChartInput& in) {
     ChartTime t;
-    t.UT = DegMinToDecimal(in.ClockTime) - in.ZoneHours - in.ExtraOffset;
-
-    const double lon = in.PlaceLongitude;
-    const double lat = in.PlaceLatitude;
-    t.LongitudeDegrees = SignOf(lon) * DegMinToDecimal(std::fabs(lon));
-    t.Latitude = SignOf(lat) * DegMinToDecimal(std::fabs(lat)) * DegToRad;
+    t.UT = in.ClockHours - in.OffsetSeconds / 3600.0;
+    t.LongitudeDegrees = in.LongitudeDegrees;
+    t.Latitude = in.LatitudeDegrees * DegToRad;
 
     double y = in.Year;
     double m = in.Month;
@@ -482,13 +496,57 @@ void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result) {
     ComputeAnglesAndCuspsWith<trig::Kernels>(time, result);
 }
 
+void ElementModel::Compute(const ChartInput& input, ChartPositions& out) const {
+    ComputePositionsWith<trig::Kernels>(elements_, input, out);
+}
+
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result) {
-    ComputeChartWith<trig::Kernels>(elements, input, result);
+    ChartPositions positions;
+    ElementModel(elements).Compute(input, positions);
+    FormChartResult(positions, result);
 }
 
 void ComputeChartWithLibraryTrig(const OrbitalElements& elements, const ChartInput& input,
                                  ChartResult& result) {
-    ComputeChartWith<trig::Library>(elements, input, result);
+    ChartPositions positions;
+    ComputePositionsWith<trig::Library>(elements, input, positions);
+    FormChartResult(positions, result);
+}
+
+void FormChartResult(const ChartPositions& positions, ChartResult& result) {
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyPosition& from = positions.Bodies[i];
+        BodyEntry& to = result.Bodies[i];
+        to.Longitude = from.Longitude;
+        to.Latitude = from.Latitude;
+        to.HelioX = from.HelioX;
+        to.HelioY = from.HelioY;
+        to.HelioZ = from.HelioZ;
+        StorePosition(to, from.Longitude, from.MotionMark);
+    }
+    for (int k = 1; k <= kHouseCount; ++k) {
+        HouseEntry& house = result.Houses[k];
+        house.OppositeLongitude = positions.Cusps[((k + 5) % 12) + 1];
+        // The cusp's own text from the opposite point, 360 taken off above 360.
+        const double own = house.OppositeLongitude + 180;
+        WritePosition(own > 360 ? own - 360 : own, house);
+    }
+}
+
+std::string_view SourceName(PositionSource source) {
+    switch (source) {
+        case PositionSource::Files:
+            return "files";
+        case PositionSource::Moshier:
+            return "moshier";
+        case PositionSource::Model:
+            break;
+    }
+    return "model";
+}
+
+std::string_view HouseSystemName(HouseSystem system) {
+    return system == HouseSystem::Porphyry ? "Porphyry" : "Koch";
 }
 
 Position FormatPosition(double x) {

@@ -24,15 +24,15 @@ inline constexpr int kHouseCount = 12;
 // The degree sign as it is stored in position texts: one byte, Latin-1.
 inline constexpr char kDegreeSign = '\xB0';
 
+// One moment and place in plain units: what every ephemeris computes a chart from.
 struct ChartInput {
-    std::int32_t Day = 1;          // day of the month
-    std::int32_t Month = 1;        // 1..12
-    std::int32_t Year = 1950;      // Gregorian calendar
-    double ClockTime = 0;          // local clock time, hours.minutes: 12.30 is 12 h 30 min
-    std::int32_t ExtraOffset = 0;  // whole hours, subtracted together with the zone
-    std::int32_t ZoneHours = 0;    // whole hours, local time minus universal time
-    float PlaceLongitude = 0;      // degrees.minutes, east positive: 2.4 is 2 deg 40 min east
-    float PlaceLatitude = 0;       // degrees.minutes, north positive
+    std::int32_t Day = 1;            // local civil date: day of the month
+    std::int32_t Month = 1;          // 1..12
+    std::int32_t Year = 1950;        // proleptic Gregorian calendar, 1..9999
+    double ClockHours = 0;           // local clock time, decimal hours: 12.5 is 12:30
+    std::int32_t OffsetSeconds = 0;  // local time minus universal time, seconds (+1 h is 3600)
+    double LongitudeDegrees = 0;     // geographic longitude, decimal degrees, east positive
+    double LatitudeDegrees = 0;      // geographic latitude, decimal degrees, north positive
 };
 
 struct BodyEntry {
@@ -97,7 +97,8 @@ ChartTime ComputeChartTime(const ChartInput& input);
 // values alone; ComputeChart runs this with the planets.
 void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result);
 
-// Fills every computed field of result from input. Nothing is cached between calls.
+// The chart of the orbital-element model (ElementModel) formed into its display record
+// (FormChartResult). Nothing is cached between calls.
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result);
 
 // Sign number (1..12) and five-character position text of a longitude in degrees.

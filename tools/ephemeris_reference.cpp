@@ -119,8 +119,8 @@ void PrintModel(const zv::OrbitalElements& elements, long minutes) {
     }
     zv::ChartInput input;
     CivilFromDays(dayNumber, input.Year, input.Month, input.Day);
-    input.ClockTime = static_cast<double>(minuteOfDay / 60) + (minuteOfDay % 60) / 100.0;
-    input.ZoneHours = 0;
+    input.ClockHours = static_cast<double>(minuteOfDay / 60) + (minuteOfDay % 60) / 60.0;
+    input.OffsetSeconds = 0;
     zv::ChartResult result;
     zv::ComputeChart(elements, input, result);
     std::printf("%ld,%.12f", minutes, zv::ComputeChartTime(input).days);

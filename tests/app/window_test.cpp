@@ -16,11 +16,17 @@
 
 #include "app/controls.h"
 #include "app/frm_zv.h"
+#include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
 #include "render/panels.h"
 
 namespace zv {
+
+// Decimal degrees of a degrees.minutes value as the boxes hold it.
+double DegMin(float value) {
+    return SignedDegMinToDecimal(value);
+}
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -130,11 +136,10 @@ class WindowTest : public QObject {
         QCOMPARE(in.Month, 5);
         QCOMPARE(in.Year, 2024);
         QFETCH(double, clockTime);
-        QCOMPARE(in.ClockTime, clockTime);
-        QCOMPARE(in.ExtraOffset, 0);
-        QCOMPARE(in.ZoneHours, 1);
-        QCOMPARE(in.PlaceLongitude, 2.4f);
-        QCOMPARE(in.PlaceLatitude, 51.05f);
+        QCOMPARE(in.ClockHours, DegMinToDecimal(clockTime));
+        QCOMPARE(in.OffsetSeconds, 3600);
+        QCOMPARE(in.LongitudeDegrees, DegMin(2.4f));
+        QCOMPARE(in.LatitudeDegrees, DegMin(51.05f));
 
         ChartResult expected;
         ComputeChart(window_->Reference().Astro.Elements, in, expected);
@@ -287,7 +292,7 @@ class WindowTest : public QObject {
         QCOMPARE(in.Day, moment.Day);
         QCOMPARE(in.Month, moment.Month);
         QCOMPARE(in.Year, moment.Year);
-        QCOMPARE(in.ClockTime, ClockTimeOf(moment));
+        QCOMPARE(in.ClockHours, moment.Hour + moment.Minute / 60.0);
         ChartResult expected;
         ComputeChart(window_->Reference().Astro.Elements, in, expected);
         QCOMPARE(window_->Result().Bodies[kMoon].Longitude, expected.Bodies[kMoon].Longitude);
@@ -409,17 +414,17 @@ class WindowTest : public QObject {
         QFETCH(int, hours);
         QVERIFY(Open());
         TypeAndEnter("txtTZ", text);
-        QCOMPARE(window_->Input().ZoneHours, hours);
+        QCOMPARE(window_->Input().OffsetSeconds, hours * 3600);
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
     }
 
     void zoneOutsideFourteenHoursIsRefused() {
         QVERIFY(Open());
         TypeAndEnter("txtTZ", "-15");
-        QCOMPARE(window_->Input().ZoneHours, 1);
+        QCOMPARE(window_->Input().OffsetSeconds, 1 * 3600);
         QVERIFY(Shows(Box("txtTZ"), "-15 hours is not a time zone"));
         TypeAndEnter("txtTZ", "3");
-        QCOMPARE(window_->Input().ZoneHours, 3);
+        QCOMPARE(window_->Input().OffsetSeconds, 3 * 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
     }
 
@@ -456,9 +461,9 @@ class WindowTest : public QObject {
                      qPrintable(Box(box.toLatin1().constData())->toolTip()));
         }
         const ChartInput& in = window_->Input();
-        QVERIFY(std::isfinite(in.PlaceLongitude) && std::fabs(in.PlaceLongitude) <= 180);
-        QVERIFY(std::isfinite(in.PlaceLatitude) && std::fabs(in.PlaceLatitude) <= 90);
-        QVERIFY(in.ZoneHours >= -14 && in.ZoneHours <= 14);
+        QVERIFY(std::isfinite(in.LongitudeDegrees) && std::fabs(in.LongitudeDegrees) <= 180);
+        QVERIFY(std::isfinite(in.LatitudeDegrees) && std::fabs(in.LatitudeDegrees) <= 90);
+        QVERIFY(in.OffsetSeconds >= -14 * 3600 && in.OffsetSeconds <= 14 * 3600);
         QVERIFY(in.Year >= 1 && in.Year <= 9999);
         const ChartResult& r = window_->Result();
         for (int i = 1; i <= kBodyCount; ++i) {
@@ -479,9 +484,9 @@ class WindowTest : public QObject {
         QCOMPARE(in.Day, 1);
         QCOMPARE(in.Month, 4);
         QCOMPARE(in.Year, 1991);
-        QCOMPARE(in.ClockTime, 9.05);
+        QCOMPARE(in.ClockHours, 9 + 5 / 60.0);
         QCOMPARE(Box("txtDate")->text(), "1/4/1991 9.05");  // not rewritten
-        QCOMPARE(in.PlaceLongitude, 2.4f);
+        QCOMPARE(in.LongitudeDegrees, DegMin(2.4f));
 
         TypeAndEnter("txtDate", "40/4/1991 9.05");
         QCOMPARE(window_->Input().Day, 1);
@@ -494,27 +499,27 @@ class WindowTest : public QObject {
         Box("txtOL")->setText("-73.58");
         Box("txtNB")->setText("40.45");
         TypeAndEnter("txtTZ", "-5");
-        QCOMPARE(window_->Input().ZoneHours, -5);
-        QCOMPARE(window_->Input().PlaceLongitude, -73.58f);
-        QCOMPARE(window_->Input().PlaceLatitude, 40.45f);
+        QCOMPARE(window_->Input().OffsetSeconds, -5 * 3600);
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(-73.58f));
+        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(40.45f));
     }
 
     void enterInAPlaceBox() {
         QVERIFY(Open());
         TypeAndEnter("txtOL", "120.30");
-        QCOMPARE(window_->Input().PlaceLongitude, 120.3f);
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(120.3f));
         QCOMPARE(Box("txtOL")->text(), "120.30");
         QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairColumn(), 150);  // 150.15
 
         TypeAndEnter("txtNB", "-33.55");
-        QCOMPARE(window_->Input().PlaceLatitude, -33.55f);
+        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(-33.55f));
         QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairRow(), 62);  // 61.775
 
         // Beyond the pole: the chart keeps its latitude and the box says why.
         TypeAndEnter("txtNB", "95");
-        QCOMPARE(window_->Input().PlaceLatitude, -33.55f);
+        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(-33.55f));
         QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
-        QCOMPARE(window_->Input().PlaceLongitude, 120.3f);
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(120.3f));
     }
 
     void clickOnTheMapSetsThePlace_data() {
@@ -528,8 +533,8 @@ class WindowTest : public QObject {
         QTest::mouseClick(MapCanvasWidget(), button, {}, QPoint(100, 20));
         QCOMPARE(Box("txtOL")->text(), "20");
         QCOMPARE(Box("txtNB")->text(), "50");
-        QCOMPARE(window_->Input().PlaceLongitude, 20.0f);
-        QCOMPARE(window_->Input().PlaceLatitude, 50.0f);
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(20.0f));
+        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(50.0f));
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
         QCOMPARE(map->CrossHairColumn(), 100);
         QCOMPARE(map->CrossHairRow(), 20);
@@ -542,7 +547,7 @@ class WindowTest : public QObject {
         QTest::mouseMove(map, QPoint(120, 30));
         QCOMPARE(Box("txtOL")->text(), "60");
         QCOMPARE(Box("txtNB")->text(), "30");
-        QCOMPARE(window_->Input().PlaceLongitude, 60.0f);
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(60.0f));
         // The outermost column and beyond: nothing changes.
         for (const QPoint outside :
              {QPoint(0, 30), QPoint(-5, 30), QPoint(120, 90), QPoint(200, 95)}) {
@@ -607,7 +612,7 @@ class WindowTest : public QObject {
         QVERIFY(!cutOff);
         QCOMPARE(written, texts);
         QCOMPARE(Box(box.toLatin1())->text(), texts.last());
-        QCOMPARE(window_->Input().PlaceLongitude, Box("txtOL")->text().toFloat());
+        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(Box("txtOL")->text().toFloat()));
     }
 
     void nudgeStopsAtTheMapEdgeWhileHeld() {
@@ -629,7 +634,7 @@ class WindowTest : public QObject {
             QCOMPARE(Box("txtOL")->text(), " 2.4");
         }
         QVERIFY(waits_.empty());
-        QCOMPARE(window_->Input().PlaceLatitude, 51.05f);
+        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(51.05f));
     }
 
     void menuItemsStoreTheirSettingAndRedraw_data() {

@@ -14,11 +14,10 @@ TEST(CliOptions, DefaultsAreTheWindowsStartUp) {
     EXPECT_EQ(in.Day, 22);
     EXPECT_EQ(in.Month, 12);
     EXPECT_EQ(in.Year, 2026);
-    EXPECT_DOUBLE_EQ(in.ClockTime, 17.25);
-    EXPECT_EQ(in.ZoneHours, 1);
-    EXPECT_EQ(in.ExtraOffset, 0);
-    EXPECT_EQ(in.PlaceLongitude, 2.4f);
-    EXPECT_EQ(in.PlaceLatitude, 51.05f);
+    EXPECT_DOUBLE_EQ(in.ClockHours, 17 + 25 / 60.0);
+    EXPECT_EQ(in.OffsetSeconds, 3600);
+    EXPECT_DOUBLE_EQ(in.LongitudeDegrees, 2 + 40 / 60.0);
+    EXPECT_DOUBLE_EQ(in.LatitudeDegrees, 51 + 5 / 60.0);
 }
 
 TEST(CliOptions, ValuesInBothSpellings) {

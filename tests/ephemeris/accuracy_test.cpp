@@ -17,6 +17,7 @@
 #include <string>
 
 #include "data/astro.h"
+#include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 
 namespace zv {
@@ -126,11 +127,10 @@ ChartInput InputOf(const Moment& m) {
     in.Year = m.year;
     in.Month = m.month;
     in.Day = m.day;
-    in.ClockTime = m.clockMinutes / 60 + (m.clockMinutes % 60) / 100.0;
-    in.ZoneHours = m.zone;
-    in.ExtraOffset = 0;
-    in.PlaceLongitude = DegreesMinutes(m.lonMinutes);
-    in.PlaceLatitude = DegreesMinutes(m.latMinutes);
+    in.ClockHours = DegMinToDecimal(m.clockMinutes / 60 + (m.clockMinutes % 60) / 100.0);
+    in.OffsetSeconds = m.zone * 3600;
+    in.LongitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(m.lonMinutes));
+    in.LatitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(m.latMinutes));
     return in;
 }
 

@@ -63,18 +63,19 @@ TEST(ChartKernels, SameChartAsWithTheLibraryFunctions) {
             in.Month = month(random);
             in.Day = day(random);
             const int m = minute(random);
-            in.ClockTime = m / 60 + (m % 60) / 100.0;
-            in.ZoneHours = zone(random);
-            in.PlaceLatitude = DegreesMinutes(latitude(random));
-            in.PlaceLongitude = DegreesMinutes(longitude(random));
+            in.ClockHours = DegMinToDecimal(m / 60 + (m % 60) / 100.0);
+            in.OffsetSeconds = zone(random) * 3600;
+            in.LatitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(latitude(random)));
+            in.LongitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(longitude(random)));
             ChartResult kernels, library;
             ComputeChart(astro.Elements, in, kernels);
             ComputeChartWithLibraryTrig(astro.Elements, in, library);
 
             const auto where = [&] {
                 return ::testing::Message() << in.Day << "/" << in.Month << "/" << in.Year << " "
-                                            << in.ClockTime << " zone " << in.ZoneHours << " at "
-                                            << in.PlaceLatitude << ", " << in.PlaceLongitude;
+                                            << in.ClockHours << " offset " << in.OffsetSeconds
+                                            << " at " << in.LatitudeDegrees << ", "
+                                            << in.LongitudeDegrees;
             };
             for (int i = 1; i <= kBodyCount; ++i) {
                 const BodyEntry& k = kernels.Bodies[i];

@@ -259,8 +259,8 @@ TEST(Chart, EveryFieldFiniteAllOverTheGlobe) {
         for (int lat = -90; lat <= 90; lat += 5) {
             for (int lon = -180; lon <= 180; lon += 15) {
                 ChartInput in = base;
-                in.PlaceLatitude = static_cast<float>(lat);
-                in.PlaceLongitude = static_cast<float>(lon);
+                in.LatitudeDegrees = lat;
+                in.LongitudeDegrees = lon;
                 ChartResult r;
                 ComputeChart(elements, in, r);
                 for (int i = 1; i <= kBodyCount; ++i) {

@@ -38,9 +38,9 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
         ChartScene scene(data, 11);
         scene.Options.ShowHouses = -1;
         ChartInput input;
-        input.ZoneHours = 1;
-        input.PlaceLongitude = 2.4f;
-        input.PlaceLatitude = 51.05f;
+        input.OffsetSeconds = 3600;
+        input.LongitudeDegrees = 2 + 40 / 60.0;
+        input.LatitudeDegrees = 51 + 5 / 60.0;
         DateTime moment{1990, 3, 21, 12, 0};
         ChartResult chart;
         long warm = 0;
@@ -52,7 +52,7 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
             input.Day = moment.Day;
             input.Month = moment.Month;
             input.Year = moment.Year;
-            input.ClockTime = ClockTimeOf(moment);
+            input.ClockHours = moment.Hour + moment.Minute / 60.0;
             ComputeChart(data.Astro.Elements, input, chart);
             scene.Draw(chart);
         }

@@ -1,0 +1,72 @@
+#pragma once
+// What every way of computing a chart gives for one moment and place, before any text is
+// formed: the bodies' positions, speeds and motion marks, the angles and the house cusps.
+// The orbital-element model is one such ephemeris; signs, position texts and the houses'
+// opposite points are formed from its output by FormChartResult, the same for all.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "ephemeris/chart.h"
+
+namespace zv {
+
+// Where a body's position came from.
+enum class PositionSource : unsigned char {
+    Model,    // the program's orbital-element model
+    Files,    // the Swiss Ephemeris from its data files
+    Moshier,  // the Swiss Ephemeris' analytic model, where its files end
+};
+std::string_view SourceName(PositionSource source);  // "model", "files", "moshier"
+
+// The house system the cusps were computed in.
+enum class HouseSystem : unsigned char {
+    Koch,
+    Porphyry,  // where Koch cusps are undefined (beyond the polar circles)
+};
+std::string_view HouseSystemName(HouseSystem system);  // "Koch", "Porphyry"
+
+struct BodyPosition {
+    double Longitude = 0;         // geocentric ecliptic longitude, degrees, [0, 360)
+    double Latitude = 0;          // geocentric ecliptic latitude, radians; 0 where not computed
+    std::optional<double> Speed;  // in longitude, degrees a day; empty where not computed
+    char MotionMark = ' ';        // ' ', 'R' retrograde or 'D' nearly stationary
+    double HelioX = 0;            // heliocentric ecliptic x, AU (the Sun: the Earth's); 0 where none
+    double HelioY = 0;            // heliocentric ecliptic y, AU
+    double HelioZ = 0;            // heliocentric ecliptic z, AU
+    PositionSource Source = PositionSource::Model;
+};
+
+struct ChartPositions {
+    // Indexed as ChartResult::Bodies: 1 Sun, 2 Moon, 3..10 planets, 11 node, 12 Ascendant,
+    // 13 MC; index 0 unused.
+    std::array<BodyPosition, kBodyCount + 1> Bodies{};
+    std::array<double, kHouseCount + 1> Cusps{};  // cusp of house k, degrees, [0, 360); 0 unused
+    HouseSystem Houses = HouseSystem::Koch;
+    ChartTime Time;  // the moment's time values as this ephemeris reckons them
+};
+
+class Ephemeris {
+  public:
+    virtual ~Ephemeris() = default;
+    // Fills every field of out for the moment and place of input.
+    virtual void Compute(const ChartInput& input, ChartPositions& out) const = 0;
+};
+
+// The orbital-element model over the elements of astro.dat (which must outlive it).
+class ElementModel final : public Ephemeris {
+  public:
+    explicit ElementModel(const OrbitalElements& elements) : elements_(elements) {}
+    void Compute(const ChartInput& input, ChartPositions& out) const override;
+
+  private:
+    const OrbitalElements& elements_;
+};
+
+// The display record of a chart: every body's longitude, latitude, heliocentric position and
+// mark with its sign and position text, and each house as the point opposite its cusp with
+// the cusp's own text and sign.
+void FormChartResult(const ChartPositions& positions, ChartResult& result);
+
+}  // namespace zv
