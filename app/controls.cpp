@@ -62,9 +62,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap((w - size.width()) / 2 + shift, (h - size.height()) / 2 + shift, picture_);
 }
 
-SurfaceView::SurfaceView(const Surface* surface, QWidget* parent)
-    : QWidget(parent), surface_(surface) {
+SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceView::SetSurface(const Surface* surface) {
+    surface_ = surface;
+    update();
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* event) {
@@ -78,7 +82,11 @@ void SurfaceView::mouseMoveEvent(QMouseEvent* event) {
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), ImageOf(*surface_), event->rect());
+    if (surface_) {
+        painter.drawImage(event->rect().topLeft(), ImageOf(*surface_), event->rect());
+    } else {
+        painter.fillRect(event->rect(), QColor(192, 192, 192));
+    }
 }
 
 MapCanvas::MapCanvas(const QImage& map, QWidget* parent)

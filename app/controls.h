@@ -41,7 +41,9 @@ class PictureButton : public QWidget {
 class SurfaceView : public QWidget {
     Q_OBJECT
   public:
-    SurfaceView(const Surface* surface, QWidget* parent);
+    explicit SurfaceView(QWidget* parent);
+    // The surface shown from now on (nullptr: the light grey back colour).
+    void SetSurface(const Surface* surface);
 
   signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF position);
@@ -53,7 +55,7 @@ class SurfaceView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const Surface* surface_;
+    const Surface* surface_ = nullptr;
 };
 
 // The drawing area of the world map: the map picture, and over it the cross-hair that

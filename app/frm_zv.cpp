@@ -18,9 +18,9 @@
 
 #include "app/controls.h"
 #include "app/trace.h"
-#include "app/window_logic.h"
 #include "data/load_error.h"
-#include "ephemeris/angles.h"
+#include "document/texts.h"
+#include "document/window_rules.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 
@@ -57,11 +57,7 @@ void ShowMessageBox(QWidget* parent, const QString& text) {
 frmZV::frmZV(WindowSeams seams)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      seams_(std::move(seams)),
-      windowImage_(kClientWidth, kClientHeight, MakePixel(192, 192, 192)),
-      backdropTile_(128, 128, MakePixel(192, 192, 192)),
-      radixPicture_(330, 330, MakePixel(192, 192, 192)),
-      posPicture_(110, 330, MakePixel(192, 192, 192)) {
+      seams_(std::move(seams)) {
     folder_ = seams_.Folder.empty() ? ProgramFolder() : seams_.Folder;
     pictures_ = LoadPictures(QFile::decodeName(AppFolderOf(folder_).c_str()));
     yieldTimer_.setSingleShot(true);
@@ -156,7 +152,7 @@ void frmZV::BuildControls() {
     txtTZ_ = AddTextBox("txtTZ", "1", "Time Zone", 84, 301, 21, 19);
     txtNB_ = AddTextBox("txtNB", "51.05", "Breedte", 129, 301, 35, 19);
 
-    picPos_ = new SurfaceView(&posPicture_, this);
+    picPos_ = new SurfaceView(this);
     picPos_->setObjectName("picPos");
     picPos_->setGeometry(191, 0, 110, 330);
     picPos_->setMouseTracking(true);
@@ -165,7 +161,7 @@ void frmZV::BuildControls() {
     });
 
     // Its right three columns lie beyond the client area.
-    picRadix_ = new SurfaceView(&radixPicture_, this);
+    picRadix_ = new SurfaceView(this);
     picRadix_->setObjectName("picRadix");
     picRadix_->setGeometry(304, 0, 330, 330);
     picRadix_->installEventFilter(this);
@@ -201,43 +197,31 @@ bool frmZV::Load() {
         ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(*error)));
         return false;
     }
-    // 2, 3. The glyph sheet and its masks.
-    SetupGlyphSheet(sheet_, reference_.Glyphs, kCellSize);
-    // 4, 5. The moment now, zone 1 and the default place.
-    const DateTime now = seams_.Now ? seams_.Now() : CurrentLocalDateTime();
-    StoreMomentOf(now);
-    chartInput_.OffsetSeconds = kStartZoneHours * 3600;
-    placeLongitude_ = kStartLongitude;
-    placeLatitude_ = kStartLatitude;
-    chartInput_.LongitudeDegrees = SignedDegMinToDecimal(placeLongitude_);
-    chartInput_.LatitudeDegrees = SignedDegMinToDecimal(placeLatitude_);
+    ephemerides_ = std::make_unique<Ephemerides>(reference_);
+    // 2, 3, 7, 11 to 14. The glyph sheet and its masks, the wheel's and the table's fonts, the
+    // backdrop (different every run) and the panels' pictures.
+    const auto seed = seams_.Seed ? *seams_.Seed
+                                  : static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    scene_ = std::make_unique<ChartScene>(reference_, seed);
+    picRadix_->SetSurface(&scene_->Radix());
+    picPos_->SetSurface(&scene_->Positions());
+    // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.
+    document_ = StartDocument(seams_.Now ? seams_.Now() : CurrentLocalClock());
     // 6.
-    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
-    // 7, 8. The wheel's font and display settings, as the menu's check marks show them.
-    MakeFontSpec(radixPicture_, radixOptions_.Font, "Arial", 6, false, false);
-    radixOptions_.ShowAspects = -1;
-    radixOptions_.ShowAscMc = -1;
+    ephemerides_->Compute(document_, chart_);
     // 9, 10. The boxes.
-    txtNB_->setText(QString::fromStdString(NumberText(placeLatitude_)));
-    txtOL_->setText(QString::fromStdString(NumberText(placeLongitude_)));
-    txtDate_->setText(QString::fromStdString(FormatDateText(now)));
-    // 11, 12. The positions table.
-    posWidth_ = picPos_->width();
-    posHeight_ = picPos_->height();
-    MakeFontSpec(posPicture_, posFont_, "Courier New", 10, true, false);
-    // 13. The backdrop, different every run.
-    DrawBackdrop(windowImage_, backdropTile_,
-                 static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
-    // 14.
-    radixOptions_.Width = picRadix_->width();
-    radixOptions_.Height = picRadix_->height();
+    txtNB_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
+    txtOL_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
+    txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
+    txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
     // 15.
     CalibrateRepeatSpeed();
+    update();
     return true;
 }
 
 void frmZV::RefreshChart() {
-    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
+    ephemerides_->Compute(document_, chart_);
     picRadix_Paint();
     picPos_Paint();
 }
@@ -287,22 +271,15 @@ void frmZV::cmdTimeDown_MouseUp(int) {
     buttonHeld_ = 0;
 }
 
-void frmZV::StoreMomentOf(const DateTime& moment) {
-    chartInput_.Day = moment.Day;
-    chartInput_.Month = moment.Month;
-    chartInput_.Year = moment.Year;
-    chartInput_.ClockHours = moment.Hour + moment.Minute / 60.0;
-}
-
-// The moment of the date box into the chart input; false (and the box says why) when
-// the text is not a date and time.
+// The moment of the date box into the document; false (and the box says why) when the
+// text is not a date and time.
 bool frmZV::ReadDateBox() {
-    const DateTextResult read = ParseDateText(txtDate_->text().toStdString());
-    if (!read.Value) {
-        ShowBoxProblem(txtDate_, read.Reason, true);
+    const zv::Result<DateTime> read = ReadDateTimeText(txtDate_->text().toStdString());
+    if (!read) {
+        ShowBoxProblem(txtDate_, read.Reason(), true);
         return false;
     }
-    StoreMomentOf(*read.Value);
+    document_.Local = *read;
     ClearBoxProblem(txtDate_);
     return true;
 }
@@ -310,23 +287,20 @@ bool frmZV::ReadDateBox() {
 void frmZV::RunTimeSteps(int index, int direction) {
     // A second mouse button on a held button would start a loop inside the loop.
     if (buttonHeld_ == -1 || index < 0 || index > 4) return;
-    const DateTextResult start = ParseDateText(txtDate_->text().toStdString());
-    if (!start.Value) {
-        ShowBoxProblem(txtDate_, start.Reason, true);
+    const zv::Result<DateTime> start = ReadDateTimeText(txtDate_->text().toStdString());
+    if (!start) {
+        ShowBoxProblem(txtDate_, start.Reason(), true);
         return;
     }
     const auto unit = static_cast<TimeUnit>(index);
-    DateTime current = *start.Value;
+    DateTime current = *start;
     RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
     buttonHeld_ = -1;
     while (buttonHeld_ == -1) {
-        const std::optional<DateTime> next = StepDateTime(current, unit, direction);
+        const zv::Result<DateTime> next = StepDateTime(current, unit, direction);
         if (!next) {
             buttonHeld_ = 0;
-            ShowBoxProblem(txtDate_,
-                           direction > 0 ? "the calendar ends with the year 9999"
-                                         : "the calendar begins with the year 1",
-                           false);
+            ShowBoxProblem(txtDate_, next.Reason(), false);
             break;
         }
         txtDate_->setText(QString::fromStdString(FormatDateText(*next)));
@@ -351,12 +325,12 @@ void frmZV::txtDate_KeyPress(int& keyAscii) {
 void frmZV::txtTZ_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    const BoxReading<int> zone = ReadZoneText(txtTZ_->text().toStdString());
-    if (zone.Value) {
-        chartInput_.OffsetSeconds = *zone.Value * 3600;
-        ClearBoxProblem(txtTZ_);
+    const auto zone = ReadZoneText(txtTZ_->text().toStdString(), Reading::Leading);
+    if (zone) {
+        document_.OffsetSeconds = zone->Value;
+        ShowBoxNote(txtTZ_, zone->Note);
     } else {
-        ShowBoxProblem(txtTZ_, zone.Reason, true);
+        ShowBoxProblem(txtTZ_, zone.Reason(), true);
     }
     UpdatePlace();
 }
@@ -376,27 +350,30 @@ void frmZV::txtNB_KeyPress(int& keyAscii) {
 // ---- Place and map
 
 void frmZV::UpdatePlace() {
-    const BoxReading<float> longitude = ReadLongitudeText(txtOL_->text().toStdString());
-    const BoxReading<float> latitude = ReadLatitudeText(txtNB_->text().toStdString());
-    if (longitude.Value) {
-        placeLongitude_ = *longitude.Value;
-        chartInput_.LongitudeDegrees = SignedDegMinToDecimal(placeLongitude_);
-        ClearBoxProblem(txtOL_);
+    const auto longitude = ReadLongitudeText(txtOL_->text().toStdString(), Reading::Leading);
+    const auto latitude = ReadLatitudeText(txtNB_->text().toStdString(), Reading::Leading);
+    if (longitude) {
+        document_.LongitudeDegrees = longitude->Value;
+        ShowBoxNote(txtOL_, longitude->Note);
     } else {
-        ShowBoxProblem(txtOL_, longitude.Reason, true);
+        ShowBoxProblem(txtOL_, longitude.Reason(), true);
     }
-    if (latitude.Value) {
-        placeLatitude_ = *latitude.Value;
-        chartInput_.LatitudeDegrees = SignedDegMinToDecimal(placeLatitude_);
-        ClearBoxProblem(txtNB_);
+    if (latitude) {
+        document_.LatitudeDegrees = latitude->Value;
+        ShowBoxNote(txtNB_, latitude->Note);
     } else {
-        ShowBoxProblem(txtNB_, latitude.Reason, true);
+        ShowBoxProblem(txtNB_, latitude.Reason(), true);
     }
+    DrawCrossHair();
+    RefreshChart();
+}
+
+// The cross-hair at the place the chart has.
+void frmZV::DrawCrossHair() {
     MapCanvas* map = picWorld_->Canvas();
     map->Clear();
-    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(placeLongitude_)),
-                       CrossHairRow(MapYOfLatitude(placeLatitude_)));
-    RefreshChart();
+    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(document_.LongitudeDegrees)),
+                       CrossHairRow(MapYOfLatitude(document_.LatitudeDegrees)));
 }
 
 void frmZV::MapPointToPlaceText(float x, float y) {
@@ -429,8 +406,10 @@ void frmZV::picWorld_Paint() {
 
 void frmZV::cmdPlace_MouseDown(int index) {
     if (buttonHeld_ == -1 || index < 0 || index > 3) return;
-    float a = static_cast<float>(LeadingNumber(txtOL_->text().toStdString())) / 2 + 90;
-    float b = 45 - static_cast<float>(LeadingNumber(txtNB_->text().toStdString())) / 2;
+    const MapPoint start =
+        NudgeStart(txtOL_->text().toStdString(), txtNB_->text().toStdString());
+    float a = start.X;
+    float b = start.Y;
     RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
     buttonHeld_ = -1;
     while (buttonHeld_ == -1) {
@@ -453,14 +432,6 @@ void frmZV::cmdPlace_MouseUp(int) {
 
 // ---- The wheel, its menu and the positions table
 
-PanelSources frmZV::Sources() const {
-    PanelSources sources;
-    sources.WindowImage = &windowImage_;
-    sources.Sheet = &sheet_;
-    sources.Astro = &reference_.Astro;
-    return sources;
-}
-
 void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
     // Any button; the menu is centred horizontally on the pointer, its top at the pointer.
     const QPoint at = picRadix_->mapToGlobal(QPointF(x, y)).toPoint();
@@ -468,14 +439,12 @@ void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
 }
 
 void frmZV::picRadix_Paint() {
-    DrawRadix(radixPicture_, picRadix_->x(), picRadix_->y(), radixOptions_, chartResult_,
-              Sources());
+    scene_->DrawRadix(chart_.Result, document_.Options);
     picRadix_->update();
 }
 
 void frmZV::picPos_Paint() {
-    DrawPositions(posPicture_, picPos_->x(), picPos_->y(), posWidth_, posHeight_, posFont_,
-                  chartResult_, Sources());
+    scene_->DrawPositions(chart_.Result);
     picPos_->update();
 }
 
@@ -483,35 +452,35 @@ void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
     const int row = HoverRow(y);
     if (row < 1 || row > kBodyCount) return;
     const QString sentence =
-        QString::fromLatin1(HoverSentence(chartResult_, reference_.Astro, row));
+        QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
     if (sentence == picPos_->toolTip()) return;
     picPos_->setToolTip(sentence);
     if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, picPos_);
 }
 
 void frmZV::mnuAscMc_Click() {
-    radixOptions_.ShowAscMc = mnuAscMc_->isChecked() ? -1 : 0;
+    document_.Options.AscMc = mnuAscMc_->isChecked();
     picRadix_Paint();
 }
 
 void frmZV::mnuHouses_Click() {
-    radixOptions_.ShowHouses = mnuHouses_->isChecked() ? -1 : 0;
-    ComputeChart(reference_.Astro.Elements, chartInput_, chartResult_);
+    document_.Options.Houses = mnuHouses_->isChecked();
+    ephemerides_->Compute(document_, chart_);
     picRadix_Paint();
 }
 
 void frmZV::mnuAspects_Click() {
-    radixOptions_.ShowAspects = mnuAspects_->isChecked() ? -1 : 0;
+    document_.Options.Aspects = mnuAspects_->isChecked();
     picRadix_Paint();
 }
 
 void frmZV::mnuFixedZodiak_Click() {
-    radixOptions_.FixedZodiac = mnuFixedZodiak_->isChecked() ? 1 : 0;
+    document_.Options.FixedZodiac = mnuFixedZodiak_->isChecked();
     picRadix_Paint();
 }
 
 void frmZV::mnuVariantRadii_Click() {
-    radixOptions_.RadiiMode = mnuVariantRadii_->isChecked() ? 0 : 2;
+    document_.Options.VariantRadii = mnuVariantRadii_->isChecked();
     picRadix_Paint();
 }
 
@@ -567,6 +536,15 @@ void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault
     if (box->isVisible()) QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), tip, box);
 }
 
+// What a box was read as, when its text was not wholly a number; nothing to say clears it.
+void frmZV::ShowBoxNote(QLineEdit* box, const std::string& note) {
+    if (note.empty()) {
+        ClearBoxProblem(box);
+    } else {
+        ShowBoxProblem(box, note, false);
+    }
+}
+
 void frmZV::ClearBoxProblem(QLineEdit* box) {
     const QString tip = box->property("zvTip").toString();
     if (box->toolTip() == tip) return;
@@ -611,7 +589,11 @@ bool frmZV::eventFilter(QObject* watched, QEvent* event) {
 
 void frmZV::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), ImageOf(windowImage_), event->rect());
+    if (scene_) {
+        painter.drawImage(event->rect().topLeft(), ImageOf(scene_->WindowImage()), event->rect());
+    } else {
+        painter.fillRect(event->rect(), QColor(192, 192, 192));
+    }
 }
 
 void frmZV::showEvent(QShowEvent* event) {

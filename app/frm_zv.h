@@ -12,17 +12,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/pictures.h"
 #include "data/reference.h"
-#include "ephemeris/chart.h"
+#include "document/chart.h"
+#include "document/chart_document.h"
+#include "document/chart_scene.h"
 #include "platform/datetime.h"
-#include "platform/font_record.h"
-#include "platform/surface.h"
-#include "render/glyph_sheet.h"
-#include "render/panels.h"
 
 class QAction;
 class QLineEdit;
@@ -36,11 +35,12 @@ class MapBox;
 class PictureButton;
 class SurfaceView;
 
-// What a test may put in place of the machine: the data folder, the clock, the
-// calibration, the length of a yield's wait and the message box.
+// What a test may put in place of the machine: the data folder, the clock, the backdrop's
+// seed, the calibration, the length of a yield's wait and the message box.
 struct WindowSeams {
     std::string Folder;                               // empty: ProgramFolder()
-    std::function<DateTime()> Now;                    // empty: the local date and time
+    std::function<LocalClock()> Now;                  // empty: the system's clock and zone
+    std::optional<std::uint32_t> Seed;                // set: the backdrop's specks; else the clock
     std::optional<int> CalibrationCount;              // set: the yields counted in 0.375 s
     int YieldWaitMs = 1;                              // longest wait for the next event in a yield
     std::function<void(const QString&)> ShowMessage;  // empty: a message box with OK only
@@ -96,15 +96,13 @@ class frmZV : public QWidget {
 
     void imgHelp_Click();
 
-    // The state the window keeps, for tests.
-    const ChartInput& Input() const { return chartInput_; }
-    const ChartResult& Result() const { return chartResult_; }
-    const RadixOptions& Options() const { return radixOptions_; }
+    // The state the window keeps, for tests (the scene's only after Load).
+    const ChartDocument& Document() const { return document_; }
+    const ChartInput& Input() const { return chart_.Input; }
+    const ChartResult& Result() const { return chart_.Result; }
     const ReferenceData& Reference() const { return reference_; }
-    const Surface& WindowImage() const { return windowImage_; }
-    const GlyphSheet& Sheet() const { return sheet_; }
-    const Surface& RadixPicture() const { return radixPicture_; }
-    const Surface& PositionsPicture() const { return posPicture_; }
+    const ChartScene& Scene() const { return *scene_; }
+    const RadixOptions& Options() const { return scene_->Options(); }
     std::int16_t ButtonHeld() const { return buttonHeld_; }
     std::int32_t RepeatYields() const { return repeatYields_; }
     std::int32_t MinRepeatYields() const { return minRepeatYields_; }
@@ -121,14 +119,14 @@ class frmZV : public QWidget {
     QLineEdit* AddTextBox(const char* name, const QString& text, const QString& tip, int left,
                           int top, int width, int height);
     void RunTimeSteps(int index, int direction);
-    void StoreMomentOf(const DateTime& moment);
     bool ReadDateBox();
+    void DrawCrossHair();
     void Yield();
     void YieldTimes(int count);
     void ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault);
+    void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);
     void ShowMessage(const QString& text);
-    PanelSources Sources() const;
 
     WindowSeams seams_;
     std::string folder_;
@@ -138,27 +136,16 @@ class frmZV : public QWidget {
     std::int16_t buttonHeld_ = 0;  // -1 while a step or nudge button is held
     std::int32_t repeatYields_ = 0;
     std::int32_t minRepeatYields_ = 0;
-    RadixOptions radixOptions_;
     bool closing_ = false;
     bool placeShown_ = false;
     bool firstPaintReported_ = false;
 
-    // The chart and what it is drawn from.
+    // The chart the window works on, how it is computed and what it is drawn with.
     ReferenceData reference_;
-    ChartInput chartInput_;
-    float placeLongitude_ = 0;  // the place boxes' values, degrees.minutes
-    float placeLatitude_ = 0;
-    ChartResult chartResult_;
-    GlyphSheet sheet_;
-    FontSpec posFont_;
-    std::int32_t posWidth_ = 0;
-    std::int32_t posHeight_ = 0;
-
-    // The window's kept image, the speck tile and the panels' pictures.
-    Surface windowImage_;
-    Surface backdropTile_;
-    Surface radixPicture_;
-    Surface posPicture_;
+    ChartDocument document_;
+    std::unique_ptr<Ephemerides> ephemerides_;
+    std::unique_ptr<ChartScene> scene_;  // the backdrop, glyph sheet, fonts and panel pictures
+    Chart chart_;
 
     QTimer yieldTimer_;
 

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
-#include "app/window_logic.h"
+#include "document/window_rules.h"
 
 namespace zv {
 namespace {

@@ -8,8 +8,12 @@
 namespace zv {
 
 bool TraceOn() {
+#ifdef ZODIVEX_TEST_HOOKS
     static const bool on = qEnvironmentVariableIsSet("ZODIVEX_TEST_TRACE");
     return on;
+#else
+    return false;  // a program built for users has no such switch
+#endif
 }
 
 long long SteadyNanoseconds() {

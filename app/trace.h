@@ -1,8 +1,9 @@
 #pragma once
-// Test-only reporting. With ZODIVEX_TEST_TRACE set in the environment, the program prints
-// one line per event of interest to standard output ("trace <what> <detail>") and
-// answers every message box at once with OK after printing its text, so that a test can
-// run the real program without anyone to close its boxes. Unset, nothing changes.
+// Test-only reporting, built only into programs made for testing (ZODIVEX_TEST_HOOKS). There,
+// with ZODIVEX_TEST_TRACE set in the environment, the program prints one line per event of
+// interest to standard output ("trace <what> <detail>") and answers every message box at
+// once with OK after printing its text, so that a test can run the real program without
+// anyone to close its boxes. In a program built for users TraceOn is always false.
 
 #include <QString>
 

@@ -10,33 +10,30 @@
 #include <string>
 
 #include "data/reference.h"
-#include "ephemeris/chart.h"
+#include "document/chart.h"
+#include "document/chart_scene.h"
 #include "platform/datetime.h"
-#include "render/chart_picture.h"
 
 extern char** environ;
 
 namespace zv {
 namespace {
 
+// 21 March 1990, 12:00 at zone +1, 2 deg 40 min east, 51 deg 05 min north, every layer on.
 struct Setup {
     ReferenceData data;
     std::unique_ptr<ChartScene> scene;
-    ChartInput input;
-    ChartResult chart;
+    std::unique_ptr<Ephemerides> ephemerides;
+    ChartDocument document;
+    Chart chart;
 
     Setup() {
         if (LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
         scene = std::make_unique<ChartScene>(data, 1);
-        scene->Options.ShowHouses = -1;
-        input.Day = 21;
-        input.Month = 3;
-        input.Year = 1990;
-        input.ClockHours = 12;
-        input.OffsetSeconds = 3600;
-        input.LongitudeDegrees = 2 + 40 / 60.0;
-        input.LatitudeDegrees = 51 + 5 / 60.0;
-        ComputeChart(data.Astro.Elements, input, chart);
+        ephemerides = std::make_unique<Ephemerides>(data);
+        document.Options.Houses = true;
+        ephemerides->Compute(document, chart);
+        scene->Draw(chart.Result, document.Options);
     }
 };
 
@@ -51,7 +48,7 @@ void BM_DrawRadix(benchmark::State& state) {
     Surface window(kRadixLeft + kRadixSize, kWindowHeight, MakePixel(192, 192, 192));
     const PanelSources sources{&window, &s.scene->Sheet(), &s.data.Astro};
     for (auto _ : state) {
-        DrawRadix(picture, kRadixLeft, 0, s.scene->Options, s.chart, sources);
+        DrawRadix(picture, kRadixLeft, 0, s.scene->Options(), s.chart.Result, sources);
         benchmark::DoNotOptimize(picture.Data());
     }
 }
@@ -64,7 +61,7 @@ void BM_DrawPositions(benchmark::State& state) {
     const PanelSources sources{&window, &s.scene->Sheet(), &s.data.Astro};
     for (auto _ : state) {
         DrawPositions(picture, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight,
-                      s.scene->PosFont, s.chart, sources);
+                      s.scene->PosFont(), s.chart.Result, sources);
         benchmark::DoNotOptimize(picture.Data());
     }
 }
@@ -73,18 +70,13 @@ BENCHMARK(BM_DrawPositions)->Unit(benchmark::kMicrosecond);
 // What a held hour button does per step: the next hour, the chart, both panels.
 void BM_AnimationStep(benchmark::State& state) {
     Setup& s = TheSetup();
-    DateTime moment{1990, 3, 21, 12, 0};
-    ChartInput input = s.input;
-    ChartResult chart;
+    ChartDocument document = s.document;
+    Chart chart;
     for (auto _ : state) {
-        const auto next = StepDateTime(moment, TimeUnit::Hour, 1);
-        moment = next ? *next : DateTime{1990, 3, 21, 12, 0};
-        input.Day = moment.Day;
-        input.Month = moment.Month;
-        input.Year = moment.Year;
-        input.ClockHours = moment.Hour + moment.Minute / 60.0;
-        ComputeChart(s.data.Astro.Elements, input, chart);
-        s.scene->Draw(chart);
+        const auto next = StepDateTime(document.Local, TimeUnit::Hour, 1);
+        document.Local = next ? *next : s.document.Local;
+        s.ephemerides->Compute(document, chart);
+        s.scene->Draw(chart.Result, document.Options);
         benchmark::DoNotOptimize(s.scene->Radix().Data());
     }
 }
@@ -95,7 +87,7 @@ void BM_CompanionPngProcess(benchmark::State& state) {
     const std::string program = std::string(ZV_BIN_DIR) + "/zodivex-chart";
     const std::string out = std::string(ZV_BINARY_DIR) + "/bench-chart.png";
     std::string args[] = {program,   "--png",   out,      "--date", "21/03/1990", "--time",
-                          "12.00",   "--houses", "--seed", "1"};
+                          "12.00",   "--zone", "1", "--houses", "--seed", "1"};
     char* argv[std::size(args) + 1];
     for (std::size_t i = 0; i < std::size(args); ++i) argv[i] = args[i].data();
     argv[std::size(args)] = nullptr;

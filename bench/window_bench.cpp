@@ -228,9 +228,11 @@ void BM_HeldHourButton(benchmark::State& state) {
         for (auto it = line.globalMatch(program.Printed()); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             times.push_back(static_cast<double>(m.captured(1).toLongLong()) * 1e-9);
-            const auto moment = zv::ParseDateText(m.captured(2).toStdString()).Value;
-            if (previous && moment != zv::StepDateTime(*previous, zv::TimeUnit::Hour, 1)) ++skipped;
-            previous = moment;
+            const auto moment = zv::ParseDateText(m.captured(2).toStdString());
+            if (!moment || (previous && !(zv::StepDateTime(*previous, zv::TimeUnit::Hour, 1) == *moment))) {
+                ++skipped;
+            }
+            previous = moment.ValueOr(zv::DateTime{});
         }
         if (times.size() < 2) {
             state.SkipWithError("the held button made fewer than two steps");

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "cli/output.h"
 #include "data/reference.h"
+#include "document/chart.h"
+#include "document/chart_scene.h"
+#include "document/chart_text.h"
 #include "platform/png.h"
 #include "platform/program_folder.h"
-#include "render/chart_picture.h"
 #include "render/glyph_sheet.h"
 
 namespace {
@@ -22,7 +23,7 @@ int Refuse(const std::string& why) {
 }
 
 // A file could not be written: the run failed, but the input was fine.
-int Fail(const std::string& why) {
+int Failed(const std::string& why) {
     std::fprintf(stderr, "zodivex-chart: %s\n", why.c_str());
     return 1;
 }
@@ -38,9 +39,9 @@ std::uint32_t ClockSeed() {
 int main(int argc, char** argv) {
     using namespace zv;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const CliParse parse = ParseCliOptions(args, CurrentLocalDateTime());
-    if (!parse.Options) return Refuse(parse.Error);
-    const CliOptions& options = *parse.Options;
+    const Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock());
+    if (!parse) return Refuse(parse.Reason());
+    const CliOptions& options = *parse;
     if (options.Help) {
         std::fputs(CliUsage(), stdout);
         return 0;
@@ -55,29 +56,25 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const ChartInput input = ChartInputOf(options);
-    ChartResult chart;
-    ComputeChart(data.Astro.Elements, input, chart);
+    const ChartDocument& document = options.Document;
+    const Ephemerides ephemerides(data);
+    Chart chart;
+    ephemerides.Compute(document, chart);
     // The pictures first: when one cannot be written nothing is printed.
     std::string error;
     if (!options.SheetPath.empty()) {
         GlyphSheet sheet;
         SetupGlyphSheet(sheet, data.Glyphs, kCellSize);
-        if (!WriteSheetPng(sheet, options.SheetPath, error)) return Fail(error);
+        if (!WriteSheetPng(sheet, options.SheetPath, error)) return Failed(error);
     }
     if (!options.PngPath.empty()) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
-        scene.Options.ShowHouses = options.Houses ? -1 : 0;
-        scene.Options.ShowAscMc = options.NoAscMc ? 0 : -1;
-        scene.Options.ShowAspects = options.NoAspects ? 0 : -1;
-        scene.Options.FixedZodiac = options.FixedZodiac ? 1 : 0;
-        scene.Options.RadiiMode = options.CommonRadius ? 2 : 0;
-        scene.Draw(chart);
-        if (!WritePng(scene.Compose(), options.PngPath, error)) return Fail(error);
+        scene.Draw(chart.Result, document.Options);
+        if (!WritePng(scene.Compose(), options.PngPath, error)) return Failed(error);
     }
 
-    const std::string text =
-        options.Json ? ChartJson(options, chart, data.Astro) : ChartText(options, chart, data.Astro);
+    const std::string text = options.Json ? ChartJson(document, chart, data.Astro)
+                                          : ChartText(document, chart, data.Astro);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");
         return 1;

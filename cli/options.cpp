@@ -1,16 +1,34 @@
 #include "cli/options.h"
 
-#include "data/plain_number.h"
-#include "ephemeris/angles.h"
-
-#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
+
+#include "data/plain_number.h"
+#include "document/texts.h"
 
 namespace zv {
 namespace {
 
-// A text as it can stand in a one-line message: control bytes escaped.
+std::string Show(const std::string& option, const std::string& value) {
+    return option + " " + (value.empty() ? "\"\"" : Printable(value));
+}
+
+// Whether two paths name the same file, as far as the file system can tell before either
+// is written.
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto canonical = [&error](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    const auto canonicalA = canonical(a);
+    const auto canonicalB = canonical(b);
+    if (error) return a == b;
+    return canonicalA == canonicalB;
+}
+
+}  // namespace
+
 std::string Printable(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -27,14 +45,8 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
-std::string Show(const std::string& option, const std::string& value) {
-    return option + " " + (value.empty() ? "\"\"" : Printable(value));
-}
-
-}  // namespace
-
 const char* CliUsage() {
-    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone HOURS]\n"
+    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM]\n"
            "                     [--lon DEG.MIN] [--lat DEG.MIN] [--json]\n"
            "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
            "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
@@ -44,7 +56,8 @@ const char* CliUsage() {
            "\n"
            "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999\n"
            "  --time HH.MM       local clock time, hours.minutes (default: now)\n"
-           "  --zone HOURS       time zone, whole hours east of Greenwich, -14 to 14 (default 1)\n"
+           "  --zone H.MM        time zone, hours.minutes east of Greenwich, -14.00 to 14.00\n"
+           "                     (5.30 is +5:30, -3.30 is -3:30; default: the system's zone now)\n"
            "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40)\n"
            "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05)\n"
            "  --json             print the chart as one JSON object\n"
@@ -62,50 +75,35 @@ const char* CliUsage() {
            "Bad input exits with status 2 and one line on standard error.\n";
 }
 
-CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& now) {
-    CliParse parse;
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now) {
     CliOptions o;
+    o.Document = StartDocument(now);
     std::optional<std::string> date;
     std::optional<std::string> time;
-    bool pictureSwitch = false;
-    std::string pictureSwitchName;
+    std::string pictureSwitch;  // the last option that only a picture takes
 
-    const auto fail = [&parse](std::string why) {
-        parse.Error = std::move(why);
-        return parse;
+    // Each returns a refusal, or "" when the value is taken.
+    using Handler = std::function<std::string(const std::string&)>;
+    const auto place = [&](const char* option, double& into, auto read) -> Handler {
+        return [&into, option, read](const std::string& v) -> std::string {
+            const auto value = read(v, Reading::Whole);
+            if (!value) return Show(option, v) + ": " + value.Reason();
+            into = value->Value;
+            return {};
+        };
     };
-
-    using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
     const std::map<std::string, Handler> valued = {
         {"--date", [&](const std::string& v) { date = v; return std::string(); }},
         {"--time", [&](const std::string& v) { time = v; return std::string(); }},
         {"--zone",
          [&](const std::string& v) -> std::string {
-             const auto value = PlainDecimal(v);
-             if (!value) return Show("--zone", v) + ": not a number";
-             if (*value != std::floor(*value)) {
-                 return Show("--zone", v) + ": the time zone is a whole number of hours";
-             }
-             if (*value < -14 || *value > 14) return Show("--zone", v) + ": outside -14 to 14 hours";
-             o.ZoneHours = static_cast<std::int32_t>(*value);
+             const auto zone = ReadZoneText(v, Reading::Whole);
+             if (!zone) return Show("--zone", v) + ": " + zone.Reason();
+             o.Document.OffsetSeconds = zone->Value;
              return {};
          }},
-        {"--lon",
-         [&](const std::string& v) -> std::string {
-             const auto value = PlainDecimal(v);
-             if (!value) return Show("--lon", v) + ": not a number";
-             if (*value < -180 || *value > 180) return Show("--lon", v) + ": outside -180 to 180";
-             o.Longitude = static_cast<float>(*value);
-             return {};
-         }},
-        {"--lat",
-         [&](const std::string& v) -> std::string {
-             const auto value = PlainDecimal(v);
-             if (!value) return Show("--lat", v) + ": not a number";
-             if (*value < -90 || *value > 90) return Show("--lat", v) + ": outside -90 to 90";
-             o.Latitude = static_cast<float>(*value);
-             return {};
-         }},
+        {"--lon", place("--lon", o.Document.LongitudeDegrees, ReadLongitudeText)},
+        {"--lat", place("--lat", o.Document.LatitudeDegrees, ReadLatitudeText)},
         {"--png",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--png needs a file name";
@@ -125,16 +123,21 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
                  return Show("--seed", v) + ": not a whole number from 0 to 4294967295";
              }
              o.Seed = static_cast<std::uint32_t>(*whole);
-             pictureSwitch = true;
-             pictureSwitchName = "--seed";
+             pictureSwitch = "--seed";
              return {};
          }},
     };
-    const std::map<std::string, bool*> switches = {
-        {"--json", &o.Json},         {"--houses", &o.Houses},
-        {"--no-ascmc", &o.NoAscMc},  {"--no-aspects", &o.NoAspects},
-        {"--fixed-zodiac", &o.FixedZodiac}, {"--common-radius", &o.CommonRadius},
-        {"--help", &o.Help},         {"--version", &o.Version},
+    DisplayOptions& display = o.Document.Options;
+    // A switch and the value it sets.
+    const std::map<std::string, std::pair<bool*, bool>> switches = {
+        {"--json", {&o.Json, true}},
+        {"--help", {&o.Help, true}},
+        {"--version", {&o.Version, true}},
+        {"--houses", {&display.Houses, true}},
+        {"--no-ascmc", {&display.AscMc, false}},
+        {"--no-aspects", {&display.Aspects, false}},
+        {"--fixed-zodiac", {&display.FixedZodiac, true}},
+        {"--common-radius", {&display.VariantRadii, false}},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -145,73 +148,46 @@ CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& n
             name = name.substr(0, eq);
         }
         if (const auto s = switches.find(name); s != switches.end()) {
-            if (inlineValue) return fail(Printable(name) + " takes no value");
-            *s->second = true;
-            if (name != "--json" && name != "--help" && name != "--version") {
-                pictureSwitch = true;
-                pictureSwitchName = name;
-            }
+            if (inlineValue) return Fail(Printable(name) + " takes no value");
+            *s->second.first = s->second.second;
+            if (name != "--json" && name != "--help" && name != "--version") pictureSwitch = name;
             continue;
         }
         const auto v = valued.find(name);
         if (v == valued.end()) {
-            if (name.rfind("-", 0) == 0) {
-                return fail("unknown option " + Printable(name) + " (see --help)");
-            }
-            return fail("unexpected argument " + Printable(name) + " (see --help)");
+            if (name.rfind("-", 0) == 0) return Fail("unknown option " + Printable(name) + " (see --help)");
+            return Fail("unexpected argument " + Printable(name) + " (see --help)");
         }
         std::string value;
         if (inlineValue) {
             value = *inlineValue;
         } else {
-            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            if (i + 1 >= args.size()) return Fail(name + " needs a value");
             value = args[++i];
         }
-        if (std::string error = v->second(value); !error.empty()) return fail(error);
+        if (std::string error = v->second(value); !error.empty()) return Fail(error);
     }
 
-    if (pictureSwitch && o.PngPath.empty()) {
-        return fail(pictureSwitchName + " only applies with --png FILE");
+    if (!pictureSwitch.empty() && o.PngPath.empty()) {
+        return Fail(pictureSwitch + " only applies with --png FILE");
+    }
+    if (!o.PngPath.empty() && !o.SheetPath.empty() && SamePath(o.PngPath, o.SheetPath)) {
+        return Fail("--png and --sheet name the same file " + Printable(o.PngPath) +
+                    "; give each its own");
     }
 
-    // The moment: the date alone first, so that a bad time is reported as the time's fault.
-    DateTime moment = now;
+    // The moment: the date first, so that a bad time is reported as the time's fault.
     if (date) {
-        const DateTextResult d = ParseDateText(*date);
-        if (!d.Value) return fail(Show("--date", *date) + ": " + d.Reason);
-        if (date->find_first_of(" \t") != std::string::npos) {
-            return fail(Show("--date", *date) + ": give the time with --time");
-        }
-        moment.Year = d.Value->Year;
-        moment.Month = d.Value->Month;
-        moment.Day = d.Value->Day;
+        const Result<DateTime> d = ReadDateOption(*date, o.Document.Local);
+        if (!d) return Fail(Show("--date", *date) + ": " + d.Reason());
+        o.Document.Local = *d;
     }
     if (time) {
-        const DateTextResult t = ParseDateText("01/01/2000 " + *time);
-        if (!t.Value || time->empty()) {
-            const bool badForm = t.Value || t.Reason.find("form") != std::string::npos;
-            return fail(Show("--time", *time) + ": " +
-                        (badForm ? std::string("not a time of the form hh.mm") : t.Reason));
-        }
-        moment.Hour = t.Value->Hour;
-        moment.Minute = t.Value->Minute;
+        const Result<DateTime> t = ReadTimeOption(*time, o.Document.Local);
+        if (!t) return Fail(Show("--time", *time) + ": " + t.Reason());
+        o.Document.Local = *t;
     }
-    if (const std::string why = CheckDateTime(moment); !why.empty()) return fail(why);
-    o.Moment = moment;
-    parse.Options = o;
-    return parse;
-}
-
-ChartInput ChartInputOf(const CliOptions& o) {
-    ChartInput in;
-    in.Day = o.Moment.Day;
-    in.Month = o.Moment.Month;
-    in.Year = o.Moment.Year;
-    in.ClockHours = o.Moment.Hour + o.Moment.Minute / 60.0;
-    in.OffsetSeconds = o.ZoneHours * 3600;
-    in.LongitudeDegrees = SignedDegMinToDecimal(o.Longitude);
-    in.LatitudeDegrees = SignedDegMinToDecimal(o.Latitude);
-    return in;
+    return o;
 }
 
 }  // namespace zv

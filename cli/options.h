@@ -6,39 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/chart.h"
+#include "base/result.h"
+#include "document/chart_document.h"
 #include "platform/datetime.h"
 
 namespace zv {
 
 struct CliOptions {
-    DateTime Moment;                 // the local date and time of the chart
-    std::int32_t ZoneHours = 1;      // local time minus UT, whole hours
-    float Longitude = 2.4f;          // degrees.minutes, east positive
-    float Latitude = 51.05f;         // degrees.minutes, north positive
+    ChartDocument Document;             // the chart to compute, with the wheel's options
     bool Json = false;
-    std::string PngPath;             // empty: no picture
-    bool Houses = false;
-    bool NoAscMc = false;
-    bool NoAspects = false;
-    bool FixedZodiac = false;
-    bool CommonRadius = false;
+    std::string PngPath;                // empty: no picture
     std::optional<std::uint32_t> Seed;  // backdrop specks; empty: from the clock
-    std::string SheetPath;           // empty: no glyph sheet
+    std::string SheetPath;              // empty: no glyph sheet
     bool Help = false;
     bool Version = false;
 };
 
-struct CliParse {
-    std::optional<CliOptions> Options;
-    std::string Error;  // one line naming the value and why, when Options is empty
-};
+// args excludes the program name. now gives the moment and zone of an option left out.
+// A refusal is one line naming the value and why.
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now);
 
-// args excludes the program name. now is the moment used when --date or --time is missing.
-CliParse ParseCliOptions(const std::vector<std::string>& args, const DateTime& now);
-
-// The chart input of the options.
-ChartInput ChartInputOf(const CliOptions& options);
+// A text as it can stand in a one-line message: control bytes escaped as \xNN.
+std::string Printable(const std::string& text);
 
 const char* CliUsage();
 

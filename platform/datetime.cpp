@@ -73,7 +73,7 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
-std::string CheckDateTime(const DateTime& m) {
+Result<void> CheckDateTime(const DateTime& m) {
     char reason[160];
     if (m.Year < kFirstYear || m.Year > kLastYear) {
         std::snprintf(reason, sizeof reason, "year %d is outside %d to %d", m.Year, kFirstYear,
@@ -90,8 +90,17 @@ std::string CheckDateTime(const DateTime& m) {
     } else {
         return {};
     }
-    return reason;
+    return Fail(reason);
 }
+
+namespace {
+
+Problem CalendarEnd(int step) {
+    return Fail(step > 0 ? "the calendar ends with the year 9999"
+                         : "the calendar begins with the year 1");
+}
+
+}  // namespace
 
 std::string FormatDateText(const DateTime& m) {
     char text[40];
@@ -100,12 +109,8 @@ std::string FormatDateText(const DateTime& m) {
     return text;
 }
 
-DateTextResult ParseDateText(std::string_view text) {
-    DateTextResult result;
-    const auto fail = [&result]() -> DateTextResult& {
-        result.Reason = "not a date and time of the form dd/mm/yyyy hh.nn";
-        return result;
-    };
+Result<DateTime> ParseDateText(std::string_view text) {
+    const auto fail = [] { return Fail("not a date and time of the form dd/mm/yyyy hh.nn"); };
     const auto isDateSeparator = [](char c) { return c == '/' || c == '-' || c == '.'; };
 
     DateTime m;
@@ -139,12 +144,11 @@ DateTextResult ParseDateText(std::string_view text) {
         SkipBlanks(text, i);
         if (i < text.size()) return fail();
     }
-    result.Reason = CheckDateTime(m);
-    if (result.Reason.empty()) result.Value = m;
-    return result;
+    if (const Result<void> exists = CheckDateTime(m); !exists) return exists.Error();
+    return m;
 }
 
-std::optional<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direction) {
+Result<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direction) {
     const int step = direction < 0 ? -1 : 1;
     DateTime next = m;
     switch (unit) {
@@ -154,7 +158,7 @@ std::optional<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direc
             long minutes = DayNumber(m.Year, m.Month, m.Day) * 1440L + m.Hour * 60L + m.Minute;
             minutes += unit == TimeUnit::Day ? 1440L * step : (unit == TimeUnit::Hour ? 60L : 1L) * step;
             const long lastMinute = DayNumber(kLastYear, 12, 31) * 1440L + 1439;
-            if (minutes < 0 || minutes > lastMinute) return std::nullopt;
+            if (minutes < 0 || minutes > lastMinute) return CalendarEnd(step);
             next = FromDayNumber(minutes / 1440, static_cast<int>(minutes % 1440 / 60),
                                  static_cast<int>(minutes % 60));
             break;
@@ -169,23 +173,28 @@ std::optional<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direc
             next.Year = m.Year + step;
             break;
     }
-    if (next.Year < kFirstYear || next.Year > kLastYear) return std::nullopt;
+    if (next.Year < kFirstYear || next.Year > kLastYear) return CalendarEnd(step);
     const int length = DaysInMonth(next.Year, next.Month);
     if (next.Day > length) next.Day = length;
     return next;
 }
 
-DateTime CurrentLocalDateTime() {
-    const std::time_t now = std::time(nullptr);
+LocalClock LocalClockAt(std::int64_t secondsSinceEpoch) {
+    const auto when = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
-    localtime_r(&now, &local);
-    DateTime m;
-    m.Year = local.tm_year + 1900;
-    m.Month = local.tm_mon + 1;
-    m.Day = local.tm_mday;
-    m.Hour = local.tm_hour;
-    m.Minute = local.tm_min;
-    return m;
+    LocalClock clock;
+    if (!localtime_r(&when, &local)) return clock;
+    clock.Local.Year = local.tm_year + 1900;
+    clock.Local.Month = local.tm_mon + 1;
+    clock.Local.Day = local.tm_mday;
+    clock.Local.Hour = local.tm_hour;
+    clock.Local.Minute = local.tm_min;
+    clock.OffsetSeconds = static_cast<std::int32_t>(local.tm_gmtoff);
+    return clock;
+}
+
+LocalClock CurrentLocalClock() {
+    return LocalClockAt(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 double ClockTimeOf(const DateTime& m) { return m.Hour + m.Minute / 100.0; }

@@ -16,7 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils
-    libswe-dev
+    libswe-dev nlohmann-json3-dev
   )
 fi
 

@@ -16,6 +16,8 @@
 
 #include "app/controls.h"
 #include "app/frm_zv.h"
+#include "document/chart.h"
+#include "document/chart_scene.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
@@ -40,7 +42,8 @@ class WindowTest : public QObject {
     WindowSeams Seams(int repeatYields, DateTime now = {1990, 3, 21, 12, 0}) {
         WindowSeams seams;
         seams.Folder = ZV_BIN_DIR;
-        seams.Now = [now] { return now; };
+        seams.Now = [now] { return LocalClock{now, 3600}; };
+        seams.Seed = 5;
         seams.CalibrationCount = repeatYields;
         seams.YieldWaitMs = 0;
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
@@ -232,9 +235,34 @@ class WindowTest : public QObject {
     void backdropLiesBehindTheControls() {
         QVERIFY(Open());
         const QImage shown = window_->grab().toImage();
-        const Surface& backdrop = window_->WindowImage();
+        const Surface& backdrop = window_->Scene().WindowImage();
         for (const QPoint at : {QPoint(150, 20), QPoint(5, 100), QPoint(180, 320)})
             QCOMPARE(shown.pixel(at) & 0xFFFFFF, backdrop.At(at.x(), at.y()));
+    }
+
+    // What the window shows in its panels is what the scene draws for its document: the
+    // companion's pictures and the golden tests see the window's own drawing.
+    void panelsShowWhatTheSceneDrawsForTheDocument() {
+        QVERIFY(Open());
+        TypeAndEnter("txtNB", "-33.52");
+        Find<QAction>("mnuHouses")->trigger();
+        Find<QAction>("mnuAspects")->trigger();
+        Chart chart;
+        Ephemerides(window_->Reference()).Compute(window_->Document(), chart);
+        ChartScene scene(window_->Reference(), 5);  // the seed the window was given
+        scene.Draw(chart.Result, window_->Document().Options);
+        for (const auto& [name, drawn] : {std::pair{"picPos", &scene.Positions()},
+                                          std::pair{"picRadix", &scene.Radix()}}) {
+            const QImage shown = Find<QWidget>(name)->grab().toImage();
+            QCOMPARE(shown.size(), QSize(drawn->Width(), drawn->Height()));
+            int differing = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    differing += (shown.pixel(x, y) & 0xFFFFFF) != (drawn->At(x, y) & 0xFFFFFF);
+                }
+            }
+            QVERIFY2(differing == 0, qPrintable(QString("%1: %2 pixels differ").arg(name).arg(differing)));
+        }
     }
 
     void stepButtonMakesOneStepForAClick_data() {
@@ -287,7 +315,7 @@ class WindowTest : public QObject {
         QCOMPARE(waits_.size(), 1u);
         QCOMPARE(window_->ButtonHeld(), 0);
 
-        const DateTime moment = *ParseDateText(stepped.toStdString()).Value;
+        const DateTime moment = *ParseDateText(stepped.toStdString());
         const ChartInput& in = window_->Input();
         QCOMPARE(in.Day, moment.Day);
         QCOMPARE(in.Month, moment.Month);
@@ -398,31 +426,36 @@ class WindowTest : public QObject {
         QTest::mouseRelease(Find<QWidget>(button), Qt::LeftButton);
     }
 
-    void zoneEnterRoundsHalfToEven_data() {
+    void zoneEnterTakesHoursAndMinutes_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("hours");
-        QTest::newRow("2") << "2" << 2;
-        QTest::newRow("-5") << "-5" << -5;
-        QTest::newRow("5.5") << "5.5" << 6;
-        QTest::newRow("4.5") << "4.5" << 4;
-        QTest::newRow("2.6") << "2.6" << 3;
-        QTest::newRow("blank") << "" << 0;
-        QTest::newRow("letter") << "x3" << 0;
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("2") << "2" << 120 << "";
+        QTest::newRow("-5") << "-5" << -300 << "";
+        QTest::newRow("5.30") << "5.30" << 330 << "";
+        QTest::newRow("5.45") << "5.45" << 345 << "";
+        QTest::newRow("-3.30") << "-3.30" << -210 << "";
+        QTest::newRow("blank") << "" << 0 << "read as 0";
+        QTest::newRow("letter") << "x3" << 0 << "read as 0";
     }
-    void zoneEnterRoundsHalfToEven() {
+    void zoneEnterTakesHoursAndMinutes() {
         QFETCH(QString, text);
-        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        QFETCH(QString, note);
         QVERIFY(Open());
         TypeAndEnter("txtTZ", text);
-        QCOMPARE(window_->Input().OffsetSeconds, hours * 3600);
+        QCOMPARE(window_->Input().OffsetSeconds, minutes * 60);
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
+        // What a text that is not wholly a number was taken as shows, without a fault.
+        QCOMPARE(Box("txtTZ")->toolTip(), note.isEmpty() ? QString("Time Zone") : "Time Zone: " + note);
+        QVERIFY(!Box("txtTZ")->property("zvProblem").toBool());
     }
 
     void zoneOutsideFourteenHoursIsRefused() {
         QVERIFY(Open());
         TypeAndEnter("txtTZ", "-15");
         QCOMPARE(window_->Input().OffsetSeconds, 1 * 3600);
-        QVERIFY(Shows(Box("txtTZ"), "-15 hours is not a time zone"));
+        QVERIFY(Shows(Box("txtTZ"), "-15 is not a time zone (-14.00 to +14.00)"));
         TypeAndEnter("txtTZ", "3");
         QCOMPARE(window_->Input().OffsetSeconds, 3 * 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
@@ -668,10 +701,9 @@ class WindowTest : public QObject {
             QCOMPARE(field(), expected);
             // The wheel was drawn again with the new setting.
             Surface redrawn(330, 330);
-            const PanelSources sources{&window_->WindowImage(), &window_->Sheet(),
-                                       &window_->Reference().Astro};
-            DrawRadix(redrawn, 304, 0, window_->Options(), window_->Result(), sources);
-            QVERIFY(redrawn == window_->RadixPicture());
+            DrawRadix(redrawn, 304, 0, window_->Options(), window_->Result(),
+                      window_->Scene().Sources());
+            QVERIFY(redrawn == window_->Scene().Radix());
         }
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/png.h"
 #include "tests/support/process.h"
@@ -18,27 +20,66 @@ testing::ProcessResult Companion(const std::vector<std::string>& args) {
 }
 
 TEST(Companion, PrintsTheChartAsJson) {
-    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "1", "--lon",
-                        "2.4", "--lat", "51.05"});
+    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "1",
+                              "--lon", "2.4", "--lat", "51.05"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(r.Out.rfind("{\"input\":{\"Day\":21,\"Month\":3,\"Year\":1990,\"ClockTime\":12.0,"
                           "\"ExtraOffset\":0,\"ZoneHours\":1,\"PlaceLongitude\":2.4,"
-                          "\"PlaceLatitude\":51.05},",
+                          "\"PlaceLatitude\":51.05,\"OffsetMinutes\":60,",
                           0),
               0u)
         << r.Out;
-    EXPECT_NE(r.Out.find("\"derived\":{\"UT\":11.0,\"days\":14689.458333333334,"), std::string::npos);
-    EXPECT_NE(r.Out.find("{\"index\":1,\"name\":\"Sun\",\"Longitude\":0."), std::string::npos);
+    EXPECT_NE(r.Out.find("\"ephemeris\":\"model\""), std::string::npos);
     EXPECT_NE(r.Out.find("\"PositionText\":\"0 \xC2\xB0" "34\""), std::string::npos);  // UTF-8
-    EXPECT_NE(r.Out.find("{\"index\":13,\"name\":\"MC\""), std::string::npos);
-    EXPECT_NE(r.Out.find("{\"index\":12,\"OppositeLongitude\":"), std::string::npos);
     EXPECT_EQ(r.Out.back(), '\n');
 }
 
-TEST(Companion, PlainTableLikeThePositionsPanel) {
-    const auto r = Companion({"--date", "21/03/1990", "--time", "12.00"});
+// Every field the companion printed before the chart document came in is still there, with
+// the same value (longitudes within 1e-9 degrees); the object only gained fields.
+TEST(Companion, JsonKeepsEveryEarlierField) {
+    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "1",
+                              "--lon", "2.4", "--lat", "51.05"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::ifstream earlierFile(std::string(ZV_SOURCE_DIR) + "/tests/cli/chart_1990_zone1.json");
+    const auto earlier = nlohmann::json::parse(earlierFile);
+    const auto now = nlohmann::json::parse(r.Out);
+    for (const auto& [key, value] : earlier["input"].items()) {
+        EXPECT_EQ(now["input"][key], value) << key;
+    }
+    for (const auto& [key, value] : earlier["derived"].items()) {
+        EXPECT_NEAR(now["derived"][key].get<double>(), value.get<double>(), 1e-9) << key;
+    }
+    for (const char* table : {"bodies", "houses"}) {
+        ASSERT_EQ(now[table].size(), earlier[table].size());
+        for (std::size_t i = 0; i < earlier[table].size(); ++i) {
+            for (const auto& [key, value] : earlier[table][i].items()) {
+                SCOPED_TRACE(::testing::Message() << table << " " << i << " " << key);
+                if (value.is_number_float()) {
+                    EXPECT_NEAR(now[table][i][key].get<double>(), value.get<double>(), 1e-9);
+                } else {
+                    EXPECT_EQ(now[table][i][key], value);
+                }
+            }
+        }
+    }
+}
+
+TEST(Companion, ZoneWithMinutes) {
+    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "5.30"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto chart = nlohmann::json::parse(r.Out);
+    EXPECT_EQ(chart["derived"]["UT"].get<double>(), 12 - 5.5);
+    EXPECT_EQ(chart["input"]["OffsetMinutes"].get<int>(), 330);
+    EXPECT_EQ(chart["input"]["ZoneHours"].get<double>(), 5.5);
+}
+
+TEST(Companion, PlainTableLikeThePositionsPanel) {
+    const auto r = Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "1"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("Chart for 21/03/1990 12.00, zone +1:00, longitude 2.4, latitude 51.05\n", 0),
+              0u)
+        << r.Out;
     EXPECT_NE(r.Out.find("   Sun        0 \xC2\xB0" "34  Aries\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("R  Pluto"), std::string::npos);
     EXPECT_NE(r.Out.find("House cusps (Koch)\n 1  "), std::string::npos);
@@ -55,7 +96,18 @@ TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
         {{"--date", "01/13/2000"}, "zodivex-chart: --date 01/13/2000: month 13 does not exist\n"},
         {{"--lon", "east"}, "zodivex-chart: --lon east: not a number\n"},
         {{"--nonsense"}, "zodivex-chart: unknown option --nonsense (see --help)\n"},
-        {{"--png", png, "--lat", "91"}, "zodivex-chart: --lat 91: outside -90 to 90\n"},
+        {{"--png", png, "--lat", "91"},
+         "zodivex-chart: --lat 91: 91 lies beyond 90 degrees north or south\n"},
+        {{"--lat", "89.75"},
+         "zodivex-chart: --lat 89.75: minute 75 does not exist in degrees.minutes (0 to 59)\n"},
+        {{"--lon", "179.99"},
+         "zodivex-chart: --lon 179.99: minute 99 does not exist in degrees.minutes (0 to 59)\n"},
+        {{"--lon", "2.60"},
+         "zodivex-chart: --lon 2.60: minute 60 does not exist in degrees.minutes (0 to 59)\n"},
+        {{"--zone", "5.60"},
+         "zodivex-chart: --zone 5.60: minute 60 does not exist in hours.minutes (0 to 59)\n"},
+        {{"--zone", "-14.30"},
+         "zodivex-chart: --zone -14.30: -14.3 is not a time zone (-14.00 to +14.00)\n"},
     };
     for (const auto& c : cases) {
         const auto r = Companion(c.args);

@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.back() += static_cast<char>(data[i]);
         }
     }
-    const zv::CliParse p = zv::ParseCliOptions(args, zv::DateTime{2026, 12, 22, 17, 25});
-    if (!p.Options) {
-        if (p.Error.empty() || p.Error.find('\n') != std::string::npos) std::abort();
+    const auto p = zv::ParseCliOptions(args, zv::LocalClock{zv::DateTime{2026, 12, 22, 17, 25}, 3600});
+    if (!p) {
+        if (p.Reason().empty() || p.Reason().find('\n') != std::string::npos) std::abort();
         return 0;
     }
-    const zv::CliOptions& o = *p.Options;
-    if (!zv::CheckDateTime(o.Moment).empty()) std::abort();
-    if (!(std::fabs(o.Longitude) <= 180) || !(std::fabs(o.Latitude) <= 90)) std::abort();
-    if (o.ZoneHours < -14 || o.ZoneHours > 14) std::abort();
+    const zv::ChartDocument& d = p->Document;
+    if (!zv::CheckDateTime(d.Local)) std::abort();
+    if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90)) std::abort();
+    if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
     return 0;
 }

@@ -16,9 +16,9 @@ TEST(DateText, EveryDayOfASpanRoundTripsAndFollowsTheOneBefore) {
         while (day.Year <= last) {
             const std::string text = FormatDateText(day);
             ASSERT_EQ(text.size(), 16u);
-            const DateTextResult back = ParseDateText(text);
-            ASSERT_TRUE(back.Value) << text << ": " << back.Reason;
-            ASSERT_EQ(*back.Value, day) << text;
+            const Result<DateTime> back = ParseDateText(text);
+            ASSERT_TRUE(back) << text << ": " << back.Reason();
+            ASSERT_EQ(*back, day) << text;
             if (hasPrevious) {
                 ASSERT_EQ(StepDateTime(previous, TimeUnit::Day, 1), day) << text;
                 ASSERT_EQ(StepDateTime(day, TimeUnit::Day, -1), previous) << text;
@@ -54,9 +54,9 @@ TEST(DateText, ReaderAcceptsTheUsualForms) {
         {"31/12/9999 23.59", At(31, 12, 9999, 23, 59)},
     };
     for (const Case& c : cases) {
-        const DateTextResult r = ParseDateText(c.text);
-        ASSERT_TRUE(r.Value) << c.text << ": " << r.Reason;
-        EXPECT_EQ(*r.Value, c.value) << c.text;
+        const Result<DateTime> r = ParseDateText(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.Reason();
+        EXPECT_EQ(*r, c.value) << c.text;
     }
 }
 
@@ -80,9 +80,9 @@ TEST(DateText, ReaderRefusesWithAReason) {
         {"", "not a date and time of the form dd/mm/yyyy hh.nn"},
     };
     for (const Case& c : cases) {
-        const DateTextResult r = ParseDateText(c.text);
-        EXPECT_FALSE(r.Value) << c.text;
-        EXPECT_EQ(r.Reason, c.reason) << c.text;
+        const Result<DateTime> r = ParseDateText(c.text);
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.Reason(), c.reason) << c.text;
     }
 }
 
@@ -116,8 +116,12 @@ TEST(CalendarSteps, UnitsCarryAndClamp) {
 TEST(CalendarSteps, StopAtTheEndsOfTheCalendar) {
     for (const TimeUnit unit : {TimeUnit::Day, TimeUnit::Month, TimeUnit::Year, TimeUnit::Hour,
                                 TimeUnit::Minute}) {
-        EXPECT_FALSE(StepDateTime(At(31, 12, 9999, 23, 59), unit, 1)) << static_cast<int>(unit);
-        EXPECT_FALSE(StepDateTime(At(1, 1, 1, 0, 0), unit, -1)) << static_cast<int>(unit);
+        const Result<DateTime> after = StepDateTime(At(31, 12, 9999, 23, 59), unit, 1);
+        ASSERT_FALSE(after) << static_cast<int>(unit);
+        EXPECT_EQ(after.Reason(), "the calendar ends with the year 9999");
+        const Result<DateTime> before = StepDateTime(At(1, 1, 1, 0, 0), unit, -1);
+        ASSERT_FALSE(before) << static_cast<int>(unit);
+        EXPECT_EQ(before.Reason(), "the calendar begins with the year 1");
     }
     EXPECT_EQ(StepDateTime(At(31, 12, 9999, 23, 58), TimeUnit::Minute, 1), At(31, 12, 9999, 23, 59));
     EXPECT_EQ(StepDateTime(At(15, 12, 9998), TimeUnit::Year, 1), At(15, 12, 9999));

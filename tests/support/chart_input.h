@@ -1,8 +1,12 @@
 #pragma once
-// A chart input in one line, for tests.
+// A chart input or document in one line, for tests.
 
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
+
+#ifdef ZV_WITH_DOCUMENT
+#include "document/chart_document.h"
+#endif
 
 namespace zv::testing {
 
@@ -20,5 +24,20 @@ inline ChartInput InputAt(int day, int month, int year, double clock, int zone, 
     in.LatitudeDegrees = SignedDegMinToDecimal(lat);
     return in;
 }
+
+#ifdef ZV_WITH_DOCUMENT
+// A document at a local date and time (hour, minute), a whole-hour zone and a place in
+// degrees.minutes, with the given display options.
+inline ChartDocument DocumentAt(int day, int month, int year, int hour, int minute, int zone,
+                                float lon, float lat, DisplayOptions options = {}) {
+    ChartDocument document;
+    document.Local = DateTime{year, month, day, hour, minute};
+    document.OffsetSeconds = zone * 3600;
+    document.LongitudeDegrees = SignedDegMinToDecimal(lon);
+    document.LatitudeDegrees = SignedDegMinToDecimal(lat);
+    document.Options = options;
+    return document;
+}
+#endif
 
 }  // namespace zv::testing

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/reference.h"
-#include "ephemeris/chart.h"
-#include "render/chart_picture.h"
+#include "document/chart.h"
+#include "document/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/golden.h"
 
@@ -14,19 +14,20 @@ namespace {
 
 struct GoldenChart {
     const char* name;
-    ChartInput input;
-    std::int16_t houses, ascMc, aspects;
-    std::int32_t fixedZodiac, radiiMode;
+    ChartDocument document;
 };
 
-using testing::InputAt;
+using testing::DocumentAt;
 
+// Ascendant/MC, houses, aspects, fixed zodiac, variant radii.
 const GoldenChart kCharts[] = {
-    {"chart_1990_start_up", InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), 0, -1, -1, 0, 0},
-    {"chart_1990_houses_letters", InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f), -1, 0, -1, 0, 0},
-    {"chart_2024_tokyo_fixed_common", InputAt(21, 6, 2024, 6.30, 9, 139.41f, 35.41f), -1, -1, 0, 1, 2},
-    {"chart_1955_sydney_every_layer", InputAt(1, 1, 1955, 23.59, 10, 151.12f, -33.52f), -1, -1, -1, 0,
-     0},
+    {"chart_1990_start_up", DocumentAt(21, 3, 1990, 12, 0, 1, 2.4f, 51.05f, {})},
+    {"chart_1990_houses_letters",
+     DocumentAt(21, 3, 1990, 12, 0, 1, 2.4f, 51.05f, {false, true, true, false, true})},
+    {"chart_2024_tokyo_fixed_common",
+     DocumentAt(21, 6, 2024, 6, 30, 9, 139.41f, 35.41f, {true, true, false, true, false})},
+    {"chart_1955_sydney_every_layer",
+     DocumentAt(1, 1, 1955, 23, 59, 10, 151.12f, -33.52f, {true, true, true, false, true})},
 };
 
 class ChartPicture : public ::testing::TestWithParam<GoldenChart> {};
@@ -38,15 +39,10 @@ TEST_P(ChartPicture, MatchesItsReference) {
         return d;
     }();
     const GoldenChart& g = GetParam();
-    ChartResult chart;
-    ComputeChart(data->Astro.Elements, g.input, chart);
+    Chart chart;
+    Ephemerides(*data).Compute(g.document, chart);
     ChartScene scene(*data, 7);
-    scene.Options.ShowHouses = g.houses;
-    scene.Options.ShowAscMc = g.ascMc;
-    scene.Options.ShowAspects = g.aspects;
-    scene.Options.FixedZodiac = g.fixedZodiac;
-    scene.Options.RadiiMode = g.radiiMode;
-    scene.Draw(chart);
+    scene.Draw(chart.Result, g.document.Options);
     EXPECT_TRUE(testing::MatchesGolden(scene.Compose(), g.name));
 }
 

@@ -10,7 +10,8 @@
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
 #include "platform/raster.h"
-#include "render/chart_picture.h"
+#include "document/chart.h"
+#include "document/chart_scene.h"
 
 namespace zv {
 namespace {
@@ -36,25 +37,19 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
     const int objectsBefore = RasterObjectsAlive();
     {
         ChartScene scene(data, 11);
-        scene.Options.ShowHouses = -1;
-        ChartInput input;
-        input.OffsetSeconds = 3600;
-        input.LongitudeDegrees = 2 + 40 / 60.0;
-        input.LatitudeDegrees = 51 + 5 / 60.0;
-        DateTime moment{1990, 3, 21, 12, 0};
-        ChartResult chart;
+        const Ephemerides ephemerides(data);
+        ChartDocument document;
+        document.Options.Houses = true;
+        DateTime& moment = document.Local;
+        Chart chart;
         long warm = 0;
         for (int step = 0; step < kSteps; ++step) {
             if (step == kSteps / 10) warm = ResidentKilobytes();
             const auto next = StepDateTime(moment, TimeUnit::Hour, 1);
             ASSERT_TRUE(next);
             moment = *next;
-            input.Day = moment.Day;
-            input.Month = moment.Month;
-            input.Year = moment.Year;
-            input.ClockHours = moment.Hour + moment.Minute / 60.0;
-            ComputeChart(data.Astro.Elements, input, chart);
-            scene.Draw(chart);
+            ephemerides.Compute(document, chart);
+            scene.Draw(chart.Result, document.Options);
         }
         ASSERT_GT(warm, 0);
 #ifndef ZV_SANITIZED  // the sanitizers keep freed memory in quarantine; they find leaks themselves

@@ -10,7 +10,7 @@
 #include "ephemeris/angles.h"
 #include "platform/colorref.h"
 #include "platform/raster.h"
-#include "render/chart_picture.h"
+#include "document/chart_scene.h"
 #include "render/glyph_sheet.h"
 #include "render/panels.h"
 #include "render/wheel_layout.h"
@@ -35,7 +35,7 @@ protected:
     }
 
     void SetUp() override {
-        options_ = StartUpRadixOptions();
+        options_ = RadixOptionsOf(DisplayOptions{});
         Surface fontHolder(1, 1);
         MakeFontSpec(fontHolder, options_.Font, "Arial", 6, false, false);
         window_.Resize(kRadixLeft + kRadixSize, kWindowHeight, kPlain);

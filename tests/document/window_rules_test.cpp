@@ -1,5 +1,5 @@
 // The window's rules without a window: repeat waits, map points, box read-back.
-#include "app/window_logic.h"
+#include "document/window_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -131,65 +131,6 @@ TEST(MapPointTest, NudgeMovesOnePixelAndStopsAtTheFixedBounds) {
     EXPECT_FALSE(InsideNudgeBounds(0, 45));
     EXPECT_FALSE(InsideNudgeBounds(90, 90));
     EXPECT_TRUE(InsideNudgeBounds(0.5f, 89.5f));
-}
-
-TEST(BoxReadingTest, PlaceBoxesTakeTheLeadingNumberWithinTheWorld) {
-    const std::string huge(400, '9');  // beyond the range of a double
-    struct Case {
-        const char* text;
-        bool latitude;
-        std::optional<float> value;
-    };
-    const Case cases[] = {
-        {" 2.4", false, 2.4f},
-        {"120.30", false, 120.3f},
-        {"-180", false, -180.0f},
-        {"180", false, 180.0f},
-        {"180.01", false, std::nullopt},  // 180 deg 01 min
-        {"190", false, std::nullopt},
-        {"51,05", true, 51.0f},
-        {"abc", true, 0.0f},
-        {"", true, 0.0f},
-        {"90", true, 90.0f},
-        {"-90", true, -90.0f},
-        {"89.75", true, std::nullopt},  // 89 deg 75 min is beyond the pole
-        {"95", true, std::nullopt},
-        {"1e5", true, 1.0f},
-        {huge.c_str(), true, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "\"" << std::string(c.text).substr(0, 20) << "\"");
-        const BoxReading<float> reading =
-            c.latitude ? ReadLatitudeText(c.text) : ReadLongitudeText(c.text);
-        EXPECT_EQ(reading.Value, c.value);
-        EXPECT_EQ(reading.Reason.empty(), c.value.has_value()) << reading.Reason;
-    }
-    EXPECT_EQ(ReadLongitudeText("190").Reason, "190 lies beyond 180 degrees east or west");
-    EXPECT_EQ(ReadLatitudeText("-95.5").Reason, "-95.5 lies beyond 90 degrees north or south");
-}
-
-TEST(BoxReadingTest, ZoneIsWholeHoursWithinFourteen) {
-    struct Case {
-        const char* text;
-        std::optional<int> hours;
-    };
-    const Case cases[] = {
-        {"14", 14},
-        {"-14", -14},
-        {"13.5", 14},
-        {"-0.5", 0},
-        {"14.01", std::nullopt},
-        {"-15", std::nullopt},
-        {"1e400", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const BoxReading<int> reading = ReadZoneText(c.text);
-        EXPECT_EQ(reading.Value, c.hours);
-        EXPECT_EQ(reading.Reason.empty(), c.hours.has_value()) << reading.Reason;
-    }
-    EXPECT_EQ(ReadZoneText("-15").Reason, "-15 hours is not a time zone (-14 to 14)");
-    EXPECT_FALSE(ReadZoneText(std::string(400, '9')).Value);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "cli/output.h"
+#include "document/chart_text.h"
+
+#include "document/texts.h"
 
 #include <charconv>
 #include <cmath>
@@ -60,25 +62,29 @@ std::string Latin1ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string ChartText(const CliOptions& o, const ChartResult& chart, const AstroData& astro) {
-    const ChartInput in = ChartInputOf(o);
+std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+    const ChartInput& in = chart.Input;
     std::string out;
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line,
-                  "Chart for %02d/%02d/%04d %05.2f, zone %+d, longitude %s, latitude %s\n\n",
-                  in.Day, in.Month, in.Year, ClockTimeOf(o.Moment), o.ZoneHours,
-                  Number(o.Longitude).c_str(), Number(o.Latitude).c_str());
+                  "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
+                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute,
+                  OffsetLabel(document.OffsetSeconds).c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
     for (int i = 1; i <= kBodyCount; ++i) {
-        const BodyEntry& b = chart.Bodies[i];
+        const BodyEntry& b = chart.Result.Bodies[i];
         std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
                       astro.BodyNames[i].c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),
                       SignName(astro, b.Sign).c_str());
         out += line;
     }
-    out += "\nHouse cusps (Koch)\n";
+    out += "\nHouse cusps (";
+    out += HouseSystemName(chart.Positions.Houses);
+    out += ")\n";
     for (int k = 1; k <= kHouseCount; ++k) {
-        const HouseEntry& h = chart.Houses[k];
+        const HouseEntry& h = chart.Result.Houses[k];
         std::snprintf(line, sizeof line, "%2d  %s  %s\n", k,
                       Latin1ToUtf8(h.PositionText.View()).c_str(), SignName(astro, h.Sign).c_str());
         out += line;
@@ -86,33 +92,56 @@ std::string ChartText(const CliOptions& o, const ChartResult& chart, const Astro
     return out;
 }
 
-std::string ChartJson(const CliOptions& o, const ChartResult& chart, const AstroData& astro) {
-    const ChartInput in = ChartInputOf(o);
-    const ChartTime t = ComputeChartTime(in);
+std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+    const ChartInput& in = chart.Input;
+    const ChartTime& t = chart.Positions.Time;
+    const double offsetHours = document.OffsetSeconds / 3600.0;
+    // ZoneHours stays a whole number where the offset is one, as it always was.
+    const std::string zoneHours = document.OffsetSeconds % 3600 == 0
+                                      ? std::to_string(document.OffsetSeconds / 3600)
+                                      : Number(offsetHours);
+    const std::string offsetMinutes = document.OffsetSeconds % 60 == 0
+                                          ? std::to_string(document.OffsetSeconds / 60)
+                                          : Number(document.OffsetSeconds / 60.0);
     std::string out = "{\"input\":{";
     out += "\"Day\":" + std::to_string(in.Day) + ",\"Month\":" + std::to_string(in.Month) +
-           ",\"Year\":" + std::to_string(in.Year) + ",\"ClockTime\":" + Number(ClockTimeOf(o.Moment)) +
-           ",\"ExtraOffset\":0" + ",\"ZoneHours\":" + std::to_string(o.ZoneHours) +
-           ",\"PlaceLongitude\":" + Number(o.Longitude) +
-           ",\"PlaceLatitude\":" + Number(o.Latitude) + "},\n";
+           ",\"Year\":" + std::to_string(in.Year) +
+           ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
+           ",\"ZoneHours\":" + zoneHours +
+           ",\"PlaceLongitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
+           ",\"PlaceLatitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
+           ",\"OffsetMinutes\":" + offsetMinutes +
+           ",\"LongitudeDegrees\":" + Number(in.LongitudeDegrees) +
+           ",\"LatitudeDegrees\":" + Number(in.LatitudeDegrees) + "},\n";
+    out += " \"ephemeris\":" + Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
+           ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
     out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +
            ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) + ",\"LST\":" + Number(t.LST) +
            ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
            ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) + "},\n";
     out += " \"bodies\":[";
+    const bool precise = document.Ephemeris == EphemerisChoice::Precise;
     for (int i = 1; i <= kBodyCount; ++i) {
-        const BodyEntry& b = chart.Bodies[i];
+        const BodyEntry& b = chart.Result.Bodies[i];
+        const BodyPosition& p = chart.Positions.Bodies[i];
         out += i == 1 ? "\n  " : ",\n  ";
         out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(astro.BodyNames[i]) +
                ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
                ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
                ",\"PositionText\":" + Quote(b.PositionText.View()) +
                ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
-               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) + "}";
+               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ);
+        if (precise) {
+            out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
+                   ",\"source\":" + Quote(SourceName(p.Source));
+        }
+        out += "}";
     }
     out += "],\n \"houses\":[";
     for (int k = 1; k <= kHouseCount; ++k) {
-        const HouseEntry& h = chart.Houses[k];
+        const HouseEntry& h = chart.Result.Houses[k];
         out += k == 1 ? "\n  " : ",\n  ";
         out += "{\"index\":" + std::to_string(k) +
                ",\"OppositeLongitude\":" + Number(h.OppositeLongitude) +

@@ -1,18 +1,11 @@
 #pragma once
-// The window's rules that need no window: the repeat timing of held buttons, the
-// conversions between a place and a point of the world map, and the read-back of the
-// place and time-zone boxes.
+// The window's rules that need no window: the repeat timing of held buttons and the
+// conversions between a place and a point of the world map.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zv {
-
-// The place and zone of a new chart: 2 deg 40 min east, 51 deg 05 min north, zone +1.
-inline constexpr float kStartLongitude = 2.4f;
-inline constexpr float kStartLatitude = 51.05f;
-inline constexpr int kStartZoneHours = 1;
 
 // Held buttons wait this long for the second step: the yields counted in 0.375 s.
 inline constexpr long long kRepeatDelayNs = 375'000'000;
@@ -63,36 +56,27 @@ struct PlaceTexts {
 };
 PlaceTexts MapPointToPlace(float x, float y);
 
-// Where a place lies on the map (the box values taken as decimal numbers, so 51.05 is
-// 51.05 here): x = longitude / 2 + 90, y = 45 - latitude / 2, in single precision.
-float MapXOfLongitude(float longitude);
-float MapYOfLatitude(float latitude);
+// Where a place lies on the map: x = longitude / 2 + 90, y = 45 - latitude / 2, in
+// decimal degrees. (A nudge starts from the box's number instead: see NudgeStart.)
+double MapXOfLongitude(double longitude);
+double MapYOfLatitude(double latitude);
+
+// The map point a nudge starts from: the boxes' leading numbers taken as they stand, so
+// that 2.4 (2 deg 40 min) gives x = 91.2 and the first nudge east writes 4.
+struct MapPoint {
+    float X;
+    float Y;
+};
+MapPoint NudgeStart(std::string_view longitudeText, std::string_view latitudeText);
 
 // The pixel column and row of the cross-hair lines for a map point: the nearest,
 // halves to even, kept on the map so that a place on the edge shows on the edge.
-int CrossHairColumn(float x);
-int CrossHairRow(float y);
+int CrossHairColumn(double x);
+int CrossHairRow(double y);
 
 // One nudge of the map point by button index: 0 left, 1 right, 2 up, 3 down.
 void NudgeMapPoint(int index, float& a, float& b);
 // Whether a nudged point lies strictly inside the map (0 < a < 180, 0 < b < 90).
 bool InsideNudgeBounds(float a, float b);
-
-// A box value as the chart may take it, or why not.
-template <typename T>
-struct BoxReading {
-    std::optional<T> Value;
-    std::string Reason;
-};
-
-// The longitude or latitude box (degrees.minutes, read with LeadingNumber). Not accepted:
-// a value too large to be a number, and a place beyond 180 degrees east or west or
-// 90 degrees north or south once its minutes are counted (89.75 is 90 deg 15 min).
-BoxReading<float> ReadLongitudeText(std::string_view text);
-BoxReading<float> ReadLatitudeText(std::string_view text);
-
-// The time-zone box: LeadingNumber in hours, -14 to 14, rounded to a whole hour with
-// halves to even (5.5 gives 6, 4.5 gives 4).
-BoxReading<int> ReadZoneText(std::string_view text);
 
 }  // namespace zv

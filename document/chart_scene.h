@@ -1,10 +1,12 @@
 #pragma once
-// The part of the window right of its controls, drawn without a window: the positions
-// table and the wheel over the backdrop, as the window shows them.
+// The picture of a chart as the window shows it right of its controls: the positions table
+// and the wheel over the backdrop. The window shows the scene's pictures; the companion,
+// the golden tests and the animations compose them into one picture.
 
 #include <cstdint>
 
 #include "data/reference.h"
+#include "document/chart_document.h"
 #include "ephemeris/chart.h"
 #include "platform/surface.h"
 #include "render/glyph_sheet.h"
@@ -22,36 +24,44 @@ inline constexpr int kRadixLeft = 304;
 inline constexpr int kRadixSize = 330;
 inline constexpr int kChartPictureWidth = kRadixLeft + kRadixSize - kPositionsLeft;  // 443
 
-// The wheel's settings at start-up: Ascendant/MC and aspects on, houses off, turning
-// zodiac, variant radii; font Arial 6 points.
-RadixOptions StartUpRadixOptions();
+// The wheel's settings for display options, with the wheel's size; the font is the scene's.
+RadixOptions RadixOptionsOf(const DisplayOptions& options);
 
 // Everything a drawing of the panels reads besides the chart, made once: the backdrop
 // (drawn a little wider than the window, so that the wheel's last columns have it too),
 // the glyph sheet and the fonts.
 class ChartScene {
-public:
+  public:
+    // The reference data must outlive the scene. The same seed gives the same specks.
     ChartScene(const ReferenceData& data, std::uint32_t seed);
 
-    RadixOptions Options;
-    FontSpec PosFont;
+    // The wheel, the table, or both, into their pictures.
+    void DrawRadix(const ChartResult& chart, const DisplayOptions& options);
+    void DrawPositions(const ChartResult& chart);
+    void Draw(const ChartResult& chart, const DisplayOptions& options);
 
-    // Draws both panels into their pictures.
-    void Draw(const ChartResult& chart);
     // The table and the wheel over the backdrop, 443 x 330, as the window shows them.
     Surface Compose() const;
 
+    // The window's kept image: backdrop and title, 634 x 330.
+    const Surface& WindowImage() const { return windowImage_; }
     const Surface& Positions() const { return positions_; }
     const Surface& Radix() const { return radix_; }
     const GlyphSheet& Sheet() const { return sheet_; }
+    // The settings of the last wheel drawn, with its font.
+    const RadixOptions& Options() const { return options_; }
+    const FontSpec& PosFont() const { return posFont_; }
+    PanelSources Sources() const { return {&windowImage_, &sheet_, &data_.Astro}; }
 
-private:
+  private:
     const ReferenceData& data_;
     Surface windowImage_;
     Surface tile_;
     GlyphSheet sheet_;
     Surface positions_;
     Surface radix_;
+    RadixOptions options_;
+    FontSpec posFont_;
 };
 
 }  // namespace zv

@@ -1,0 +1,32 @@
+#pragma once
+// A document's chart: what went into the ephemeris, what came out of it, and the display
+// record the wheel and the table draw; and the ephemerides that compute it.
+
+#include "data/reference.h"
+#include "document/chart_document.h"
+#include "ephemeris/ephemeris.h"
+
+namespace zv {
+
+struct Chart {
+    ChartInput Input;
+    ChartPositions Positions;
+    ChartResult Result;
+};
+
+// The ephemerides a document can choose from, made once from the reference data (which
+// must outlive them).
+class Ephemerides {
+  public:
+    explicit Ephemerides(const ReferenceData& data);
+
+    // The document's chart, computed afresh into out.
+    void Compute(const ChartDocument& document, Chart& out) const;
+    // The ephemeris that computes a choice.
+    const Ephemeris& Of(EphemerisChoice choice) const;
+
+  private:
+    ElementModel model_;
+};
+
+}  // namespace zv

@@ -1,0 +1,48 @@
+#pragma once
+// The chart a user works on, in plain units: the moment as the local clock shows it, the
+// zone, the place, what the wheel shows and which ephemeris computes it. The window and the
+// companion each hold one; everything they show is computed and drawn from it.
+
+#include <cstdint>
+
+#include "ephemeris/chart.h"
+#include "platform/datetime.h"
+
+namespace zv {
+
+// The place of a new chart: 2 deg 40 min east, 51 deg 05 min north.
+inline constexpr double kStartLongitude = 2 + 40 / 60.0;
+inline constexpr double kStartLatitude = 51 + 5 / 60.0;
+
+// What the wheel shows; the menu's check marks.
+struct DisplayOptions {
+    bool AscMc = true;         // the Ascendant and MC glyphs and axes
+    bool Houses = false;       // house lines and numbers
+    bool Aspects = true;       // aspect lines
+    bool FixedZodiac = false;  // 0 degrees of the first sign on the right, not the Ascendant left
+    bool VariantRadii = true;  // close bodies moved inwards; false: one common radius
+
+    friend bool operator==(const DisplayOptions&, const DisplayOptions&) = default;
+};
+
+enum class EphemerisChoice : unsigned char {
+    Model,    // the program's orbital-element model
+    Precise,  // the Swiss Ephemeris
+};
+
+struct ChartDocument {
+    DateTime Local{1990, 3, 21, 12, 0};  // local civil date and clock time, to the minute
+    std::int32_t OffsetSeconds = 3600;   // local time minus universal time, seconds
+    double LongitudeDegrees = kStartLongitude;  // decimal degrees, east positive
+    double LatitudeDegrees = kStartLatitude;    // decimal degrees, north positive
+    DisplayOptions Options;
+    EphemerisChoice Ephemeris = EphemerisChoice::Model;
+};
+
+// A new chart: the local clock's moment and offset now, the start place, the start options.
+ChartDocument StartDocument(const LocalClock& now);
+
+// The moment and place as every ephemeris takes them.
+ChartInput InputOf(const ChartDocument& document);
+
+}  // namespace zv

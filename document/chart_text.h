@@ -1,0 +1,22 @@
+#pragma once
+// A document's chart as text: a table for people, one JSON object for programs.
+
+#include <string>
+#include <string_view>
+
+#include "data/astro.h"
+#include "document/chart.h"
+
+namespace zv {
+
+// A table like the positions panel (mark, body, position, sign) and the twelve cusps.
+std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro);
+
+// One JSON object, UTF-8: the input as typed and in plain units, the derived time values,
+// the bodies and the houses. Numbers are the shortest texts that read back the same.
+std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro);
+
+// A Latin-1 text as UTF-8.
+std::string Latin1ToUtf8(std::string_view text);
+
+}  // namespace zv
