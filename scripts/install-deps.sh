@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev
+  tzdata
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,23 @@ TEST(Companion, ZoneWithMinutes) {
     EXPECT_EQ(chart["derived"]["UT"].get<double>(), 12 - 5.5);
     EXPECT_EQ(chart["input"]["OffsetMinutes"].get<int>(), 330);
     EXPECT_EQ(chart["input"]["ZoneHours"].get<double>(), 5.5);
+}
+
+// The chart of now is the chart of this moment, whatever zone the system's clock keeps: the
+// default zone is the system's own offset now.
+TEST(Companion, ChartOfNowIsNowInTheSystemsZone) {
+    for (const char* zone : {"UTC", "Asia/Kolkata", "America/New_York", "Pacific/Chatham"}) {
+        SCOPED_TRACE(zone);
+        const double before = static_cast<double>(std::time(nullptr));
+        const auto r = testing::RunProcess(kProgram, {"--json"}, {std::string("TZ=") + zone});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const auto chart = nlohmann::json::parse(r.Out);
+        // Days since 1950 January 1, 0h UT, 7305 days before 1970.
+        const double expected = before / 86400 + 7305;
+        // The clock is read to the minute, seconds dropped.
+        EXPECT_NEAR(chart["derived"]["days"].get<double>(), expected - 30 / 86400.0, 31 / 86400.0 + 2e-4)
+            << r.Out.substr(0, 200);
+    }
 }
 
 TEST(Companion, PlainTableLikeThePositionsPanel) {

@@ -20,7 +20,9 @@ struct ProcessResult {
     std::string Err;
 };
 
-inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
+// environment: NAME=value entries set for the program on top of this process's own.
+inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                                const std::vector<std::string>& environment = {}) {
     ProcessResult result;
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
@@ -37,8 +39,22 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) {
+        const std::string entry = *v;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& e : environment) replaced |= e.substr(0, e.find('=')) == name;
+        if (!replaced) variables.push_back(entry);
+    }
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
