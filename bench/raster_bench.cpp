@@ -58,8 +58,8 @@ void BM_SetupGlyphSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_SetupGlyphSheet)->Unit(benchmark::kMillisecond);
 
-// Both sheets as at start-up: the sign face is found through fontconfig, opened and every
-// sign rendered afresh (fontconfig's own set-up, once per process, is not repeated).
+// Both sheets as at start-up: the sign face is found among the program's own fonts, opened and
+// every sign rendered afresh (fontconfig is not asked).
 void BM_SetupGlyphSheetColdFonts(benchmark::State& state) {
     GlyphSheet sheet;
     for (auto _ : state) {

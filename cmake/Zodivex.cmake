@@ -42,6 +42,22 @@ function(zodivex_add_test name)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 120)
 endfunction()
 
+# zodivex_test_without_system_fonts(<name> LABELS <label> [FILTER <gtest filter>])
+# Registers the tests of the test program <name> (those FILTER selects) once more, as
+# NoSystemFonts.<test>, with fontconfig seeing no font of the machine: whatever they draw comes
+# from the program's own fonts.
+function(zodivex_test_without_system_fonts name)
+  cmake_parse_arguments(ARG "" "LABELS;FILTER" "" ${ARGN})
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "NoSystemFonts." ${filter}
+    PROPERTIES LABELS ${ARG_LABELS}
+      ENVIRONMENT "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/no_system_fonts.conf"
+    DISCOVERY_TIMEOUT 120)
+endfunction()
+
 # zodivex_add_bench(<name> SOURCES ... [LIBS ...])
 function(zodivex_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

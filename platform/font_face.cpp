@@ -6,13 +6,17 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/program_folder.h"
 
 namespace zv {
 namespace {
@@ -40,6 +44,76 @@ bool IsSymbolRequest(const FontSpec& spec) {
     return spec.CharSet == SYMBOL_CHARSET || Lower(spec.FaceName) == "wingdings";
 }
 
+// The program's own font files, in the font folder.
+struct ProgramFile {
+    const char* Family;  // as the file names it
+    bool Bold;
+    bool Italic;
+    const char* File;
+    const char* Package;  // the Debian package with the same file
+};
+
+constexpr ProgramFile kProgramFiles[] = {
+    {"Liberation Sans", false, false, "LiberationSans-Regular.ttf", "fonts-liberation2"},
+    {"Liberation Sans", true, false, "LiberationSans-Bold.ttf", "fonts-liberation2"},
+    {"Liberation Mono", true, false, "LiberationMono-Bold.ttf", "fonts-liberation2"},
+    {"Liberation Serif", false, false, "LiberationSerif-Regular.ttf", "fonts-liberation2"},
+    {"DejaVu Sans", false, false, "DejaVuSans.ttf", "fonts-dejavu-core"},
+};
+
+// The families the drawing code asks for (in lower case), the program's family that serves
+// each, and what the program draws with it.
+struct ProgramName {
+    const char* Asked;
+    const char* Family;
+    const char* Use;  // nullptr: a family name read back from a chosen face
+};
+
+constexpr ProgramName kSignName = {"wingdings", "DejaVu Sans", "sign glyphs"};
+constexpr ProgramName kProgramNames[] = {
+    {"arial", "Liberation Sans", "the wheel's texts"},
+    {"ms sans serif", "Liberation Sans", "the window's texts"},
+    {"courier new", "Liberation Mono", "position texts"},
+    {"times new roman", "Liberation Serif", "the title's letters"},
+    kSignName,
+    {"liberation sans", "Liberation Sans", nullptr},
+    {"liberation mono", "Liberation Mono", nullptr},
+    {"liberation serif", "Liberation Serif", nullptr},
+    {"dejavu sans", "DejaVu Sans", nullptr},
+};
+
+const ProgramName* ProgramNameOf(const std::string& lowerFamily, bool symbol) {
+    if (symbol) return &kSignName;
+    for (const ProgramName& name : kProgramNames)
+        if (lowerFamily == name.Asked) return &name;
+    return nullptr;
+}
+
+// The program's file that serves a family in a style: the style itself, else one that the
+// style can be made from by slanting or emboldening (the nearest); nullptr when none can.
+const ProgramFile* ProgramFileFor(const char* family, bool bold, bool italic) {
+    const ProgramFile* best = nullptr;
+    int bestDistance = 3;
+    for (const ProgramFile& file : kProgramFiles) {
+        if (std::strcmp(file.Family, family) != 0) continue;
+        if ((file.Bold && !bold) || (file.Italic && !italic)) continue;
+        const int distance = (file.Bold != bold) + (file.Italic != italic);
+        if (distance < bestDistance) best = &file, bestDistance = distance;
+    }
+    return best;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Only a regular file is handed to FreeType: a FIFO would block the drawing for ever.
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // A font file as fontconfig chose it for a family, weight and slant.
 struct Resolved {
     std::string File;
@@ -56,14 +130,27 @@ struct OpenFace {
     }
 };
 
+// A family in one style as it is served: the open file and what FreeType must add to it.
+struct Choice {
+    FT_Face Face = nullptr;  // nullptr: nothing serves it
+    std::string File;
+    bool SynthBold = false;
+    bool SynthItalic = false;
+};
+
 struct FontCache {
     FT_Library Library = nullptr;
+    bool Broken = false;  // FreeType failed to start: no text at all
+    // fontconfig starts on the first request that the program's own fonts do not serve.
     FcConfig* Config = nullptr;
-    bool Broken = false;  // FreeType or fontconfig failed to start: no text at all
+    bool ConfigFailed = false;
+    std::string Folder;  // of the program's fonts; empty: the default
     unsigned Generation = 1;
     std::unordered_map<std::string, Resolved> Resolutions;
     std::unordered_map<std::string, std::unique_ptr<OpenFace>> Files;
+    std::unordered_map<std::string, Choice> Choices;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> Faces;
+    std::vector<FontProblem> Problems;
 
     bool Start() {
         if (Library || Broken) return !Broken;
@@ -72,9 +159,15 @@ struct FontCache {
             Broken = true;
             return false;
         }
-        Config = FcInitLoadConfigAndFonts();
-        if (!Config) Broken = true;
-        return !Broken;
+        return true;
+    }
+
+    FcConfig* Fontconfig() {
+        if (!Config && !ConfigFailed) {
+            Config = FcInitLoadConfigAndFonts();
+            ConfigFailed = Config == nullptr;
+        }
+        return Config;
     }
 };
 
@@ -117,6 +210,8 @@ bool Resolve(FontCache& cache, const std::string& family, bool bold, bool italic
         out = it->second;
         return true;
     }
+    FcConfig* config = cache.Fontconfig();
+    if (!config) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     const std::string asked = symbol ? "DejaVu Sans" : (family.empty() ? "sans-serif" : family);
@@ -130,20 +225,20 @@ bool Resolve(FontCache& cache, const std::string& family, bool bold, bool italic
         for (int i = 0; i < kZodiacSignCount; ++i) FcCharSetAddChar(signs, kFirstZodiacSign + i);
         FcPatternAddCharSet(pattern, FC_CHARSET, signs);
     }
-    FcConfigSubstitute(cache.Config, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     bool found = false;
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(cache.Config, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         if (!symbol || FcHasZodiac(match)) found = ResolvedOf(match, bold, italic, out);
         FcPatternDestroy(match);
     }
     if (!found && symbol) {
         // The best match lacks the signs: take the best font that has them.
-        if (FcFontSet* fonts = FcFontSort(cache.Config, pattern, FcFalse, nullptr, &result)) {
+        if (FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
             for (int i = 0; i < fonts->nfont && !found; ++i) {
-                FcPattern* font = FcFontRenderPrepare(cache.Config, pattern, fonts->fonts[i]);
+                FcPattern* font = FcFontRenderPrepare(config, pattern, fonts->fonts[i]);
                 if (!font) continue;
                 if (FcHasZodiac(font)) found = ResolvedOf(font, bold, italic, out);
                 FcPatternDestroy(font);
@@ -157,11 +252,11 @@ bool Resolve(FontCache& cache, const std::string& family, bool bold, bool italic
     return found;
 }
 
-FT_Face OpenFile(FontCache& cache, const Resolved& resolved) {
-    const std::string key = resolved.File + "#" + std::to_string(resolved.Index);
+FT_Face OpenFile(FontCache& cache, const std::string& file, int index) {
+    const std::string key = file + "#" + std::to_string(index);
     if (auto it = cache.Files.find(key); it != cache.Files.end()) return it->second->Face;
     auto open = std::make_unique<OpenFace>();
-    if (FT_New_Face(cache.Library, resolved.File.c_str(), resolved.Index, &open->Face) != 0) {
+    if (FT_New_Face(cache.Library, file.c_str(), index, &open->Face) != 0) {
         open->Face = nullptr;
         return nullptr;
     }
@@ -170,6 +265,103 @@ FT_Face OpenFile(FontCache& cache, const Resolved& resolved) {
     FT_Face face = open->Face;
     cache.Files.emplace(key, std::move(open));
     return face;
+}
+
+bool HasZodiac(FT_Face face) {
+    for (int i = 0; i < kZodiacSignCount; ++i)
+        if (FT_Get_Char_Index(face, kFirstZodiacSign + i) == 0) return false;
+    return true;
+}
+
+std::string FolderOf(const FontCache& cache) {
+    if (!cache.Folder.empty()) return cache.Folder;
+    return AppFolderOf(ProgramFolder()) + "/fonts";
+}
+
+std::string StyleOf(bool bold, bool italic) {
+    if (bold && italic) return " bold italic";
+    if (bold) return " bold";
+    if (italic) return " italic";
+    return "";
+}
+
+// The line that tells a person what is wrong with a face and what it costs the picture.
+std::string ProblemMessage(const std::string& face, bool bold, bool italic, bool symbol,
+                           const std::string& standIn, const std::string& cause, const char* use) {
+    const std::string asked = "\"" + face + "\"" + StyleOf(bold, italic);
+    std::string line;
+    if (!standIn.empty())
+        line = asked + " is drawn in \"" + standIn + "\"";
+    else
+        line = std::string(symbol ? "no font with the zodiac signs for " : "no font for ") + asked;
+    line += " (" + cause + ")";
+    if (use)
+        line += std::string(": ") + use + (standIn.empty() ? " are not drawn" : " look different");
+    else
+        line += standIn.empty() ? ": texts in it are not drawn" : ": texts in it look different";
+    return line;
+}
+
+// The face for a family in one style: the program's own file when it has one for it, else
+// what fontconfig finds. A face of the program that ends up served by another family, or by
+// nothing, and any family that nothing serves, is recorded as a problem.
+const Choice& Choose(FontCache& cache, const std::string& family, bool bold, bool italic,
+                     bool symbol) {
+    const std::string lower = Lower(family);
+    const std::string key =
+        lower + (bold ? "|b" : "|r") + (italic ? "i" : "u") + (symbol ? "s" : "a");
+    if (auto it = cache.Choices.find(key); it != cache.Choices.end()) return it->second;
+    Choice choice;
+
+    const ProgramName* name = ProgramNameOf(lower, symbol);
+    const ProgramFile* own = name ? ProgramFileFor(name->Family, bold, italic) : nullptr;
+    std::string cause;
+    if (own) {
+        const std::string path = FolderOf(cache) + "/" + own->File;
+        FT_Face face = nullptr;
+        if (!Exists(path))
+            cause = "is missing";
+        else if (!IsRegularFile(path))
+            cause = "is not a regular file";
+        else if (!(face = OpenFile(cache, path, 0)))
+            cause = "is not a font that can be read";
+        else if (symbol && !HasZodiac(face))
+            cause = "has no zodiac signs";
+        if (cause.empty()) {
+            choice.Face = face;
+            choice.File = path;
+            choice.SynthBold = bold && !own->Bold;
+            choice.SynthItalic = italic && !own->Italic;
+        } else {
+            cause = "the program's own " + path + " " + cause + "; Debian package " + own->Package +
+                    " provides it";
+        }
+    }
+    if (!choice.Face) {
+        Resolved resolved;
+        if (Resolve(cache, family, bold, italic, symbol, resolved)) {
+            choice.Face = OpenFile(cache, resolved.File, resolved.Index);
+            choice.File = resolved.File;
+            choice.SynthBold = resolved.SynthBold;
+            choice.SynthItalic = resolved.SynthItalic;
+        }
+        const std::string servedBy =
+            choice.Face && choice.Face->family_name ? choice.Face->family_name : "";
+        const bool meant = own && Lower(servedBy) == Lower(own->Family);
+        if (!choice.Face && cause.empty())
+            cause = cache.Fontconfig() ? "fontconfig finds none" : "fontconfig does not start";
+        if ((own && !meant) || !choice.Face) {
+            FontProblem problem;
+            problem.Face = family;
+            problem.Bold = bold;
+            problem.Italic = italic;
+            problem.StandIn = choice.Face ? servedBy : "";
+            problem.Message = ProblemMessage(family, bold, italic, symbol, problem.StandIn, cause,
+                                             own ? name->Use : nullptr);
+            cache.Problems.push_back(std::move(problem));
+        }
+    }
+    return cache.Choices.emplace(key, std::move(choice)).first->second;
 }
 
 long Scale(long units, int em, int unitsPerEm) {
@@ -418,11 +610,10 @@ const FontFace* FindUncached(const FontSpec& spec) {
     key += mono ? 'm' : 'g';
     if (auto it = cache.Faces.find(key); it != cache.Faces.end()) return it->second.get();
 
-    // A request the system cannot serve is remembered too, so that it costs one look-up the next
+    // A request that nothing serves is remembered too, so that it costs one look-up the next
     // time as well.
-    Resolved resolved;
-    FT_Face face = nullptr;
-    if (Resolve(cache, family, bold, italic, symbol, resolved)) face = OpenFile(cache, resolved);
+    const Choice& choice = Choose(cache, family, bold, italic, symbol);
+    FT_Face face = choice.Face;
     if (!face) {
         cache.Faces.emplace(std::move(key), nullptr);
         return nullptr;
@@ -432,8 +623,8 @@ const FontFace* FindUncached(const FontSpec& spec) {
     impl->Face = face;
     impl->Mono = mono;
     impl->Symbol = symbol;
-    impl->SynthBold = resolved.SynthBold;
-    impl->SynthItalic = resolved.SynthItalic;
+    impl->SynthBold = choice.SynthBold;
+    impl->SynthItalic = choice.SynthItalic;
     if (FT_New_Size(face, &impl->Size) != 0) {
         impl->Size = nullptr;
         cache.Faces.emplace(std::move(key), nullptr);
@@ -447,8 +638,7 @@ const FontFace* FindUncached(const FontSpec& spec) {
 
     auto made = std::make_unique<FontFace>(impl.release());
     FontFaceMaker::Fill(*made, MetricOf(face, pixels, bold, italic, symbol),
-                        face->family_name ? face->family_name : family, resolved.File, pixels,
-                        !mono);
+                        face->family_name ? face->family_name : family, choice.File, pixels, !mono);
     const FontFace* result = made.get();
     cache.Faces.emplace(std::move(key), std::move(made));
     return result;
@@ -458,9 +648,59 @@ const FontFace* FindUncached(const FontSpec& spec) {
 void ClearFontFaces() {
     FontCache& cache = Cache();
     cache.Faces.clear();
+    cache.Choices.clear();
     cache.Files.clear();
     cache.Resolutions.clear();
+    cache.Problems.clear();
+    // fontconfig reads its configuration and the installed fonts again on next use.
+    if (cache.Config) FcConfigDestroy(cache.Config);
+    cache.Config = nullptr;
+    cache.ConfigFailed = false;
     ++cache.Generation;
+}
+
+std::string FontFolder() {
+    return FolderOf(Cache());
+}
+
+void SetFontFolder(const std::string& folder) {
+    Cache().Folder = folder.empty() ? std::string() : AppFolderOf(folder);
+    ClearFontFaces();
+}
+
+std::vector<std::string> ProgramFontFiles() {
+    const std::string folder = FontFolder();
+    std::vector<std::string> files;
+    for (const ProgramFile& file : kProgramFiles) {
+        const std::string path = folder + "/" + file.File;
+        if (IsRegularFile(path)) files.push_back(path);
+    }
+    return files;
+}
+
+std::vector<FontProblem> FontProblems() {
+    return Cache().Problems;
+}
+
+std::vector<FontProblem> CheckProgramFonts() {
+    const struct {
+        const char* Face;
+        bool Bold;
+        std::uint8_t CharSet;
+    } drawn[] = {
+        {"Arial", false, ANSI_CHARSET},           {"Courier New", true, ANSI_CHARSET},
+        {"Times New roman", false, ANSI_CHARSET}, {"WingDings", false, SYMBOL_CHARSET},
+        {"MS Sans Serif", false, ANSI_CHARSET},   {"MS Sans Serif", true, ANSI_CHARSET},
+    };
+    for (const auto& d : drawn) {
+        FontSpec spec;
+        std::snprintf(spec.FaceName, sizeof spec.FaceName, "%s", d.Face);
+        spec.PointSize = 10;
+        spec.Weight = d.Bold ? FW_BOLD : FW_NORMAL;
+        spec.CharSet = d.CharSet;
+        FindFontFace(spec);
+    }
+    return FontProblems();
 }
 
 }  // namespace zv

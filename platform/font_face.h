@@ -1,12 +1,19 @@
 #pragma once
-// Faces of the system's fonts at one pixel size, rendered by FreeType, found by fontconfig and
-// kept for the whole run: creating the same font again costs one table look-up, and every
-// character is rendered once.
+// Faces at one pixel size, rendered by FreeType and kept for the whole run: creating the same
+// font again costs one table look-up, and every character is rendered once.
 //
-// A request names a family as a drawing program would ("Arial", "Courier New"); fontconfig
-// picks the installed face it maps to (its metric twin, or its own fallback). The family
+// A request names a family as a drawing program would ("Arial", "Courier New"). The program's
+// own fonts serve its faces first, by a fixed table, from the font folder (fonts/ of the data
+// folder): Liberation Sans for "Arial" and "MS Sans Serif", Liberation Mono Bold for "Courier
+// New" bold, Liberation Serif for "Times New roman", DejaVu Sans for "WingDings"; a bold or
+// italic they lack is emboldened or slanted from the upright face. Only when the file is not
+// there, for a style that cannot be made from them, and for any other family, fontconfig picks
+// the installed face the family maps to (its metric twin, or its own fallback). The family
 // "WingDings", and any request of the symbol character set, is served by a face that has the
-// zodiac signs U+2648 to U+2653 (DejaVu Sans here), with codes 94 to 105 mapped onto them.
+// zodiac signs U+2648 to U+2653, with codes 94 to 105 mapped onto them.
+//
+// A face of the program that cannot be served as meant is a FontProblem: drawing goes on with
+// the face that stands in, or without text in that font.
 
 #include <array>
 #include <cstdint>
@@ -76,7 +83,34 @@ int RequestedEmPixels(const FontSpec& spec);
 // codes 94 to 105 in the symbol set.
 char32_t CharacterOf(unsigned char code, bool symbolSet);
 
-// Drops every cached face, as for a cold start; live Fonts find theirs again on next use.
+// Drops every cached face and the problems met, and has fontconfig read its configuration
+// again, as for a cold start; live Fonts find theirs again on next use.
 void ClearFontFaces();
+
+// The folder of the program's own fonts: ProgramFolder() + "/fonts", or what SetFontFolder set.
+std::string FontFolder();
+// Takes the program's fonts from folder from now on; "" returns to the default. Drops every
+// cached face (ClearFontFaces).
+void SetFontFolder(const std::string& folder);
+
+// The program's own font files that lie in the font folder, as full paths: what a window
+// toolkit loads as its application fonts so that its texts use the same faces.
+std::vector<std::string> ProgramFontFiles();
+
+// A face that was asked for and could not be served as the program means it.
+struct FontProblem {
+    std::string Face;  // the family asked for, as the drawing code named it
+    bool Bold = false;
+    bool Italic = false;
+    std::string StandIn;  // the family that draws instead; empty when that text is not drawn
+    std::string Message;  // one line for a person: the face, what is missing, what provides it
+};
+
+// The problems met since the start (or the last ClearFontFaces), each once, in the order met.
+std::vector<FontProblem> FontProblems();
+
+// Asks for every face the program draws with, in the styles it draws them, so that the
+// problems are known before anything is drawn; returns FontProblems().
+std::vector<FontProblem> CheckProgramFonts();
 
 }  // namespace zv

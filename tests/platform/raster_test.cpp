@@ -543,27 +543,33 @@ FontSpec Spec(const char* face, float points, int weight = FW_NORMAL, std::uint8
     return spec;
 }
 
-TEST_F(Raster, FacesResolveToTheirInstalledTwins) {
+TEST_F(Raster, FacesResolveToTheProgramsOwnFonts) {
     struct Case {
         const char* asked;
+        int weight;
         const char* chosen;  // nullptr: whatever the system falls back to
-    } cases[] = {{"Arial", "Liberation Sans"},
-                 {"Courier New", "Liberation Mono"},
-                 {"Times New roman", "Liberation Serif"},
-                 {"WingDings", "DejaVu Sans"},
-                 {"MS Sans Serif", nullptr},
-                 {"No Such Face 123", nullptr}};
+        const char* file;    // of the program's own fonts
+    } cases[] = {{"Arial", FW_NORMAL, "Liberation Sans", "LiberationSans-Regular.ttf"},
+                 {"Courier New", FW_BOLD, "Liberation Mono", "LiberationMono-Bold.ttf"},
+                 {"Times New roman", FW_NORMAL, "Liberation Serif", "LiberationSerif-Regular.ttf"},
+                 {"WingDings", FW_NORMAL, "DejaVu Sans", "DejaVuSans.ttf"},
+                 {"MS Sans Serif", FW_NORMAL, "Liberation Sans", "LiberationSans-Regular.ttf"},
+                 {"MS Sans Serif", FW_BOLD, "Liberation Sans", "LiberationSans-Bold.ttf"},
+                 {"liberation SANS", FW_NORMAL, "Liberation Sans", "LiberationSans-Regular.ttf"},
+                 {"No Such Face 123", FW_NORMAL, nullptr, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         Surface s(1, 1);
         Dc dc(s);
-        Font font = CreateFontIndirectA(Spec(c.asked, 10));
+        Font font = CreateFontIndirectA(Spec(c.asked, 10, c.weight));
         SelectObject(dc, font);
         char name[33];
         const int copied = GetTextFaceA(dc, 32, name);
         EXPECT_GT(copied, 1);
         if (c.chosen) {
             EXPECT_STREQ(name, c.chosen);
+            ASSERT_NE(font.Face(), nullptr);
+            EXPECT_EQ(font.Face()->File(), FontFolder() + "/" + c.file);
         }
         TextMetric m;
         EXPECT_TRUE(GetTextMetricsA(dc, &m));

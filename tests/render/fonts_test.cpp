@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/font_face.h"
 #include "platform/raster.h"
 #include "render/palette.h"
 
@@ -84,6 +85,14 @@ TEST(FontRecord, ItalicAndUnusableSizesStillGiveAFont) {
     FontSpec spec;
     MakeFontSpec(picture, spec, "Arial", 10, false, true);
     EXPECT_NE(spec.Italic, 0);
+    EXPECT_STREQ(spec.FaceName, "Liberation Sans");
+    Font italic = CreateFontIndirectA(spec);
+    ASSERT_NE(italic.Face(), nullptr);
+    EXPECT_EQ(italic.Face()->File(), FontFolder() + "/LiberationSans-Regular.ttf")
+        << "slanted from the program's own upright face";
+    FontSpec upright = spec;
+    upright.Italic = 0;
+    EXPECT_NE(Written(spec, "l"), Written(upright, "l"));
     for (const float size : {0.0f, -5.0f, std::nanf("")}) {
         MakeFontSpec(picture, spec, "Arial", size, false, false);
         EXPECT_GT(spec.Height, 0) << size;
