@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -239,6 +240,24 @@ TEST(DesktopEntry, StartsTheProgramWithTheInstalledIcon) {
     ASSERT_TRUE(std::regex_search(entry, icon, std::regex(R"(\nIcon=([^\n]+)\n)")));
     EXPECT_EQ(ReadPicture("icons/hicolor/48x48/apps/" + icon[1].str() + ".png").Width, 48);
     EXPECT_TRUE(std::ifstream(AssetPath(icon[1].str() + ".svg")).good());
+}
+
+// Every font shipped is one whose origin and licence the folder's README gives, and the
+// licences it names are there.
+TEST(Fonts, EachFileIsAccountedForWithItsLicence) {
+    const std::string readme = ReadText("fonts/README.md");
+    int fonts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetPath("fonts"))) {
+        if (entry.path().extension() != ".ttf") continue;
+        ++fonts;
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name;
+    }
+    EXPECT_GT(fonts, 0);
+    for (const char* licence : {"LICENSE-Liberation.txt", "LICENSE-DejaVu.txt"}) {
+        EXPECT_NE(readme.find(licence), std::string::npos) << licence;
+        EXPECT_GT(ReadText(std::string("fonts/") + licence).size(), 1000u) << licence;
+    }
 }
 
 }  // namespace

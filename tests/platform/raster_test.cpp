@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -570,6 +571,8 @@ TEST_F(Raster, FacesResolveToTheProgramsOwnFonts) {
             EXPECT_STREQ(name, c.chosen);
             ASSERT_NE(font.Face(), nullptr);
             EXPECT_EQ(font.Face()->File(), FontFolder() + "/" + c.file);
+            const std::vector<std::string> files = ProgramFontFiles();
+            EXPECT_NE(std::find(files.begin(), files.end(), font.Face()->File()), files.end());
         }
         TextMetric m;
         EXPECT_TRUE(GetTextMetricsA(dc, &m));
