@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "data/load_error.h"
 #include "document/texts.h"
 #include "document/window_rules.h"
+#include "platform/font_face.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 
@@ -198,11 +200,22 @@ bool frmZV::Load() {
         return false;
     }
     ephemerides_ = std::make_unique<Ephemerides>(reference_);
+    // The program's own faces, for the boxes as for the pictures.
+    SetFontFolder(AppFolderOf(folder_) + "/fonts");
+    for (const std::string& file : ProgramFontFiles()) {
+        QFontDatabase::addApplicationFont(QString::fromStdString(file));
+    }
     // 2, 3, 7, 11 to 14. The glyph sheet and its masks, the wheel's and the table's fonts, the
     // backdrop (different every run) and the panels' pictures.
     const auto seed = seams_.Seed ? *seams_.Seed
                                   : static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
     scene_ = std::make_unique<ChartScene>(reference_, seed);
+    if (const std::vector<FontProblem> problems = CheckProgramFonts(); !problems.empty()) {
+        QStringList lines;
+        for (const FontProblem& problem : problems) lines << QString::fromStdString(problem.Message);
+        ShowMessage("Some of the program's own fonts are missing.\n\n" +
+                    lines.join('\n'));
+    }
     picRadix_->SetSurface(&scene_->Radix());
     picPos_->SetSurface(&scene_->Positions());
     // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.

@@ -11,6 +11,7 @@
 #include "document/chart.h"
 #include "document/chart_scene.h"
 #include "document/chart_text.h"
+#include "platform/font_face.h"
 #include "platform/png.h"
 #include "platform/program_folder.h"
 #include "render/glyph_sheet.h"
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
         scene.Draw(chart.Result, document.Options);
         if (!WritePng(scene.Compose(), options.PngPath, error)) return Failed(error);
+    }
+
+    // A face a picture needed and could not get: the picture has what could be drawn.
+    if (!options.PngPath.empty() || !options.SheetPath.empty()) {
+        for (const FontProblem& problem : FontProblems()) {
+            std::fprintf(stderr, "zodivex-chart: warning: %s\n", Printable(problem.Message).c_str());
+        }
     }
 
     const std::string text = options.Json ? ChartJson(document, chart, data.Astro)

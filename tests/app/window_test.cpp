@@ -1,6 +1,7 @@
 // The main window on Qt's offscreen platform: start-up state, the step and nudge loops,
 // the boxes, the map, the wheel's menu, the hover text and help.
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -758,15 +759,33 @@ class WindowTest : public QObject {
         QVERIFY(messages_.isEmpty());
     }
 
-    void helpThatCannotBeOpenedIsReported() {
+    // The program's fonts missing from its folder: the window starts and says which faces
+    // the chart is drawn without.
+    void missingFontsAreSaid() {
         QTemporaryDir folder;
         for (const char* name : {"astro.dat", "symbols.dat"})
             QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/" + name, folder.filePath(name)));
         WindowSeams seams = Seams(0);
         seams.Folder = folder.path().toStdString();
         QVERIFY(Open(std::move(seams)));
-        QTest::mouseClick(Find<QWidget>("imgHelp"), Qt::LeftButton);
         QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].startsWith("Some of the program's own fonts are missing."));
+        QVERIFY(messages_[0].contains(folder.filePath("fonts")));
+        QVERIFY(window_->isVisible());
+    }
+
+    void helpThatCannotBeOpenedIsReported() {
+        QTemporaryDir folder;
+        for (const char* name : {"astro.dat", "symbols.dat"})
+            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/" + name, folder.filePath(name)));
+        QVERIFY(QDir().mkdir(folder.filePath("fonts")));
+        for (const QString& font : QDir(QString(ZV_BIN_DIR) + "/fonts").entryList({"*.ttf"}))
+            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/fonts/" + font, folder.filePath("fonts/" + font)));
+        WindowSeams seams = Seams(0);
+        seams.Folder = folder.path().toStdString();
+        QVERIFY(Open(std::move(seams)));
+        QTest::mouseClick(Find<QWidget>("imgHelp"), Qt::LeftButton);
+        QVERIFY2(messages_.size() == 1, qPrintable(messages_.join("\n--\n")));
         QVERIFY(messages_[0].contains(folder.filePath("help.html")));
         QVERIFY(messages_[0].contains("cannot be opened"));
         QVERIFY(!window_->HelpWindow());

@@ -16,7 +16,7 @@
 #include "ephemeris/chart.h"
 #include "platform/font_face.h"
 #include "platform/raster.h"
-#include "render/chart_picture.h"
+#include "document/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/temp_folder.h"
 
@@ -149,7 +149,7 @@ TEST_F(MissingFonts, EveryFaceOfTheProgramIsNamedWithTheFileAndPackageThatProvid
 
 TEST_F(MissingFonts, AChartWithoutAnyFontStillDrawsItsWheelAndGlyphs) {
     ChartScene scene(Data(), 7);
-    scene.Draw(TestChart());
+    scene.Draw(TestChart(), DisplayOptions{});
     const Surface picture = scene.Compose();
 
     std::vector<std::pair<std::string, bool>> faces;
@@ -162,7 +162,7 @@ TEST_F(MissingFonts, AChartWithoutAnyFontStillDrawsItsWheelAndGlyphs) {
     // drawings) are the same as with every face.
     SetFontFolder("");
     ChartScene full(Data(), 7);
-    full.Draw(TestChart());
+    full.Draw(TestChart(), DisplayOptions{});
     const Surface reference = full.Compose();
     long different = 0;
     for (int y = 0; y < picture.Height(); ++y)
@@ -178,7 +178,7 @@ TEST_F(MissingFonts, WithOnlySomeFacesTheMissingSignsAreReportedAndTheTextsDrawn
     const ChartResult chart = TestChart();
     SetFontFolder("");  // every face of the program
     ChartScene full(Data(), 7);
-    full.Draw(chart);
+    full.Draw(chart, DisplayOptions{});
     const Surface table = full.Positions();
 
     SetFontFolder(own_.Str());
@@ -186,7 +186,7 @@ TEST_F(MissingFonts, WithOnlySomeFacesTheMissingSignsAreReportedAndTheTextsDrawn
     Own("LiberationSerif-Regular.ttf");
     SystemFonts({"LiberationMono-Bold.ttf"});
     ChartScene partial(Data(), 7);
-    partial.Draw(chart);
+    partial.Draw(chart, DisplayOptions{});
 
     const std::vector<FontProblem> problems = FontProblems();
     ASSERT_EQ(problems.size(), 1u);
