@@ -1,27 +1,18 @@
 #include "ephemeris/chart.h"
 
+#include <array>
 #include <cmath>
-#include <cstddef>
 
 #include "ephemeris/angles.h"
-#include "ephemeris/chart_reference.h"
 #include "ephemeris/ephemeris.h"
-#include "ephemeris/trig.h"
 
-// Every step is written once, over a set of trig functions (Trig): trig::Kernels for
-// ComputeChart, trig::Library for the reference that the tests compare it with.
-//
-// Where the chart has the same steps for several bodies, angles or cusps, they go side by
-// side through the array forms of the trig functions (two at a time in the processor's
-// vector lanes), and the long chains of dependent tan, atan and sin of one cusp or one
-// planet overlap with those of the others.
+// The chart of the orbital-element model, in the order in which ElementModel::Compute
+// takes the steps: the time values of the moment and place, the MC, the Ascendant and the
+// Koch cusps, the Sun and the planets, the Moon and its node. One body or one cusp at a
+// time; angles are in radians wherever a name or comment does not say degrees.
 
 namespace zv {
 namespace {
-
-using trig::Floor;
-template <std::size_t N>
-using Values = std::array<double, N>;
 
 // The two-character fields of the whole numbers 0..59: "7 " or "42".
 constexpr std::array<std::array<char, 2>, 60> kFields = [] {
@@ -33,11 +24,6 @@ constexpr std::array<std::array<char, 2>, 60> kFields = [] {
     }
     return fields;
 }();
-
-// Angles in the chart fall at random into quadrants and signs, so a branch on them is
-// mispredicted often; these pick a constant from a table instead. -0 is the neutral
-// offset: x + -0 is x for every x, signed zeros included.
-constexpr double kQuarterOffsets[3] = {-0.0, Pi, 2 * Pi};
 
 // Sign number and position text of a longitude, written straight into the entry (a
 // Position returned by value would be assembled in memory and read back as one word).
@@ -75,390 +61,241 @@ void StorePosition(BodyEntry& entry, double longitude, char mark) {
     entry.MotionMark[0] = mark;
 }
 
-// ArcSinWith and ArcCosWith of each element, their atan taken side by side.
-template <class Trig, std::size_t N>
-void ArcSinEach(const Values<N>& x, Values<N>& angle) {
-    // The ratios first, all of them (no branch in the loop, so the compiler can take them
-    // two at a time); outside (-1, 1), where a ratio is not a number, ArcSin is 0.
-    Values<N> ratio;
-    for (std::size_t i = 0; i < N; ++i) ratio[i] = x[i] / std::sqrt(1 - x[i] * x[i]);
-    Trig::Atan(ratio, angle);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!(x[i] > -1 && x[i] < 1)) angle[i] = 0;
-    }
+// Longitude in [0, 2 pi) of the direction (x, y), rho = sqrt(x^2 + y^2): twice the atan of
+// the half-angle tangent y / (|x| + rho), then put into the quadrant of (x, y). 0 for
+// x = y = 0.
+double LongitudeOf(double x, double y, double rho) {
+    if (x == 0 && y == 0) return 0;
+    const double j = 2 * std::atan(y / (std::fabs(x) + rho));
+    if (x < 0) return Pi - j;
+    return y < 0 ? j + 2 * Pi : j;
 }
 
-template <class Trig, std::size_t N>
-void ArcCosEach(const Values<N>& x, Values<N>& angle) {
-    Values<N> ratio, a;  // as in ArcSinEach; the ends are taken apart below
-    for (std::size_t i = 0; i < N; ++i) ratio[i] = std::sqrt(1 - x[i] * x[i]) / x[i];
-    Trig::Atan(ratio, a);
-    static constexpr double kTurn[2] = {-0.0, Pi};  // as in ArcCosWith
-    for (std::size_t i = 0; i < N; ++i) {
-        if (x[i] == 0) {
-            angle[i] = Pi / 2;
-        } else if (x[i] >= 1) {
-            angle[i] = 0;
-        } else if (x[i] <= -1) {
-            angle[i] = Pi;
-        } else {
-            angle[i] = a[i] + kTurn[x[i] < 0];
-        }
-    }
-}
-
-// The obliquity's cosine and sine, used by the angles and the cusps.
+// The cosine and sine of the obliquity of the ecliptic, which the angles and every cusp use.
 struct Obliquity {
     double cos, sin;
 };
 
-// Values of the MC step that the house cusps use again.
-struct Angles {
-    double MC;         // radians, as computed (not reduced)
-    double MCDegrees;  // reduced to [0, 360)
-    double DeclinationMC;
+// The MC, the ecliptic point on the upper meridian, and what the cusps use of it again.
+struct Meridian {
+    double MC;           // as computed, not reduced
+    double MCDegrees;    // degrees, [0, 360)
+    double Declination;  // declination of the MC point
 };
 
-template <class Trig>
-Angles ComputeAngles(const ChartTime& t, const Obliquity& eps, ChartResult& result) {
-    Angles angles{};
-    // The meridian points straight at the solstitial colures: tan(RAMC) is unbounded
-    // there, so take the exact values rather than whatever the rounding of tan gives.
+Meridian ComputeMeridian(const ChartTime& t, const Obliquity& eps) {
+    Meridian m{};
     if (t.RAMCDegrees == 90) {
-        angles.MC = Pi / 2;
-        angles.MCDegrees = 90;
+        // The meridian points straight at the solstitial colures: tan(RAMC) is unbounded
+        // there, so take the exact values rather than whatever the rounding of tan gives.
+        m.MC = Pi / 2;
+        m.MCDegrees = 90;
     } else if (t.RAMCDegrees == 270) {
-        angles.MC = Pi + Pi / 2;
-        angles.MCDegrees = 270;
+        m.MC = Pi + Pi / 2;
+        m.MCDegrees = 270;
     } else {
-        // The quadrant comes from RAMC itself, so that sidereal times outside 0..24 h
-        // (far east and west longitudes) cannot turn the MC to the opposite point:
-        // a up to 90 degrees, a + pi up to 270, a + 2 pi above.
-        const double a = Trig::Atan(Trig::Tan(t.RAMC) / eps.cos);
-        angles.MC = a + kQuarterOffsets[(t.RAMCDegrees > 90) + (t.RAMCDegrees > 270)];
-        angles.MCDegrees = Normalize360(RadToDeg * angles.MC);
-    }
-    result.Bodies[kMC].Longitude = angles.MCDegrees;
-
-    angles.DeclinationMC = ArcSinWith<Trig>(Trig::Sin(angles.MC) * eps.sin);
-    const double asc =
-        Pi / 2 + angles.MC +
-        Trig::Atan(Trig::Cos(t.RAMC) * eps.sin * Trig::Tan(t.Latitude - angles.DeclinationMC));
-    result.Bodies[kAscendant].Longitude = Normalize360(RadToDeg * asc);
-
-    StorePosition(result.Bodies[kAscendant], result.Bodies[kAscendant].Longitude, ' ');
-    StorePosition(result.Bodies[kMC], result.Bodies[kMC].Longitude, ' ');
-    return angles;
-}
-
-// Koch cusps: the MC's diurnal semi-arc in thirds of right ascension, each
-// intermediate cusp the Ascendant of the shifted sidereal angle. The five cusps go
-// through each step together.
-template <class Trig>
-void ComputeHouses(const ChartTime& t, const Obliquity& eps, const Angles& angles,
-                   ChartResult& result) {
-    const double phi = t.Latitude;
-
-    std::array<double, 13> cusps{};  // cusps[j] is the cusp of house ((j + 8) mod 12) + 1
-    Values<2> tanIn = {angles.DeclinationMC, phi}, tanOut;
-    Trig::Tan(tanIn, tanOut);
-    const double ad = ArcSinWith<Trig>(tanOut[0] * tanOut[1]);
-    const double dsa = Pi / 2 + ad;
-    const double third = dsa / 3;
-    const double base = t.RAMC - dsa;
-
-    // l = 1 to 5: cusps 11, 12, 1, 2, 3; and a sixth, a copy of the fifth, so that the
-    // steps go in whole pairs of lanes.
-    constexpr std::size_t kSteps = 6;
-    Values<kSteps> alpha, tanAlpha, cosAlpha, work, lam, sinLam, decl;
-    for (std::size_t i = 0; i < 5; ++i) alpha[i] = static_cast<int>(i + 1) * third + base;
-    alpha[5] = alpha[4];
-    Trig::Tan(alpha, tanAlpha);
-    Trig::Cos(alpha, cosAlpha);
-
-    for (std::size_t i = 0; i < kSteps; ++i) work[i] = tanAlpha[i] / eps.cos;
-    Trig::Atan(work, lam);
-    for (std::size_t i = 0; i < kSteps; ++i) {
-        // Unchanged up to pi/2, plus pi up to 3 pi/2, plus 2 pi above.
-        const double x = lam[i] + kQuarterOffsets[(alpha[i] > Pi / 2) + (alpha[i] > 3 * Pi / 2)];
-        lam[i] = x - 2 * Pi * Floor(x / (2 * Pi));
-    }
-
-    Trig::Sin(lam, sinLam);
-    for (std::size_t i = 0; i < kSteps; ++i) work[i] = sinLam[i] * eps.sin;
-    ArcSinEach<Trig>(work, decl);
-
-    for (std::size_t i = 0; i < kSteps; ++i) work[i] = phi - decl[i];
-    Trig::Tan(work, work);
-    for (std::size_t i = 0; i < kSteps; ++i) work[i] = work[i] * cosAlpha[i] * eps.sin;
-    Trig::Atan(work, work);
-    for (std::size_t i = 0; i < kSteps; ++i) work[i] = RadToDeg * (work[i] + lam[i] + Pi / 2);
-    Normalize360(work, work);
-    Values<6> first, opposite;  // cusps 10, 11, 12, 1, 2, 3 and the six opposite them
-    first[0] = angles.MCDegrees;
-    for (std::size_t i = 0; i < 5; ++i) first[i + 1] = work[i];
-    for (std::size_t j = 0; j < 6; ++j) opposite[j] = first[j] + 180;
-    Normalize360(opposite, opposite);
-    for (std::size_t j = 0; j < 6; ++j) {
-        cusps[j + 1] = first[j];
-        cusps[j + 7] = opposite[j];
-    }
-
-    for (int k = 1; k <= kHouseCount; ++k) {
-        HouseEntry& house = result.Houses[k];
-        house.OppositeLongitude = cusps[((k + 8) % 12) + 1];
-        static constexpr double kWrap[2] = {0, 360};
-        const double own = house.OppositeLongitude + 180;  // minus 360 above 360
-        WritePosition(own - kWrap[own > 360], house);
-    }
-}
-
-// RectToSpherical of several vectors: longitudes in [0, 2 pi), distances, and the
-// latitudes unless Latitudes is false (the heliocentric latitudes are not part of the chart).
-template <class Trig, bool Latitudes, std::size_t N>
-void ToSpherical(const Values<N>& x, const Values<N>& y, const Values<N>& z, Values<N>& longitude,
-                 Values<N>& latitude, Values<N>& distance) {
-    // The longitudes' atan, then the latitudes' (when wanted), in one array.
-    constexpr std::size_t kAngles = Latitudes ? 2 * N : N;
-    Values<N> rho;
-    Values<kAngles> ratio, angle;
-    for (std::size_t i = 0; i < N; ++i) {
-        distance[i] = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
-        rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
-        // Not numbers for x = y = 0, and not used then; no branch in the loop.
-        ratio[i] = y[i] / (std::fabs(x[i]) + rho[i]);
-        if constexpr (Latitudes) ratio[N + i] = z[i] / rho[i];
-    }
-    Trig::Atan(ratio, angle);
-    // x >= 0: j, plus 2 pi when y < 0; x < 0: pi - j.
-    static constexpr double kBase[4] = {-0.0, 2 * Pi, Pi, Pi};
-    static constexpr double kSign[4] = {1, 1, -1, -1};
-    for (std::size_t i = 0; i < N; ++i) {
-        if (x[i] == 0 && y[i] == 0) {
-            longitude[i] = 0;
-        } else {
-            const int quadrant = 2 * (x[i] < 0) + (y[i] < 0);
-            longitude[i] = kBase[quadrant] + kSign[quadrant] * (2 * angle[i]);
+        // atan gives the point within a quarter turn of longitude 0 or 180. The quadrant
+        // comes from RAMC itself, so that sidereal times outside 0..24 h (far east and
+        // west longitudes) cannot turn the MC to the opposite point: unchanged up to 90
+        // degrees, plus pi up to 270, plus 2 pi above.
+        m.MC = std::atan(std::tan(t.RAMC) / eps.cos);
+        if (t.RAMCDegrees > 270) {
+            m.MC += 2 * Pi;
+        } else if (t.RAMCDegrees > 90) {
+            m.MC += Pi;
         }
-        if constexpr (Latitudes) {
-            if (rho[i] > 0) {
-                latitude[i] = angle[N + i];
-            } else {
-                latitude[i] = z[i] > 0 ? Pi / 2 : (z[i] < 0 ? -Pi / 2 : 0);
-            }
-        }
+        m.MCDegrees = Normalize360(RadToDeg * m.MC);
+    }
+    m.Declination = ArcSin(std::sin(m.MC) * eps.sin);
+    return m;
+}
+
+// The Ascendant, the ecliptic point rising in the east, degrees in [0, 360).
+double AscendantDegrees(const ChartTime& t, const Obliquity& eps, const Meridian& m) {
+    const double asc = Pi / 2 + m.MC +
+                       std::atan(std::cos(t.RAMC) * eps.sin * std::tan(t.Latitude - m.Declination));
+    return Normalize360(RadToDeg * asc);
+}
+
+// One intermediate Koch cusp, degrees in [0, 360): the Ascendant of the sidereal angle
+// alpha (a right ascension, not reduced) at the latitude phi.
+double KochCuspDegrees(double alpha, double phi, const Obliquity& eps) {
+    // The ecliptic point on the meridian of alpha: atan within a quarter turn, then into
+    // alpha's quadrant (unchanged up to pi/2, plus pi up to 3 pi/2, plus 2 pi above) and
+    // reduced to [0, 2 pi).
+    double lambda = std::atan(std::tan(alpha) / eps.cos);
+    if (alpha > 3 * Pi / 2) {
+        lambda += 2 * Pi;
+    } else if (alpha > Pi / 2) {
+        lambda += Pi;
+    }
+    lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));
+    const double declination = ArcSin(std::sin(lambda) * eps.sin);
+    const double cusp =
+        std::atan(std::tan(phi - declination) * std::cos(alpha) * eps.sin) + lambda + Pi / 2;
+    return Normalize360(RadToDeg * cusp);
+}
+
+// The twelve cusps, cusps[k] the cusp of house k, degrees in [0, 360).
+void ComputeKochCusps(const ChartTime& t, const Obliquity& eps, const Meridian& m,
+                      std::array<double, kHouseCount + 1>& cusps) {
+    // The MC point's ascensional difference and its diurnal semi-arc. Beyond the polar
+    // circles, where |tan(declination) tan(latitude)| reaches 1, ArcSin gives 0 and the
+    // semi-arc is taken as a quarter turn.
+    const double ad = ArcSin(std::tan(m.Declination) * std::tan(t.Latitude));
+    const double semiArc = Pi / 2 + ad;
+    const double third = semiArc / 3;
+    const double base = t.RAMC - semiArc;
+
+    // The semi-arc in thirds of right ascension about RAMC: l = 1 to 5 give cusps 11, 12,
+    // 1 (the Ascendant again, at alpha = RAMC), 2 and 3.
+    cusps[10] = m.MCDegrees;
+    constexpr int kHouseOfStep[6] = {0, 11, 12, 1, 2, 3};
+    for (int l = 1; l <= 5; ++l) {
+        cusps[kHouseOfStep[l]] = KochCuspDegrees(l * third + base, t.Latitude, eps);
+    }
+    // Cusps 4 to 9 lie opposite cusps 10 to 3.
+    for (const int k : {10, 11, 12, 1, 2, 3}) {
+        cusps[(k + 5) % 12 + 1] = Normalize360(cusps[k] + 180);
     }
 }
 
-// The nine Keplerian orbits of one moment: the Earth first, then Mercury to Pluto.
-constexpr std::size_t kOrbitCount = 9;
-constexpr std::size_t kPlanets = kOrbitCount - 1;
-constexpr int OrbitBody(std::size_t j) {
-    return j == 0 ? kSun : static_cast<int>(j) + 2;
-}
-
-struct Orbits {
-    Values<kOrbitCount> a, e, E, sinE;  // semi-major axis, eccentricity, eccentric anomaly
-    Values<kOrbitCount> X, Y, z;        // heliocentric, AU
-    Values<kOrbitCount> longitude;      // heliocentric, radians
-    Values<kOrbitCount> distance;       // heliocentric, AU
+// One body's Keplerian orbit at one moment.
+struct Orbit {
+    double a;          // semi-major axis, AU
+    double e;          // eccentricity
+    double sinE;       // sine of the eccentric anomaly
+    double X, Y, z;    // heliocentric ecliptic position, AU
+    double longitude;  // heliocentric longitude, [0, 2 pi)
+    double distance;   // heliocentric distance, AU
 };
 
-template <class Trig>
-void ComputeOrbits(const OrbitalElements& el, double T, Orbits& o) {
-    // One spare orbit with everything 0 makes the Kepler steps an even number of sines.
-    constexpr std::size_t kPadded = kOrbitCount + 1;
-    Values<kPadded> e{}, M{}, E{}, sinE{};
-    // The angles to turn by: E, then omega, inclination and node, nine of each.
-    Values<4 * kOrbitCount> turn{}, sinTurn, cosTurn;
-    double* const omega = &turn[kOrbitCount];
-    double* const incl = &turn[2 * kOrbitCount];
-    double* const node = &turn[3 * kOrbitCount];
-    // Inclination, node, perihelion and mean anomaly, in degrees, then reduced.
-    Values<4 * kOrbitCount> angle, reduced;
-    for (std::size_t j = 0; j < kOrbitCount; ++j) {
-        const int i = OrbitBody(j);
-        o.a[j] = el.SemiMajorAxis[i];
-        e[j] = el.Eccentricity0[i] + el.EccentricityRate[i] * T;
-        angle[j] = el.Inclination0[i] + el.InclinationRate[i] * T;
-        angle[kOrbitCount + j] = el.NodeLongitude0[i] + el.NodeLongitudeRate[i] * T;
-        angle[2 * kOrbitCount + j] = el.PerihelionLongitude0[i] + el.PerihelionLongitudeRate[i] * T;
-        angle[3 * kOrbitCount + j] = el.MeanAnomaly0[i] + el.MeanAnomalyRate[i] * T;
-    }
-    Normalize360(angle, reduced);
-    for (std::size_t j = 0; j < kOrbitCount; ++j) {
-        incl[j] = DegToRad * reduced[j];
-        node[j] = DegToRad * reduced[kOrbitCount + j];
-        const double peri = DegToRad * reduced[2 * kOrbitCount + j];
-        M[j] = DegToRad * reduced[3 * kOrbitCount + j];
-        omega[j] = peri - node[j];
-    }
-    // Kepler's equation by exactly five fixed-point steps.
-    E = M;
-    for (int k = 0; k < 5; ++k) {
-        Trig::Sin(E, sinE);
-        for (std::size_t j = 0; j < kPadded; ++j) E[j] = e[j] * sinE[j] + M[j];
-    }
-    for (std::size_t j = 0; j < kOrbitCount; ++j) turn[j] = E[j];
-    Trig::SinCos(turn, sinTurn, cosTurn);
-
-    for (std::size_t j = 0; j < kOrbitCount; ++j) {
-        const double a = o.a[j];
-        o.e[j] = e[j];
-        o.E[j] = E[j];
-        o.sinE[j] = sinTurn[j];
-        const double cosE = cosTurn[j];
-        const double sinOmega = sinTurn[kOrbitCount + j], cosOmega = cosTurn[kOrbitCount + j];
-        const double sinIncl = sinTurn[2 * kOrbitCount + j], cosIncl = cosTurn[2 * kOrbitCount + j];
-        const double sinNode = sinTurn[3 * kOrbitCount + j], cosNode = cosTurn[3 * kOrbitCount + j];
-        const double xo = a * (cosE - e[j]);
-        const double yo = a * std::sqrt(1 - e[j] * e[j]) * o.sinE[j];
-        const double x1 = cosOmega * xo - sinOmega * yo;
-        const double y1 = sinOmega * xo + cosOmega * yo;
-        const double y2 = y1 * cosIncl;
-        o.z[j] = y1 * sinIncl;
-        o.X[j] = cosNode * x1 - sinNode * y2;
-        o.Y[j] = sinNode * x1 + cosNode * y2;
-    }
-    Values<kOrbitCount> unused;
-    ToSpherical<Trig, false>(o.X, o.Y, o.z, o.longitude, unused, o.distance);
+// An angle element, value + rate * T in degrees, reduced to [0, 360) and then in radians.
+double AngleElement(double value, double rate, double T) {
+    return DegToRad * Normalize360(value + rate * T);
 }
 
-template <class Trig>
-void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartResult& result,
-                          std::array<double, kBodyCount + 1>& speeds) {
-    Orbits o;
-    ComputeOrbits<Trig>(el, T, o);
+// The orbit of body i of the element table (1 the Earth, 3..10 the planets), T in Julian
+// centuries from the 1950 epoch.
+Orbit ComputeOrbit(const OrbitalElements& el, int i, double T) {
+    Orbit o{};
+    o.a = el.SemiMajorAxis[i];
+    o.e = el.Eccentricity0[i] + el.EccentricityRate[i] * T;
+    const double inclination = AngleElement(el.Inclination0[i], el.InclinationRate[i], T);
+    const double node = AngleElement(el.NodeLongitude0[i], el.NodeLongitudeRate[i], T);
+    const double perihelion =
+        AngleElement(el.PerihelionLongitude0[i], el.PerihelionLongitudeRate[i], T);
+    const double M = AngleElement(el.MeanAnomaly0[i], el.MeanAnomalyRate[i], T);
+    const double omega = perihelion - node;  // argument of perihelion, not reduced
 
-    // The Earth's orbit, body 1: the Sun lies opposite its heliocentric direction.
-    BodyEntry& sun = result.Bodies[kSun];
-    sun.HelioZ = o.z[0];
-    sun.HelioX = o.X[0];
-    sun.HelioY = o.Y[0];
-    sun.Longitude = Normalize360((o.longitude[0] + Pi) * RadToDeg);
-    StorePosition(sun, sun.Longitude, ' ');
+    // Kepler's equation by exactly five fixed-point steps from E = M.
+    double E = M;
+    for (int k = 0; k < 5; ++k) E = o.e * std::sin(E) + M;
+    o.sinE = std::sin(E);
 
-    const double lambdaE = o.longitude[0];
-    const double rE = o.distance[0];
-    // The Earth's speed takes the semi-major axis as 1 AU, whatever the table holds. Its
-    // ArcCos goes with the planets' (the last element).
-    const double vE = GaussK * std::sqrt(2 / rE - 1);
-    Values<kPlanets + 1> cosPsi, psi;
-    cosPsi[kPlanets] = GaussK * o.e[0] * o.sinE[0] / (vE * rE);
+    // In the orbital plane (x towards the perihelion), AU; turned by omega, tilted by the
+    // inclination, turned by the node.
+    const double xo = o.a * (std::cos(E) - o.e);
+    const double yo = o.a * std::sqrt(1 - o.e * o.e) * o.sinE;
+    const double x1 = std::cos(omega) * xo - std::sin(omega) * yo;
+    const double y1 = std::sin(omega) * xo + std::cos(omega) * yo;
+    const double y2 = y1 * std::cos(inclination);
+    o.z = y1 * std::sin(inclination);
+    o.X = std::cos(node) * x1 - std::sin(node) * y2;
+    o.Y = std::sin(node) * x1 + std::cos(node) * y2;
 
-    // Seen from the Earth; the Earth's own z is not subtracted.
-    Values<kPlanets> gx, gy, gz, geoLongitude, geoLatitude, geoDistance, vP;
-    for (std::size_t i = 0; i < kPlanets; ++i) {
-        const std::size_t j = i + 1;
-        BodyEntry& body = result.Bodies[OrbitBody(j)];
-        body.HelioZ = o.z[j];
-        body.HelioX = o.X[j];
-        body.HelioY = o.Y[j];
-        gx[i] = o.X[j] - o.X[0];
-        gy[i] = o.Y[j] - o.Y[0];
-        gz[i] = o.z[j];
-        // The orbital speed and the cosine of its angle to the radius vector.
-        const double rH = o.distance[j];
-        vP[i] = GaussK * std::sqrt(2 / rH - 1 / o.a[j]);
-        cosPsi[i] = GaussK * std::sqrt(o.a[j]) * o.e[j] * o.sinE[j] / rH / vP[i];
-    }
-    ToSpherical<Trig, true>(gx, gy, gz, geoLongitude, geoLatitude, geoDistance);
-    ArcCosEach<Trig>(cosPsi, psi);
-    const double psiE = psi[kPlanets];
+    const double rho = std::sqrt(o.X * o.X + o.Y * o.Y);
+    o.longitude = LongitudeOf(o.X, o.Y, rho);
+    o.distance = std::sqrt(o.X * o.X + o.Y * o.Y + o.z * o.z);
+    return o;
+}
 
-    // Daily motion from the transverse relative speed in the ecliptic plane.
-    Values<2 * kPlanets> arg, sine;  // the planet's and the Earth's direction
-    for (std::size_t i = 0; i < kPlanets; ++i) {
-        arg[2 * i] = psi[i] + o.longitude[i + 1] - geoLongitude[i];
-        arg[2 * i + 1] = psiE + lambdaE - geoLongitude[i];
-    }
-    Trig::Sin(arg, sine);
-    Values<kPlanets> degrees;
-    for (std::size_t i = 0; i < kPlanets; ++i) degrees[i] = RadToDeg * geoLongitude[i];
-    Normalize360(degrees, degrees);
-    for (std::size_t i = 0; i < kPlanets; ++i) {
-        BodyEntry& body = result.Bodies[OrbitBody(i + 1)];
-        body.Longitude = degrees[i];
-        body.Latitude = geoLatitude[i];
-        const double w = vP[i] * sine[2 * i] - vE * sine[2 * i + 1];
-        const double s = RadToDeg * w / geoDistance[i];
-        speeds[OrbitBody(i + 1)] = s;
+void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartPositions& out) {
+    // The Earth's orbit (body 1 of the table): the Sun lies opposite its heliocentric
+    // direction.
+    const Orbit earth = ComputeOrbit(el, kSun, T);
+    BodyPosition& sun = out.Bodies[kSun];
+    sun.Longitude = Normalize360((earth.longitude + Pi) * RadToDeg);
+    sun.HelioX = earth.X;
+    sun.HelioY = earth.Y;
+    sun.HelioZ = earth.z;
+
+    // The Earth's orbital speed, AU a day, by the vis-viva relation with the semi-major
+    // axis taken as 1 AU whatever the table holds; and the angle between its radius vector
+    // and its velocity.
+    const double vE = GaussK * std::sqrt(2 / earth.distance - 1);
+    const double psiE = ArcCos(GaussK * earth.e * earth.sinE / (vE * earth.distance));
+
+    for (int i = kMercury; i <= kPluto; ++i) {
+        const Orbit o = ComputeOrbit(el, i, T);
+        // Seen from the Earth; the Earth's own z is not subtracted.
+        const Spherical geo = RectToSpherical(o.X - earth.X, o.Y - earth.Y, o.z);
+
+        // The planet's orbital speed, AU a day, and the angle between its radius vector
+        // and its velocity; the velocity points to heliocentric longitude o.longitude + psi.
+        const double vP = GaussK * std::sqrt(2 / o.distance - 1 / o.a);
+        const double psi = ArcCos(GaussK * std::sqrt(o.a) * o.e * o.sinE / o.distance / vP);
+        // The transverse relative speed in the ecliptic plane, AU a day towards increasing
+        // geocentric longitude, and from it the daily motion in degrees.
+        const double w = vP * std::sin(psi + o.longitude - geo.Longitude) -
+                         vE * std::sin(psiE + earth.longitude - geo.Longitude);
+        const double speed = RadToDeg * w / geo.Distance;
+
+        BodyPosition& body = out.Bodies[i];
+        body.Longitude = Normalize360(RadToDeg * geo.Longitude);
+        body.Latitude = geo.Latitude;
+        body.Speed = speed;
         // "D" below 0.01 degrees a day times the distance, else "R" when retrograde.
-        static constexpr char kMarks[4] = {' ', 'R', 'D', 'D'};
-        const char mark = kMarks[2 * (std::fabs(s) * geoDistance[i] < 0.01) + (s < 0)];
-        StorePosition(body, body.Longitude, mark);
+        if (std::fabs(speed) * geo.Distance < 0.01) {
+            body.MotionMark = 'D';
+        } else if (speed < 0) {
+            body.MotionMark = 'R';
+        }
+        body.HelioX = o.X;
+        body.HelioY = o.Y;
+        body.HelioZ = o.z;
     }
 }
 
-template <class Trig>
-void ComputeMoonAndNode(double T, ChartResult& result) {
+void ComputeMoonAndNode(double T, ChartPositions& out) {
+    // The mean arguments, degrees, not reduced.
     const double T2 = T * T;
     const double Lm = 481267.882 * T + 64.3755 - 0.0022 * T2;        // Moon's mean longitude
     const double Mm = 477198.859 * T + 215.5315 + 0.009199998 * T2;  // Moon's mean anomaly
     const double node = 12.1128 - 1934.1399 * T - 0.0021 * T2;       // mean ascending node
     const double Ls = 36000.7692 * T + 280.6967 + 0.0003 * T2;       // Sun's mean longitude
     const double Ms = 35999.0496 * T + 358.0007 - 0.0002 * T2;       // Sun's mean anomaly
-    const double D2 = 2 * (Lm - Ls);
-    const double F2 = 2 * (Lm - node);
+    const double D2 = 2 * (Lm - Ls);                                 // twice the elongation
+    const double F2 = 2 * (Lm - node);  // twice the argument of latitude
     const double D = D2 / 2;
 
-    BodyEntry& nodeEntry = result.Bodies[kNode];
-    nodeEntry.Longitude = Normalize360(node);
-    StorePosition(nodeEntry, nodeEntry.Longitude, ' ');
+    out.Bodies[kNode].Longitude = Normalize360(node);
 
-    // The series, summed in this order; its arguments are not reduced, SinDeg takes them
-    // as they are.
-    static constexpr Values<13> kCoefficients = {6.2889,  1.275,   0.6583, 0.2136, -0.1144,
-                                                 -0.1872, 0.0575,  0.0533, 0.0461, 0.0411,
-                                                 -0.0339, -0.0303, 0.0589};
-    const Values<13> degrees = {Mm, D2 - Mm,      D2,         2 * Mm,  F2,
-                                Ms, D2 - Mm - Ms, D2 + Mm,    D2 - Ms, Mm - Ms,
-                                D,  Mm + Ms,      D2 - 2 * Mm};
-    Values<13> radians, sine;
-    for (std::size_t k = 0; k < degrees.size(); ++k) radians[k] = degrees[k] * Pi / 180;  // SinDeg
-    Trig::Sin(radians, sine);
+    // The Moon's longitude: the mean longitude and the periodic terms, summed in this
+    // order, each a coefficient in degrees times the sine of its argument in degrees.
+    struct Term {
+        double coefficient, argument;
+    };
+    // clang-format off
+    const Term terms[] = {
+        {6.2889, Mm},            // the equation of the centre
+        {1.275, D2 - Mm},        // the evection
+        {0.6583, D2},            // the variation
+        {0.2136, 2 * Mm},        // the equation of the centre, second term
+        {-0.1144, F2},           // the reduction to the ecliptic
+        {-0.1872, Ms},           // the annual equation
+        {0.0575, D2 - Mm - Ms},
+        {0.0533, D2 + Mm},
+        {0.0461, D2 - Ms},
+        {0.0411, Mm - Ms},
+        {-0.0339, D},            // the parallactic inequality
+        {-0.0303, Mm + Ms},
+        {0.0589, D2 - 2 * Mm},
+    };
+    // clang-format on
     double lambda = Lm;
-    for (std::size_t k = 0; k < degrees.size(); ++k) lambda += kCoefficients[k] * sine[k];
-
-    BodyEntry& moon = result.Bodies[kMoon];
-    moon.Longitude = Normalize360(lambda);
-    StorePosition(moon, moon.Longitude, ' ');
-}
-
-template <class Trig>
-void ComputeAnglesAndCuspsWith(const ChartTime& time, ChartResult& result) {
-    Obliquity eps{};
-    Trig::SinCos(time.Obliquity, eps.sin, eps.cos);
-    const Angles angles = ComputeAngles<Trig>(time, eps, result);
-    ComputeHouses<Trig>(time, eps, angles, result);
-}
-
-template <class Trig>
-void ComputePositionsWith(const OrbitalElements& elements, const ChartInput& input,
-                          ChartPositions& out) {
-    out.Time = ComputeChartTime(input);
-    ChartResult result;
-    std::array<double, kBodyCount + 1> speeds{};
-    ComputeAnglesAndCuspsWith<Trig>(out.Time, result);
-    ComputeSunAndPlanets<Trig>(elements, out.Time.T, result, speeds);
-    ComputeMoonAndNode<Trig>(out.Time.T, result);
-    for (int i = 1; i <= kBodyCount; ++i) {
-        const BodyEntry& from = result.Bodies[i];
-        BodyPosition& to = out.Bodies[i];
-        to.Longitude = from.Longitude;
-        to.Latitude = from.Latitude;
-        to.MotionMark = from.MotionMark[0];
-        to.HelioX = from.HelioX;
-        to.HelioY = from.HelioY;
-        to.HelioZ = from.HelioZ;
-        to.Source = PositionSource::Model;
-        to.Speed.reset();
-        if (i >= 3 && i <= kPluto) to.Speed = speeds[i];
-    }
-    for (int k = 1; k <= kHouseCount; ++k) {
-        out.Cusps[((k + 5) % 12) + 1] = result.Houses[k].OppositeLongitude;
-    }
-    out.Houses = HouseSystem::Koch;
+    for (const Term& term : terms) lambda += term.coefficient * SinDeg(term.argument);
+    out.Bodies[kMoon].Longitude = Normalize360(lambda);
 }
 
 }  // namespace
@@ -469,47 +306,53 @@ ChartTime ComputeChartTime(const ChartInput& in) {
     t.LongitudeDegrees = in.LongitudeDegrees;
     t.Latitude = in.LatitudeDegrees * DegToRad;
 
+    // Days since 1950 January 1, 0h UT, by the Gregorian rule for every date; January and
+    // February count as months 13 and 14 of the year before.
     double y = in.Year;
     double m = in.Month;
     if (m <= 2) {
         y -= 1;
         m += 12;
     }
-    const double n = Floor(365.25 * y) + Floor(30.6001 * (m + 1)) + Floor(y / 400) - Floor(y / 100);
+    const double n = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) + std::floor(y / 400) -
+                     std::floor(y / 100);
     t.days = n - 712286 + in.Day + t.UT / 24;
     t.T = t.days / 36525;
 
     // The hour term is the time within the UT day that floor(days) counts, so that a
     // local date that differs from the UT date cannot shift the sidereal time.
-    const double dayNumber = Floor(t.days);
+    const double dayNumber = std::floor(t.days);
     t.GMST =
         Normalize24(0.0657098232 * dayNumber + 6.67170278 + 1.00273791 * 24 * (t.days - dayNumber));
     t.LST = t.LongitudeDegrees / 15 + t.GMST;
     t.RAMCDegrees = Normalize360(15 * t.LST);
     t.RAMC = DegToRad * t.RAMCDegrees;
+    // 0.013 degrees a century: the obliquity's real rate (0.47 arc seconds a year).
     t.ObliquityDegrees = 23.4458 - 0.013 * t.T;
     t.Obliquity = t.ObliquityDegrees * DegToRad;
     return t;
 }
 
-void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result) {
-    ComputeAnglesAndCuspsWith<trig::Kernels>(time, result);
+void ComputeAnglesAndCusps(const ChartTime& time, ChartPositions& out) {
+    const Obliquity eps{std::cos(time.Obliquity), std::sin(time.Obliquity)};
+    const Meridian meridian = ComputeMeridian(time, eps);
+    out.Bodies[kMC].Longitude = meridian.MCDegrees;
+    out.Bodies[kAscendant].Longitude = AscendantDegrees(time, eps, meridian);
+    ComputeKochCusps(time, eps, meridian, out.Cusps);
+    out.Houses = HouseSystem::Koch;
 }
 
 void ElementModel::Compute(const ChartInput& input, ChartPositions& out) const {
-    ComputePositionsWith<trig::Kernels>(elements_, input, out);
+    out = ChartPositions{};  // no speeds, blank marks, the model as the source
+    out.Time = ComputeChartTime(input);
+    ComputeAnglesAndCusps(out.Time, out);
+    ComputeSunAndPlanets(elements_, out.Time.T, out);
+    ComputeMoonAndNode(out.Time.T, out);
 }
 
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result) {
     ChartPositions positions;
     ElementModel(elements).Compute(input, positions);
-    FormChartResult(positions, result);
-}
-
-void ComputeChartWithLibraryTrig(const OrbitalElements& elements, const ChartInput& input,
-                                 ChartResult& result) {
-    ChartPositions positions;
-    ComputePositionsWith<trig::Library>(elements, input, positions);
     FormChartResult(positions, result);
 }
 
@@ -559,10 +402,16 @@ Position FormatPosition(double x) {
 }
 
 Spherical RectToSpherical(double x, double y, double z) {
-    const Values<1> vx{x}, vy{y}, vz{z};
-    Values<1> longitude, latitude, distance;
-    ToSpherical<trig::Kernels, true>(vx, vy, vz, longitude, latitude, distance);
-    return {longitude[0], latitude[0], distance[0]};
+    const double rho = std::sqrt(x * x + y * y);
+    Spherical s{};
+    s.Longitude = LongitudeOf(x, y, rho);
+    s.Distance = std::sqrt(x * x + y * y + z * z);
+    if (rho > 0) {
+        s.Latitude = std::atan(z / rho);
+    } else {  // on the z axis
+        s.Latitude = z > 0 ? Pi / 2 : (z < 0 ? -Pi / 2 : 0);
+    }
+    return s;
 }
 
 }  // namespace zv

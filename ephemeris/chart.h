@@ -93,10 +93,6 @@ struct ChartTime {
 
 ChartTime ComputeChartTime(const ChartInput& input);
 
-// The Ascendant and MC (bodies 12 and 13) and the twelve house cusps from the time
-// values alone; ComputeChart runs this with the planets.
-void ComputeAnglesAndCusps(const ChartTime& time, ChartResult& result);
-
 // The chart of the orbital-element model (ElementModel) formed into its display record
 // (FormChartResult). Nothing is cached between calls.
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result);

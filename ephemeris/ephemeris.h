@@ -64,6 +64,10 @@ class ElementModel final : public Ephemeris {
     const OrbitalElements& elements_;
 };
 
+// The Ascendant and MC (bodies 12 and 13: their longitudes) and the twelve Koch cusps
+// from the time values alone; ElementModel::Compute runs this with the planets.
+void ComputeAnglesAndCusps(const ChartTime& time, ChartPositions& out);
+
 // The display record of a chart: every body's longitude, latitude, heliocentric position and
 // mark with its sign and position text, and each house as the point opposite its cusp with
 // the cusp's own text and sign.

@@ -13,7 +13,7 @@
 
 #include "data/astro.h"
 #include "ephemeris/chart.h"
-#include "ephemeris/chart_reference.h"
+#include "ephemeris/ephemeris.h"
 
 namespace zv {
 namespace {
@@ -103,10 +103,12 @@ enum Group : int {
     kCusps,       // every house's opposite point
     kTexts,       // every body's mark, position text and sign; every house's text and sign
     kWhole,       // all of the above, chart by chart, in record order
+    kPositions,   // what ElementModel gives beyond the record: the planets' speeds, each
+                  // body's source, the house system and the moment's time values
     kGroupCount
 };
-constexpr const char* kGroupNames[kGroupCount] = {"angles", "Sun and planets", "Moon and node",
-                                                  "cusps",  "texts",           "whole chart"};
+constexpr const char* kGroupNames[kGroupCount] = {
+    "angles", "Sun and planets", "Moon and node", "cusps", "texts", "whole chart", "positions"};
 
 Group GroupOf(int body) {
     if (body == kAscendant || body == kMC) return kAngles;
@@ -141,6 +143,33 @@ void AddChart(const ChartResult& r, Digest (&digests)[kGroupCount]) {
     }
 }
 
+void AddPositions(const ChartPositions& p, Digest& d) {
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyPosition& b = p.Bodies[i];
+        d.Add(static_cast<std::uint8_t>(b.Speed.has_value()));
+        if (b.Speed) d.Add(*b.Speed);
+        d.Add(static_cast<std::uint8_t>(b.Source));
+    }
+    d.Add(static_cast<std::uint8_t>(p.Houses));
+    const ChartTime& t = p.Time;
+    for (const double x : {t.UT, t.days, t.T, t.GMST, t.LST, t.RAMCDegrees, t.RAMC,
+                           t.ObliquityDegrees, t.Obliquity, t.LongitudeDegrees, t.Latitude}) {
+        d.Add(x);
+    }
+}
+
+// Positions with something wrong in every field, so that a field the model leaves
+// unwritten cannot pass.
+ChartPositions Junk() {
+    ChartPositions p;
+    for (BodyPosition& b : p.Bodies) {
+        b = {-1, -1, 1.0, 'X', -1, -1, -1, PositionSource::Files};
+    }
+    p.Cusps.fill(-1);
+    p.Houses = HouseSystem::Porphyry;
+    return p;
+}
+
 // 100,000 charts from 1800 to 2200, then 20,000 over the whole calendar (where the
 // Moon's arguments grow to millions of degrees).
 struct Span {
@@ -148,11 +177,13 @@ struct Span {
 };
 constexpr Span kSpans[] = {{1800, 2200, 100000}, {1, 9999, 20000}};
 
-// The digests of the chart computed on the standard library's sin, cos, tan and atan
-// (ComputeChartWithLibraryTrig) at commit 33f1f45, printed by this test. A program built
-// at commit 1497844, whose input record took the clock in hours.minutes, the zone in whole
-// hours and the place as degrees.minutes floats, computed the same moments written that
-// way and gave the same six values.
+// The digests of the chart computed on the standard library's sin, cos, tan and atan at
+// commit 33f1f45 (ComputeChartWithLibraryTrig, which the chart's trig kernels were held
+// to then), printed by this test. A program built at commit 1497844, whose input record
+// took the clock in hours.minutes, the zone in whole hours and the place as
+// degrees.minutes floats, computed the same moments written that way and gave the same
+// first six values (it had no ElementModel, so no positions digest); the positions digest
+// comes from the library-function path of 33f1f45 made to give its ChartPositions.
 constexpr std::uint64_t kExpected[kGroupCount] = {
     0x6dd8ca2bb185bd7aull,  // angles
     0xd0c1563da8e1adffull,  // Sun and planets
@@ -160,19 +191,25 @@ constexpr std::uint64_t kExpected[kGroupCount] = {
     0x09873cebe03ac658ull,  // cusps
     0x1404910a3096b998ull,  // texts
     0x30511e990c420be7ull,  // whole chart
+    0xddcd329fa05f3fcaull,  // positions
 };
 
 TEST(ChartIdentity, SameBitsAsTheReferenceAtRandomMomentsAndPlaces) {
     AstroData astro;
     ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, astro));
+    const ElementModel model(astro.Elements);
+    const ChartPositions junk = Junk();
     Moments moments;
     Digest digests[kGroupCount];
-    ChartResult result;
     for (const Span& span : kSpans) {
         for (int n = 0; n < span.charts; ++n) {
-            ComputeChartWithLibraryTrig(
-                astro.Elements, InputOf(moments.Next(span.firstYear, span.lastYear)), result);
+            const ChartInput in = InputOf(moments.Next(span.firstYear, span.lastYear));
+            ChartResult result;
+            ComputeChart(astro.Elements, in, result);
             AddChart(result, digests);
+            ChartPositions positions = junk;
+            model.Compute(in, positions);
+            AddPositions(positions, digests[kPositions]);
         }
     }
     for (int g = 0; g < kGroupCount; ++g) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/angles.h"
+#include "ephemeris/ephemeris.h"
 #include "tests/support/chart_input.h"
 
 namespace zv {
@@ -86,9 +87,17 @@ ChartTime FrameAt(double lstHours, double latitudeDeg, double obliquityDeg) {
     return t;
 }
 
-TEST(Houses, KochCuspsAt51North) {
+// The angles and cusps of a frame, formed into the display record.
+ChartResult AnglesAndCuspsAt(const ChartTime& frame) {
+    ChartPositions positions;
+    ComputeAnglesAndCusps(frame, positions);
     ChartResult r;
-    ComputeAnglesAndCusps(FrameAt(3, 51.0833333333, 23.4458), r);
+    FormChartResult(positions, r);
+    return r;
+}
+
+TEST(Houses, KochCuspsAt51North) {
+    const ChartResult r = AnglesAndCuspsAt(FrameAt(3, 51.0833333333, 23.4458));
     EXPECT_NEAR(r.Bodies[kMC].Longitude, 47.4656, 1e-4);
     EXPECT_NEAR(r.Bodies[kAscendant].Longitude, 148.2244, 1e-4);
     const double opposite[] = {328.2244, 354.6407, 21.1430, 47.4656, 92.3595, 121.7522,
@@ -102,8 +111,7 @@ TEST(Houses, KochCuspsAt51North) {
 }
 
 TEST(Houses, OnTheEquator) {
-    ChartResult r;
-    ComputeAnglesAndCusps(FrameAt(0, 0, 23.4458), r);
+    const ChartResult r = AnglesAndCuspsAt(FrameAt(0, 0, 23.4458));
     EXPECT_NEAR(r.Bodies[kMC].Longitude, 0, 1e-9);
     EXPECT_NEAR(r.Bodies[kAscendant].Longitude, 90, 1e-9);
     const double cusps[] = {32.1825, 62.0906, 117.9094, 147.8175};  // houses 11, 12, 2, 3
@@ -118,8 +126,7 @@ TEST(Houses, OnTheEquator) {
 TEST(Houses, MeridianExactlyAtTheSolstices) {
     // tan(RAMC) is unbounded here; the MC must still be the exact point, not its opposite.
     for (const double lst : {6.0, 18.0}) {
-        ChartResult r;
-        ComputeAnglesAndCusps(FrameAt(lst, 51.0833333333, 23.44), r);
+        const ChartResult r = AnglesAndCuspsAt(FrameAt(lst, 51.0833333333, 23.44));
         EXPECT_EQ(r.Bodies[kMC].Longitude, lst * 15) << lst;
         EXPECT_NEAR(Separation(r.Houses[4].OppositeLongitude, lst * 15), 0, 1e-9);
     }
