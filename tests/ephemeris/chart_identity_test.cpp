@@ -184,6 +184,8 @@ constexpr Span kSpans[] = {{1800, 2200, 100000}, {1, 9999, 20000}};
 // degrees.minutes floats, computed the same moments written that way and gave the same
 // first six values (it had no ElementModel, so no positions digest); the positions digest
 // comes from the library-function path of 33f1f45 made to give its ChartPositions.
+// They hold for the sin, cos, tan and atan of the C library they were taken with (glibc
+// 2.36, Debian 12); a C library whose functions round differently changes them too.
 constexpr std::uint64_t kExpected[kGroupCount] = {
     0x6dd8ca2bb185bd7aull,  // angles
     0xd0c1563da8e1adffull,  // Sun and planets
