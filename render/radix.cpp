@@ -135,7 +135,11 @@ void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
     Dc memory = CreateCompatibleDC(&target);
     Bitmap bitmap = CreateCompatibleBitmap(target, options.Width, options.Height);
     Bitmap* oldBitmap = SelectObject(memory, bitmap);
-    Font font = CreateFontIndirectA(options.Font);
+    // The wheel's 6-point text in whole pixels: anti-aliased, its thin strokes come out as
+    // grey smudges over the backdrop instead of black.
+    FontSpec wheelFont = options.Font;
+    wheelFont.Quality = NONANTIALIASED_QUALITY;
+    Font font = CreateFontIndirectA(wheelFont);
     const Font* oldFont = SelectObject(memory, font);
     SetBkMode(memory, TRANSPARENT);
     SetTextColor(memory, RGB(0, 0, 0));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "data/reference.h"
 #include "ephemeris/angles.h"
@@ -12,6 +13,7 @@
 #include "platform/raster.h"
 #include "document/chart_scene.h"
 #include "render/glyph_sheet.h"
+#include "render/palette.h"
 #include "render/panels.h"
 #include "render/wheel_layout.h"
 
@@ -170,6 +172,39 @@ TEST_F(WheelDrawing, HouseLayerInItsThreeCombinations) {
     EXPECT_FALSE(BlackNear(none, cusp));
     options_.ShowHouses = 1;  // only exactly -1 draws the houses
     EXPECT_EQ(Draw(), none);
+}
+
+// The wheel's text is 6-point black: blended with the background it would show as grey.
+// House numbers, angle letters and motion marks paint whole black pixels, and the wheel
+// holds no colour but the background's, the glyphs' and the lines'.
+TEST_F(WheelDrawing, TextIsWholeBlackPixels) {
+    chart_.Bodies[3].MotionMark = "R";
+    chart_.Bodies[6].MotionMark = "D";
+    options_.ShowHouses = -1;
+    std::set<Pixel> allowed{kPlain, kBlack};
+    for (int y = 0; y < sheet_->Symbols.Height(); ++y)
+        for (int x = 0; x < sheet_->Symbols.Width(); ++x) allowed.insert(sheet_->Symbols.At(x, y));
+    for (const ColorRef c : ThePalette().AspectColors) allowed.insert(ToPixel(c));
+
+    const WheelGeometry g = MakeWheelGeometry(options_, chart_);
+    for (const std::int16_t ascMc : {0, -1}) {  // with the angle letters and without
+        SCOPED_TRACE(ascMc);
+        options_.ShowAscMc = ascMc;
+        const Surface s = Draw();
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                ASSERT_TRUE(allowed.count(s.At(x, y)))
+                    << "blended colour " << std::hex << s.At(x, y) << std::dec << " at " << x
+                    << "," << y;
+        // Each house number has ink of its own about its anchor, clear of its cusp line.
+        for (int h = 1; h <= kHouseCount; ++h) {
+            const WheelPoint a = g.P(g.R25 + 7, chart_.Houses[h].OppositeLongitude + g.rot + 11);
+            int ink = 0;
+            for (int y = Round32(a.y) - 3; y <= Round32(a.y) + 3; ++y)
+                for (int x = Round32(a.x) - 3; x <= Round32(a.x) + 3; ++x) ink += s.At(x, y) == kBlack;
+            EXPECT_GE(ink, 5) << "house " << h;
+        }
+    }
 }
 
 TEST_F(WheelDrawing, DrawingsLeaveNoRasterObjectAlive) {
