@@ -60,13 +60,20 @@ DIGNITIES = {
 # to the second and reduced to 0..360, lies near either angle. The conjunction's second
 # angle is 360, so that a pair a few degrees apart across the count's end (a separation
 # of 358) is a conjunction too.
+#
+# The wheel draws aspect k in line colour k, and the colours stand out from the grey
+# (192, 192, 192) backdrop by very different amounts (luminance contrast): 1 black 11.5:1,
+# 2 blue 6.4:1, 3 red 3.5:1, 4 green 1.3:1, 5 yellow 1.03:1, 6 magenta 2.8:1. So the order
+# gives the conjunction and the opposition the two clearest colours (the opposition blue,
+# as a black chord through the centre would pass for one of the angle axes), the square
+# red and the trine magenta, and the sextile and the quincunx the two faint ones.
 ASPECTS = [
     ("Conjunction", 0, 360),
-    ("Sextile", 60, 300),
-    ("Square", 90, 270),
-    ("Trine", 120, 240),
     ("Opposition", 180, 180),
+    ("Square", 90, 270),
+    ("Sextile", 60, 300),
     ("Quincunx", 150, 210),
+    ("Trine", 120, 240),
 ]
 
 # Body 2's numbers are read but not used (the Moon has its own series). They

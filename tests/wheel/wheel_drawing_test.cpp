@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "render/palette.h"
 #include "render/panels.h"
 #include "render/wheel_layout.h"
+#include "tests/support/chart_input.h"
 
 namespace zv {
 namespace {
@@ -205,6 +207,42 @@ TEST_F(WheelDrawing, TextIsWholeBlackPixels) {
             EXPECT_GE(ink, 5) << "house " << h;
         }
     }
+}
+
+// Luminance contrast of two colours, 1 (none) to 21 (black on white).
+double Contrast(Pixel a, Pixel b) {
+    const auto luminance = [](Pixel p) {
+        const auto channel = [](unsigned v) {
+            const double c = v / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel((p >> 16) & 0xFF) + 0.7152 * channel((p >> 8) & 0xFF) +
+               0.0722 * channel(p & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The opposition is what a user looks for first; in the yellow of aspect colour 5 it all but
+// vanished into the grey backdrop (1.03:1). The full moon of 25 January 2024 puts the Sun and
+// the Moon opposite each other.
+TEST_F(WheelDrawing, OppositionLineStandsOutFromTheBackdrop) {
+    ComputeChart(data_->Astro.Elements, testing::InputAt(25, 1, 2024, 18.54, 1, 2.4f, 51.05f),
+                 chart_);
+    ASSERT_NEAR(Normalize360(chart_.Bodies[kMoon].Longitude - chart_.Bodies[kSun].Longitude), 180,
+                1);
+    const Surface s = Draw();
+    const WheelGeometry g = MakeWheelGeometry(options_, chart_);
+    const WheelPoint sun = g.P(g.R25, chart_.Bodies[kSun].Longitude + 181 + g.rot);
+    const WheelPoint moon = g.P(g.R25, chart_.Bodies[kMoon].Longitude + 181 + g.rot);
+    // A quarter of the way along the line: clear of the ring and of the axes through the centre.
+    const WheelPoint probe{sun.x + (moon.x - sun.x) / 4, sun.y + (moon.y - sun.y) / 4};
+    Pixel line = kPlain;
+    for (int dy = -1; dy <= 1 && line == kPlain; ++dy)
+        for (int dx = -1; dx <= 1 && line == kPlain; ++dx)
+            line = s.At(Round32(probe.x) + dx, Round32(probe.y) + dy);
+    EXPECT_EQ(line, ToPixel(RGB(0, 0, 196))) << std::hex << line;
+    EXPECT_GE(Contrast(line, MakePixel(192, 192, 192)), 4.5) << std::hex << line;
 }
 
 TEST_F(WheelDrawing, DrawingsLeaveNoRasterObjectAlive) {
