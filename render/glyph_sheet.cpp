@@ -1,5 +1,6 @@
 #include "render/glyph_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/png.h"
@@ -44,6 +45,46 @@ void DrawSheetCells(Surface& surface, const GlyphSheet& sheet, const GlyphTable&
             DrawVectorGlyph(dc, corner.x, corner.y, size, size, glyphs.Glyphs[n - kSignCells]);
         }
     }
+}
+
+// The move along one axis that brings ink spanning first..last (cell pixels) inside
+// 1..size - 2, so that a pixel of air stays between the glyph and its neighbours; ink too long
+// for that is centred.
+int Inward(int first, int last, int size) {
+    const int lo = 1, hi = size - 2;
+    if (last - first > hi - lo) return (lo + hi - first - last) / 2;
+    if (first < lo) return lo - first;
+    if (last > hi) return hi - last;
+    return 0;
+}
+
+// How far the two copies of a sign drawn at (x, y) of its cell must move to keep inside it.
+// The zodiac font's signs differ in size (Virgo's tail reaches below the others), so the
+// drawing is measured rather than its text extent.
+Point SignInward(const FontSpec& spec, char code, int x, int y, int size) {
+    const int pad = size;
+    Surface scratch(size + 2 * pad, size + 2 * pad, MakePixel(255, 255, 255));
+    int left = scratch.Width(), top = scratch.Height(), right = -1, bottom = -1;
+    {
+        Dc dc(scratch);
+        Font font = CreateFontIndirectA(spec);
+        const Font* oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutA(dc, x + pad, y + pad, &code, 1);
+        TextOutA(dc, x - 1 + pad, y - 1 + pad, &code, 1);
+        SelectObject(dc, *oldFont);
+    }
+    for (int py = 0; py < scratch.Height(); ++py)
+        for (int px = 0; px < scratch.Width(); ++px)
+            if (scratch.At(px, py) != MakePixel(255, 255, 255)) {
+                left = std::min(left, px - pad);
+                right = std::max(right, px - pad);
+                top = std::min(top, py - pad);
+                bottom = std::max(bottom, py - pad);
+            }
+    if (right < 0) return Point{0, 0};  // nothing drawn
+    return Point{Inward(left, right, size), Inward(top, bottom, size)};
 }
 
 }  // namespace
@@ -100,8 +141,11 @@ void DrawSignGlyph(Dc& target, int sign, int centreX, int centreY, int size,
     GetTextExtentPoint32A(cell, &code, 1, &extent);
     SetTextColor(cell, RGB(0, 0, 0));
     if (!MaskMode) SetTextColor(cell, PaletteColor(kShadowPalette[sign % 4]));
-    const int x = Nearest(half - extent.cx / 2.0 + kSignAdjustment[sign]);
-    const int y = Nearest(half - extent.cy / 2.0);
+    int x = Nearest(half - extent.cx / 2.0 + kSignAdjustment[sign]);
+    int y = Nearest(half - extent.cy / 2.0);
+    const Point inward = SignInward(spec, code, x, y, size);
+    x += inward.x;
+    y += inward.y;
     TextOutA(cell, x, y, &code, 1);
     if (!MaskMode)
         SetTextColor(cell, static_cast<ColorRef>(ThePalette().ElementColors[sign % 4 + 1]));

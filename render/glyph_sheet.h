@@ -54,7 +54,8 @@ void DrawGlyphSheet(GlyphSheet& sheet, const GlyphTable& glyphs);
 // Draws sign 0..11 centred on (centreX, centreY) of target in a size x size cell: a shadow copy
 // (yellow, white, black or light cyan by sign group) and one pixel up and left of it the sign in
 // its group colour; in mask mode both copies black on white. Text is drawn without
-// anti-aliasing, so the mask holds exactly the painted pixels.
+// anti-aliasing, so the mask holds exactly the painted pixels. A sign whose two copies would
+// reach the cell's edge moves inwards, so that a pixel of air stays on every side.
 void DrawSignGlyph(Dc& target, int sign, int centreX, int centreY, int size,
                    const FontSpec& signFont);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "platform/png.h"
 #include "render/palette.h"
@@ -118,6 +119,93 @@ TEST_F(Sheet, SignsShowTheirGroupColourOverAShadowOnePixelDownAndRight) {
         }
         EXPECT_EQ(colours, (std::set<Pixel>{kGrey, main[sign % 4], shadow[sign % 4]}));
     }
+}
+
+// The shipped glyphs as a user sees them: a glyph that reaches its cell's edge is cut there
+// and runs into the text or the glyph beside it (the MC once reached x = 26 of its 24).
+TEST_F(Sheet, EveryGlyphKeepsAPixelOfAirInsideItsCell) {
+    for (int cell = 0; cell < kSignCells + kVectorCells; ++cell) {
+        SCOPED_TRACE(cell);
+        const Point o = CellOrigin(cell, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (x == 0 || y == 0 || x == 23 || y == 23) {
+                    ASSERT_EQ(sheet().Masks.At(o.x + x, o.y + y), kWhite) << x << "," << y;
+                }
+    }
+}
+
+// Glyphs drawn about the cell's middle column are their own mirror image, so that a ring is
+// as thick on the right as on the left (and the Sun's and Fortune's also at the bottom as at
+// the top, with the Sun's dot in the middle). Rings once came out 2 pixels thick on the left
+// and 3 on the right.
+TEST_F(Sheet, RoundGlyphsAreEvenOnBothSides) {
+    const struct {
+        const char* name;
+        int cell;
+        bool upDown;
+    } cases[] = {{"Sun", 12, true},   {"Mercury", 14, false}, {"Venus", 15, false},
+                 {"Uranus", 19, false}, {"Neptune", 20, false}, {"Pluto", 21, false},
+                 {"Node", 22, false},  {"South node", 25, false}, {"Fortune", 28, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point o = CellOrigin(c.cell, 24);
+        const auto at = [&](int x, int y) { return sheet().Masks.At(o.x + x, o.y + y); };
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 12; ++x) {
+                ASSERT_EQ(at(x, y), at(23 - x, y)) << x << "," << y;
+                if (c.upDown) {
+                    ASSERT_EQ(at(x, y), at(x, 23 - y)) << x << "," << y;
+                }
+            }
+    }
+}
+
+// Mercury and Pluto both stand on a cross; at 24 pixels they must not be taken for each
+// other. They differ in colour, and in shape: Mercury's head is a ring around a hole,
+// Pluto's a solid orb in an open cup, with no hole at all.
+TEST_F(Sheet, MercuryAndPlutoTellApart) {
+    const auto colours = [&](int cell) {
+        const Point o = CellOrigin(cell, 24);
+        std::set<Pixel> found;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (sheet().Symbols.At(o.x + x, o.y + y) != kGrey)
+                    found.insert(sheet().Symbols.At(o.x + x, o.y + y));
+        return found;
+    };
+    // Background regions of the cell's mask that do not reach the cell's edge.
+    const auto holes = [&](int cell) {
+        const Point o = CellOrigin(cell, 24);
+        bool seen[24][24] = {};
+        int count = 0;
+        for (int y0 = 0; y0 < 24; ++y0)
+            for (int x0 = 0; x0 < 24; ++x0) {
+                if (seen[y0][x0] || sheet().Masks.At(o.x + x0, o.y + y0) != kWhite) continue;
+                std::vector<Point> open{{x0, y0}};
+                seen[y0][x0] = true;
+                bool edge = false;
+                while (!open.empty()) {
+                    const Point p = open.back();
+                    open.pop_back();
+                    edge = edge || p.x == 0 || p.y == 0 || p.x == 23 || p.y == 23;
+                    for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+                        const int x = p.x + d.x, y = p.y + d.y;
+                        if (x < 0 || y < 0 || x > 23 || y > 23 || seen[y][x]) continue;
+                        if (sheet().Masks.At(o.x + x, o.y + y) != kWhite) continue;
+                        seen[y][x] = true;
+                        open.push_back({x, y});
+                    }
+                }
+                count += !edge;
+            }
+        return count;
+    };
+    constexpr int kMercury = 14, kPluto = 21;
+    const std::set<Pixel> mercury = colours(kMercury), pluto = colours(kPluto);
+    for (const Pixel p : mercury) EXPECT_EQ(pluto.count(p), 0u) << std::hex << p;
+    EXPECT_EQ(holes(kMercury), 1);
+    EXPECT_EQ(holes(kPluto), 0);
 }
 
 TEST_F(Sheet, BlitChangesOnlyTheMaskPixelsOverAnyBackground) {
