@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
+#include "data/astro.h"
 
 namespace {
 
@@ -225,6 +227,23 @@ TEST(HelpDocument, DescribesEveryOptionOfTheCompanion) {
     EXPECT_GT(options.size(), 10u);
     for (const std::string& option : options) {
         EXPECT_NE(html.find("<code>" + option), std::string::npos) << option << " is not described";
+    }
+}
+
+// The wheel draws aspect k of astro.dat in line colour k, so the help's colour for each
+// aspect follows the file's order, not a fixed list.
+TEST(HelpDocument, GivesEachAspectTheColourOfItsPlaceInAstroDat) {
+    std::string html = ReadText("help.html");
+    html = std::regex_replace(html, std::regex(R"(\s+)"), " ");
+    zv::AstroData astro;
+    ASSERT_FALSE(zv::LoadAstroData(ZV_ASSETS_DIR, astro));
+    const char* colours[] = {"", "black", "blue", "red", "green", "yellow", "magenta"};
+    for (int k = 1; k <= 6; ++k) {
+        std::string name = astro.AspectLabels[k];
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::ostringstream expected;
+        expected << "the " << name << " (" << astro.AspectAngleA[k] << "&deg;, " << colours[k] << ")";
+        EXPECT_NE(html.find(expected.str()), std::string::npos) << "missing: " << expected.str();
     }
 }
 
