@@ -1,27 +1,20 @@
 #include "platform/png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+
 namespace zv {
 namespace {
 
 std::string Reason(const std::string& path, const std::string& why) {
-    return path + ": " + why;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    return Printable(path) + ": " + why;
 }
 
 }  // namespace
@@ -35,24 +28,6 @@ bool WritePng(const Surface& surface, const std::string& path, std::string& erro
         error = Reason(path, "the picture is empty");
         return false;
     }
-    std::string temp = FolderOf(path) + "/.zodivex-png-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = Reason(path, std::strerror(errno));
-        return false;
-    }
-    // mkstemp makes the file private; give it the permissions a new file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        error = Reason(path, std::strerror(errno));
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
     std::vector<unsigned char> rgb(static_cast<std::size_t>(surface.Width()) * surface.Height() *
                                    3);
     unsigned char* out = rgb.data();
@@ -64,30 +39,29 @@ bool WritePng(const Surface& surface, const std::string& path, std::string& erro
             *out++ = static_cast<unsigned char>(row[x]);
         }
     }
+    // The whole picture is encoded before the file is touched.
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(surface.Width());
     image.height = static_cast<png_uint_32>(surface.Height());
     image.format = PNG_FORMAT_RGB;
-    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    const std::string pngMessage = written ? "" : image.message;
+    png_alloc_size_t size = 0;
+    std::vector<unsigned char> encoded;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+    if (ok) {
+        encoded.resize(size);
+        ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) !=
+             0;
+    }
+    const std::string message = ok ? "" : image.message;
     png_image_free(&image);
-    const bool flushed = written && std::fflush(file) == 0 && ::fsync(fd) == 0;
-    const int flushErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        error = Reason(path, !written ? "cannot encode the picture: " + pngMessage
-                                      : std::strerror(flushed ? errno : flushErrno));
-        ::unlink(temp.c_str());
+    if (!ok) {
+        error = Reason(path, "cannot encode the picture: " + message);
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Reason(path, std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(
+        path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), error);
 }
 
 bool ReadPng(const std::string& path, Surface& surface, std::string& error) {

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files of surfaces: written atomically, read into xRGB pixels.
+// PNG files of surfaces: written whole or not at all, read into xRGB pixels.
 
 #include <string>
 
@@ -7,9 +7,10 @@
 
 namespace zv {
 
-// Writes the surface as an 8-bit RGB PNG. The picture goes to a temporary file beside path
-// and is renamed onto it only when complete, so path holds either its old content or the whole
-// new picture. On failure returns false with a one-line reason in error.
+// Writes the surface as an 8-bit RGB PNG, encoded whole before the file is touched and
+// written as OutputFile writes (platform/output_file.h): path holds either its old content
+// or the whole new picture, and only a regular file is ever replaced. On failure returns
+// false with a one-line reason in error.
 bool WritePng(const Surface& surface, const std::string& path, std::string& error);
 
 // Reads any PNG (palette, grey and 16-bit samples are converted; alpha is composed over black)

@@ -81,7 +81,7 @@ TEST(Companion, ChartOfNowIsNowInTheSystemsZone) {
     for (const char* zone : {"UTC", "Asia/Kolkata", "America/New_York", "Pacific/Chatham"}) {
         SCOPED_TRACE(zone);
         const double before = static_cast<double>(std::time(nullptr));
-        const auto r = testing::RunProcess(kProgram, {"--json"}, {std::string("TZ=") + zone});
+        const auto r = testing::RunProcess(kProgram, {"--json"}, {.Extra = {std::string("TZ=") + zone}});
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         const auto chart = nlohmann::json::parse(r.Out);
         // Days since 1950 January 1, 0h UT, 7305 days before 1970.

@@ -1,12 +1,15 @@
 #pragma once
 // Runs a program with an argument vector (no shell) and collects what it printed.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <poll.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,41 +18,64 @@ extern char** environ;
 namespace zv::testing {
 
 struct ProcessResult {
-    int ExitCode = -1;  // -1 when the program did not exit normally
+    int ExitCode = -1;      // -1 when the program did not exit normally
+    int Signal = 0;         // the signal that ended it, if one did
+    bool TimedOut = false;  // it was still running at the time limit and was killed
     std::string Out;
     std::string Err;
 };
 
-// environment: NAME=value entries set for the program on top of this process's own.
+struct ProcessSetup {
+    std::string StdoutPath;  // a file to open as standard output; empty: collected in Out
+    std::optional<std::vector<std::string>> Environment;  // "NAME=value"; unset: this one's
+    std::vector<std::string> Extra;  // "NAME=value" set on top of the environment
+    int TimeLimitSeconds = 120;
+};
+
+// This process's environment without the variables named.
+inline std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool drop = false;
+        for (const std::string& name : names) drop = drop || entry.rfind(name + "=", 0) == 0;
+        if (!drop) kept.push_back(entry);
+    }
+    return kept;
+}
+
 inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                                const std::vector<std::string>& environment = {}) {
+                                const ProcessSetup& setup = {}) {
     ProcessResult result;
     int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (setup.StdoutPath.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, setup.StdoutPath.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
 
     std::vector<std::string> storage{program};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
-
-    std::vector<std::string> variables;
-    for (char** v = environ; *v; ++v) {
-        const std::string entry = *v;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& e : environment) replaced |= e.substr(0, e.find('=')) == name;
-        if (!replaced) variables.push_back(entry);
+    std::vector<std::string> envStorage;
+    if (setup.Environment) {
+        envStorage = *setup.Environment;
+    } else {
+        for (char** e = environ; *e; ++e) envStorage.emplace_back(*e);
     }
-    variables.insert(variables.end(), environment.begin(), environment.end());
+    for (const std::string& extra : setup.Extra) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(envStorage, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        envStorage.push_back(extra);
+    }
     std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
+    for (std::string& s : envStorage) envp.push_back(s.data());
     envp.push_back(nullptr);
 
     pid_t pid = 0;
@@ -59,10 +85,23 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     ::close(out[1]);
     ::close(err[1]);
     if (spawned == 0) {
+        timespec start{};
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         std::string* sinks[2] = {&result.Out, &result.Err};
         int open = 2;
-        while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        while (open > 0) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const long elapsedMs =
+                (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+            const long leftMs = setup.TimeLimitSeconds * 1000L - elapsedMs;
+            if (leftMs <= 0) {
+                result.TimedOut = true;
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            if (::poll(fds, 2, static_cast<int>(leftMs)) < 0) break;
             for (int i = 0; i < 2; ++i) {
                 if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
                 char buffer[4096];
@@ -78,6 +117,7 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
     }
     ::close(out[0]);
     ::close(err[0]);

@@ -1,0 +1,70 @@
+#pragma once
+// Files written whole or not at all, without harm to what the path already names.
+//
+// What the path names decides how it is written:
+// - A regular file, or nothing yet: the bytes go to a temporary file in the same folder,
+//   which is flushed to the disk and renamed over the path only when it is complete. The
+//   path holds either its old content or the whole new one; a full disk or a read-only
+//   folder leaves the old file as it was. The replaced file's mode, and its owner and
+//   group where the process may set them, carry over. The other names of a hard-linked
+//   file keep the old content: the rename gives this name a file of its own.
+// - A symbolic link: followed to the file it names, which is then written as above; the
+//   target of a dangling link is created. A link in a shared sticky folder (such as /tmp)
+//   that belongs neither to the user nor to the folder's owner is not followed. A link
+//   that stands for an open file rather than a name (/dev/stdout and the others under
+//   /proc) is written through in place.
+// - A character device or a FIFO: written in place. A FIFO that no program reads is
+//   refused at once instead of waited on.
+// - A folder, a socket or a block device: refused.
+//
+// The temporary file is removed when its write fails or is abandoned, and when SIGINT,
+// SIGTERM or SIGHUP ends the program during the write (the signal then goes on to what
+// was set for it before). Errors are one line, "<path>: <reason>", the path's control
+// bytes escaped.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+class OutputFile {
+  public:
+    OutputFile() = default;
+    ~OutputFile();  // an unfinished write is abandoned
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Gets the path ready to take a file. False with the reason when it cannot.
+    bool Open(const std::string& path, std::string& error);
+    // Appends bytes. On failure the write is abandoned.
+    bool Write(std::string_view bytes, std::string& error);
+    // Makes what was written the file's content. On failure the write is abandoned.
+    bool Commit(std::string& error);
+    // Drops what was written; the path keeps what it held.
+    void Abandon();
+
+    // The temporary file being written; empty when writing in place or not open.
+    const std::string& TemporaryPath() const { return temp_; }
+
+  private:
+    bool OpenInPlace(const std::string& path, bool truncate, std::string& error);
+    bool OpenTemporary(const std::string& final, std::string& error);
+    bool Failed(const std::string& what, int number, std::string& error);
+    std::string Unchanged() const;
+
+    int fd_ = -1;
+    int slot_ = -1;  // where the signal handlers find the temporary file
+    bool inPlace_ = false;
+    bool replacing_ = false;  // a regular file is being replaced
+    struct stat old_ {};      // the file replaced
+    std::string shown_;       // the path as messages show it
+    std::string final_;       // the name the file gets
+    std::string temp_;
+};
+
+// Writes bytes to path as OutputFile does. False with a one-line reason.
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace zv
