@@ -2,8 +2,11 @@
 #include <QApplication>
 
 #include "app/frm_zv.h"
+#include "data/load_error.h"
+#include "platform/program_folder.h"
 
 int main(int argc, char** argv) {
+    zv::SetFoldersLookedIn(zv::ProgramFoldersLookedIn());
     QApplication app(argc, argv);
     QApplication::setApplicationName("zodivex");
     QGuiApplication::setDesktopFileName("zodivex");

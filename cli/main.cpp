@@ -13,6 +13,7 @@
 #include "document/chart_text.h"
 #include "platform/font_face.h"
 #include "platform/png.h"
+#include "platform/printable.h"
 #include "platform/program_folder.h"
 #include "render/glyph_sheet.h"
 
@@ -52,7 +53,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     ReferenceData data;
-    if (const auto error = LoadReferenceData(ProgramFolder(), data)) {
+    const std::vector<std::string> folders = ProgramFoldersLookedIn();
+    SetFoldersLookedIn(folders);
+    if (auto error = LoadReferenceData(folders.back(), data)) {
+        // The folder's name and the file's items come from outside: no control bytes.
+        error->Folder = Printable(error->Folder);
+        error->Description = Printable(error->Description);
         std::fprintf(stderr, "%s\n", LoadErrorMessage(*error).c_str());
         return 2;
     }

@@ -64,7 +64,7 @@ std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out
 std::optional<LoadError> LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out) {
     auto data = std::make_unique<AstroData>();
     if (!ReadAll(in, *data)) {
-        return LoadError{in.ErrorNumber(), in.ErrorDescription(), "astro.dat", folder};
+        return DataFileError("astro.dat", folder, in.ErrorNumber(), in.ErrorDescription());
     }
     out = *data;
     return std::nullopt;

@@ -3,8 +3,10 @@
 #include "data/plain_number.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -19,11 +21,55 @@ std::string Quoted(const std::string& item) {
     return "\"" + item.substr(0, 40) + "...\"";
 }
 
+// "has "abc" as item 50 (line 5)"
+std::string Where(const std::string& item, int number, int line) {
+    return "has " + Quoted(item) + " as item " + std::to_string(number) + " (line " +
+           std::to_string(line) + ")";
+}
+
+// What stands in the place of a file that is not a regular one.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    return "is not a regular file";
+}
+
+// The system's description of an error as it goes on after a colon: "permission denied".
+std::string Lowered(int number) {
+    std::string text = std::strerror(number);
+    if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0])) &&
+        std::islower(static_cast<unsigned char>(text[1]))) {
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    }
+    return text;
+}
+
 }  // namespace
 
 ItemReader::ItemReader(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail(errno, "");
+    // Not blocking, so that a FIFO in the file's place is refused instead of waited on.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+        const int number = errno;
+        struct stat info {};
+        if (number == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            Fail(number, KindOf(info.st_mode));
+        } else {
+            Fail(number, "cannot be read: " + Lowered(number));
+        }
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        Fail(errno, "cannot be read: " + Lowered(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, KindOf(info.st_mode));
+    } else {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
 }
 
 ItemReader::ItemReader(InMemory, std::string_view content) {
@@ -36,11 +82,10 @@ ItemReader::~ItemReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void ItemReader::Fail(int number, const std::string& detail) {
+void ItemReader::Fail(int number, const std::string& what) {
     if (error_ != 0) return;
     error_ = number;
-    description_ = std::strerror(number);
-    if (!detail.empty()) description_ += " (" + detail + ")";
+    description_ = what;
 }
 
 int ItemReader::Peek() {
@@ -52,7 +97,7 @@ int ItemReader::Peek() {
         n = ::read(fd_, buffer_, sizeof buffer_);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
-        Fail(errno, "");
+        Fail(errno, "cannot be read: " + Lowered(errno));
         return -1;
     }
     if (n == 0) {
@@ -87,11 +132,12 @@ bool ItemReader::NextItem(std::string& out) {
     if (error_ != 0) return false;
     const int itemNumber = items_ + 1;
     const auto where = [&] {
-        return "item " + std::to_string(itemNumber) + ", line " + std::to_string(line_);
+        return "item " + std::to_string(itemNumber) + " (line " + std::to_string(line_) + ")";
     };
     if (AtEnd()) {
         if (error_ == 0) {
-            Fail(ENODATA, "the file ends before item " + std::to_string(itemNumber));
+            Fail(ENODATA, itemNumber == 1 ? std::string("holds no items")
+                                          : "ends after item " + std::to_string(itemNumber - 1));
         }
         return false;
     }
@@ -101,18 +147,18 @@ bool ItemReader::NextItem(std::string& out) {
         while (true) {
             c = Peek();
             if (c < 0) {
-                Fail(ENODATA, "the file ends inside the quoted " + where());
+                Fail(ENODATA, "ends inside the quoted " + where());
                 return false;
             }
             if (IsLineEnd(c)) {
-                Fail(EINVAL, "the quoted " + where() + " has no closing quote");
+                Fail(EINVAL, "has no closing quote in " + where());
                 return false;
             }
             Advance();
             if (c == '"') break;
             if (out.size() >= kMaxItemLength) {
-                Fail(EOVERFLOW, where() + " is longer than " + std::to_string(kMaxItemLength) +
-                                    " characters");
+                Fail(EOVERFLOW, "has an item longer than " + std::to_string(kMaxItemLength) +
+                                    " characters: " + where());
                 return false;
             }
             out.push_back(static_cast<char>(c));
@@ -120,7 +166,7 @@ bool ItemReader::NextItem(std::string& out) {
         SkipBlanks();
         c = Peek();
         if (c >= 0 && c != ',' && !IsLineEnd(c)) {
-            Fail(EINVAL, "text after the closing quote of " + where());
+            Fail(EINVAL, "has text after the closing quote of " + where());
             return false;
         }
     } else {
@@ -128,8 +174,8 @@ bool ItemReader::NextItem(std::string& out) {
             c = Peek();
             if (c < 0 || c == ',' || IsLineEnd(c)) break;
             if (out.size() >= kMaxItemLength) {
-                Fail(EOVERFLOW, where() + " is longer than " + std::to_string(kMaxItemLength) +
-                                    " characters");
+                Fail(EOVERFLOW, "has an item longer than " + std::to_string(kMaxItemLength) +
+                                    " characters: " + where());
                 return false;
             }
             out.push_back(static_cast<char>(c));
@@ -160,14 +206,14 @@ bool ItemReader::ReadNumber(double& out) {
     std::string item;
     const int line = line_;
     if (!NextItem(item)) return false;
-    const std::string where = "item " + std::to_string(items_) + ", line " + std::to_string(line);
+    const std::string where = Where(item, items_, line);
     if (!IsPlainDecimal(item)) {
-        Fail(EINVAL, where + ": " + Quoted(item) + " is not a number");
+        Fail(EINVAL, where + ": not a number");
         return false;
     }
     const std::optional<double> value = PlainDecimal(item);
     if (!value) {
-        Fail(ERANGE, where + ": " + Quoted(item) + " is too large");
+        Fail(ERANGE, where + ": too large");
         return false;
     }
     out = *value;
@@ -178,14 +224,14 @@ bool ItemReader::ReadInteger(long long& out, long long min, long long max, const
     std::string item;
     const int line = line_;
     if (!NextItem(item)) return false;
-    const std::string where = "item " + std::to_string(items_) + ", line " + std::to_string(line);
+    const std::string where = Where(item, items_, line);
     if (!IsPlainWhole(item)) {
-        Fail(EINVAL, where + ": " + Quoted(item) + " is not a whole number");
+        Fail(EINVAL, where + ": not a whole number");
         return false;
     }
     const std::optional<long long> value = PlainWhole(item);
     if (!value || *value < min || *value > max) {
-        Fail(ERANGE, where + ": " + Quoted(item) + " does not fit " + what);
+        Fail(ERANGE, where + ": does not fit " + what);
         return false;
     }
     out = *value;

@@ -5,8 +5,11 @@
 // text item may stand in double quotes and may then contain commas. A line end right
 // after a comma, and empty lines, separate nothing more. Numbers are decimal with "."
 // as the point: an optional sign, digits, an optional fraction; no exponent, no
-// blanks, no "nan" or "inf". A failure stops the reader for good and keeps the
-// system's error number with a description of what was found where.
+// blanks, no "nan" or "inf". Only a regular file is read: a FIFO, a device or a folder in
+// its place is refused at once. A failure stops the reader for good and keeps the
+// system's error number with a description of what is wrong, worded to follow the file's
+// name: "ends after item 300", "cannot be read: permission denied", "has "1e5" as item 50
+// (line 5): not a number".
 
 #include <cstdint>
 #include <string>

@@ -2,12 +2,13 @@
 // Why a data file could not be read, and the message start-up shows for it.
 
 #include <string>
+#include <vector>
 
 namespace zv {
 
 struct LoadError {
     int Number = 0;           // the system's error number (errno)
-    std::string Description;  // the system's description of it, with what was found
+    std::string Description;  // what is wrong, after the file's name: "astro.dat holds no items"
     std::string File;         // "astro.dat" or "symbols.dat"
     std::string Folder;       // the program's folder as the system reported it
 };
@@ -16,7 +17,19 @@ struct LoadError {
 // folder keeps its separator; the path has one).
 std::string DataFilePath(const std::string& folder, const std::string& file);
 
-// "Error: 2 No such file or directory\n<folder>/ASTRO.DAT is missing!\nZodivex cannot start."
+// The error of file in folder: its description is the file's name, a blank and what,
+// which says what is wrong ("cannot be read: permission denied"). A file that is in none
+// of the folders looked in (SetFoldersLookedIn) is described as missing from each.
+LoadError DataFileError(const std::string& file, const std::string& folder, int number,
+                        const std::string& what);
+
+// The folders that were searched for the data files, in the order they were looked in,
+// the one chosen last. Set once at start-up, before the files are read; until then only
+// the folder the files are read from counts as looked in.
+void SetFoldersLookedIn(std::vector<std::string> folders);
+
+// "Error: 2 astro.dat cannot be read: no such file or directory\n<folder>/ASTRO.DAT is
+// missing!\nZodivex cannot start."
 std::string LoadErrorMessage(const LoadError& error);
 
 }  // namespace zv

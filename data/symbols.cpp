@@ -1,7 +1,6 @@
 #include "data/symbols.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "data/item_reader.h"
@@ -9,7 +8,7 @@
 namespace zv {
 namespace {
 
-// Fails the read with a bound that the file exceeds.
+// A bound that the file exceeds, worded to follow the file's name.
 struct BoundError {
     int Number;
     std::string Detail;
@@ -20,7 +19,7 @@ bool ReadAll(ItemReader& in, GlyphTable& table, std::optional<BoundError>& bound
     std::string name;
     while (!in.AtEnd()) {
         if (i >= kMaxGlyphs) {
-            bound = BoundError{E2BIG, "more than " + std::to_string(kMaxGlyphs) + " glyphs"};
+            bound = BoundError{E2BIG, "has more than " + std::to_string(kMaxGlyphs) + " glyphs"};
             return false;
         }
         SymbolGlyph& glyph = table.Glyphs[i];
@@ -29,26 +28,25 @@ bool ReadAll(ItemReader& in, GlyphTable& table, std::optional<BoundError>& bound
         if (!in.ReadInt32(glyph.StrokeCount)) return false;
         for (int j = 0; j < glyph.StrokeCount; ++j) {
             if (j >= kMaxStrokes) {
-                bound = BoundError{E2BIG, "glyph " + std::to_string(i) + " has more than " +
-                                              std::to_string(kMaxStrokes) + " strokes"};
+                bound = BoundError{E2BIG, "has more than " + std::to_string(kMaxStrokes) +
+                                              " strokes in glyph " + std::to_string(i)};
                 return false;
             }
             GlyphStroke& stroke = glyph.Strokes[j];
             if (!in.ReadInt32(stroke.Kind)) return false;
             if (!in.ReadInt32(stroke.Color)) return false;
             if (stroke.Color < 0 || stroke.Color >= kGlyphColorCount) {
-                bound = BoundError{ERANGE, "glyph " + std::to_string(i) + ", stroke " +
-                                               std::to_string(j) + ": colour " +
-                                               std::to_string(stroke.Color) +
-                                               " is outside 0 to 15"};
+                bound = BoundError{ERANGE, "has colour " + std::to_string(stroke.Color) +
+                                               " (0 to 15) in glyph " + std::to_string(i) +
+                                               ", stroke " + std::to_string(j)};
                 return false;
             }
             if (!in.ReadInt32(stroke.PointCount)) return false;
             for (int k = 0; k < stroke.PointCount; ++k) {
                 if (k >= kMaxPoints) {
-                    bound = BoundError{E2BIG, "glyph " + std::to_string(i) + ", stroke " +
-                                                  std::to_string(j) + " has more than " +
-                                                  std::to_string(kMaxPoints) + " points"};
+                    bound = BoundError{E2BIG, "has more than " + std::to_string(kMaxPoints) +
+                                                  " points in glyph " + std::to_string(i) +
+                                                  ", stroke " + std::to_string(j)};
                     return false;
                 }
                 if (!in.ReadInt32(stroke.Points[k].X)) return false;
@@ -74,12 +72,8 @@ std::optional<LoadError> LoadSymbolItems(ItemReader& in, const std::string& fold
     auto table = std::make_unique<GlyphTable>();
     std::optional<BoundError> bound;
     if (!ReadAll(in, *table, bound)) {
-        if (bound) {
-            LoadError error{bound->Number, std::strerror(bound->Number), "symbols.dat", folder};
-            error.Description += " (" + bound->Detail + ")";
-            return error;
-        }
-        return LoadError{in.ErrorNumber(), in.ErrorDescription(), "symbols.dat", folder};
+        if (bound) return DataFileError("symbols.dat", folder, bound->Number, bound->Detail);
+        return DataFileError("symbols.dat", folder, in.ErrorNumber(), in.ErrorDescription());
     }
     out = *table;
     return std::nullopt;

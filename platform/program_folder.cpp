@@ -8,9 +8,11 @@
 namespace zv {
 namespace {
 
-bool IsRegularFile(const std::string& path) {
+// Anything by that name counts, so that a file that is there but cannot be read is
+// reported as it is rather than looked for elsewhere.
+bool Exists(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::string Parent(const std::string& folder) {
@@ -32,12 +34,13 @@ std::string ExecutableFolder() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string ProgramFolder() {
+std::vector<std::string> ProgramFoldersLookedIn() {
     const std::string exe = ExecutableFolder();
-    if (IsRegularFile(AppFolderOf(exe) + "/astro.dat")) return exe;
-    const std::string installed = AppFolderOf(Parent(exe)) + "/share/zodivex";
-    return installed;
+    if (Exists(AppFolderOf(exe) + "/astro.dat")) return {exe};
+    return {exe, AppFolderOf(Parent(exe)) + "/share/zodivex"};
 }
+
+std::string ProgramFolder() { return ProgramFoldersLookedIn().back(); }
 
 std::string AppFolderOf(const std::string& reported) {
     if (!reported.empty() && reported.back() == '/') return reported.substr(0, reported.size() - 1);

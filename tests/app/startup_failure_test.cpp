@@ -3,6 +3,7 @@
 // trace) and ends before its window is ever shown.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,34 +58,51 @@ class StartupFailureTest : public ::testing::Test {
 TEST_F(StartupFailureTest, MissingDataFileIsReportedAndTheWindowNeverShows) {
     // Without astro.dat beside it, the program looks in the installed data folder.
     const testing::ProcessResult run = testing::RunProcess(Program().string(), {});
-    EXPECT_EQ(MessageBoxText(run.Out), "Error: 2 No such file or directory\\n" +
+    // The message names both places it looked in.
+    EXPECT_EQ(MessageBoxText(run.Out), "Error: 2 astro.dat is neither in " +
+                                           (root_ / "bin").string() + " nor in " +
+                                           (root_ / "share/zodivex").string() + "\\n" +
                                            (root_ / "share/zodivex").string() +
                                            "/ASTRO.DAT is missing!\\nZodivex cannot start.");
     EXPECT_EQ(run.Out.find("trace shown"), std::string::npos) << run.Out;
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
 }
 
-TEST_F(StartupFailureTest, BrokenDataFilesNameTheFileThatFailed) {
+TEST_F(StartupFailureTest, BrokenDataFilesNameTheFileThatFailedAndWhatIsWrong) {
+    enum class Symbols { Shipped, None, Fifo };
     struct Case {
         const char* name;
         bool truncateAstro;
-        bool withSymbols;
+        Symbols symbols;
+        const char* reason;  // how the first line starts
         const char* failed;
     };
     const Case cases[] = {
-        {"truncated astro.dat", true, true, "/ASTRO.DAT is missing!"},
-        {"missing symbols.dat", false, false, "/SYMBOLS.DAT is missing!"},
+        {"truncated astro.dat", true, Symbols::Shipped, "Error: 61 astro.dat ends after item ",
+         "/ASTRO.DAT is missing!"},
+        {"missing symbols.dat", false, Symbols::None,
+         "Error: 2 symbols.dat cannot be read: no such file or directory\\n",
+         "/SYMBOLS.DAT is missing!"},
+        // Read as a file, a FIFO would hold the start for ever.
+        {"a FIFO for symbols.dat", false, Symbols::Fifo,
+         "Error: 22 symbols.dat is a FIFO, not a regular file\\n", "/SYMBOLS.DAT is missing!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string astro = Shipped("astro.dat");
         Write(Beside("astro.dat"), c.truncateAstro ? astro.substr(0, astro.size() / 2) : astro);
         fs::remove(Beside("symbols.dat"));
-        if (c.withSymbols) Write(Beside("symbols.dat"), Shipped("symbols.dat"));
+        if (c.symbols == Symbols::Shipped) Write(Beside("symbols.dat"), Shipped("symbols.dat"));
+        if (c.symbols == Symbols::Fifo) {
+            ASSERT_EQ(::mkfifo(Beside("symbols.dat").c_str(), 0644), 0);
+        }
 
-        const testing::ProcessResult run = testing::RunProcess(Program().string(), {});
+        testing::ProcessSetup setup;
+        setup.TimeLimitSeconds = 60;
+        const testing::ProcessResult run = testing::RunProcess(Program().string(), {}, setup);
+        EXPECT_FALSE(run.TimedOut);
         const std::string text = MessageBoxText(run.Out);
-        EXPECT_EQ(text.rfind("Error: ", 0), 0u) << text;
+        EXPECT_EQ(text.rfind(c.reason, 0), 0u) << text;
         EXPECT_NE(
             text.find("\\n" + (root_ / "bin").string() + c.failed + "\\nZodivex cannot start."),
             std::string::npos)

@@ -1,10 +1,14 @@
 // The companion as a user runs it: its output, its exit status and its one-line refusals.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "platform/png.h"
@@ -136,16 +140,57 @@ TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-TEST(Companion, DataFileFailureIsTheStartUpMessage) {
-    // The program in a folder of its own with a truncated astro.dat beside it.
-    testing::TempFolder folder;
-    std::filesystem::copy_file(kProgram, folder.Path() / "zodivex-chart");
-    folder.Write("astro.dat", "\"Aries\",\"Ar\",\"FC\",1\n");
-    const auto r = testing::RunProcess((folder.Path() / "zodivex-chart").string(), {"--json"});
-    EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, "Error: 61 No data available (the file ends before item 5)\n" + folder.Str() +
-                         "/ASTRO.DAT is missing!\nZodivex cannot start.\n");
+TEST(Companion, DataFileFailureIsTheStartUpMessageWithWhatIsWrongFirst) {
+    // The program in a folder of its own (bin), with or without an astro.dat beside it.
+    struct Case {
+        const char* what;
+        const char* astro;  // nullptr: none beside the program
+        bool fifo;
+        bool unreadable;
+        std::string reason;  // the first line after "Error: "
+        const char* folder;  // where the second line says the file is missing
+    };
+    const Case cases[] = {
+        {"cut short", "\"Aries\",\"Ar\",\"FC\",1\n", false, false,
+         "61 astro.dat ends after item 4", "bin"},
+        {"a FIFO", nullptr, true, false, "22 astro.dat is a FIFO, not a regular file", "bin"},
+        {"unreadable", "\"Aries\"\n", false, true,
+         "13 astro.dat cannot be read: permission denied", "bin"},
+        {"in neither place", nullptr, false, false, "", "share/zodivex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable && ::geteuid() == 0) {
+            std::cout << "case not run here: " << c.what
+                      << ": permissions do not bind the superuser\n";
+            continue;
+        }
+        testing::TempFolder folder;
+        const std::filesystem::path bin = folder.Path() / "bin";
+        std::filesystem::create_directory(bin);
+        std::filesystem::copy_file(kProgram, bin / "zodivex-chart");
+        if (c.astro) {
+            folder.Write("bin/astro.dat", c.astro);
+            if (c.unreadable) {
+                std::filesystem::permissions(bin / "astro.dat", std::filesystem::perms::none);
+            }
+        }
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo((bin / "astro.dat").c_str(), 0644), 0);
+        }
+        const std::string reason =
+            c.reason.empty() ? "2 astro.dat is neither in " + bin.string() + " nor in " +
+                                   folder.Str() + "/share/zodivex"
+                             : c.reason;
+        testing::ProcessSetup setup;
+        setup.TimeLimitSeconds = 60;
+        const auto r = testing::RunProcess((bin / "zodivex-chart").string(), {"--json"}, setup);
+        EXPECT_FALSE(r.TimedOut);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "Error: " + reason + "\n" + folder.Str() + "/" + c.folder +
+                             "/ASTRO.DAT is missing!\nZodivex cannot start.\n");
+    }
 }
 
 TEST(Companion, WritesThePicturesItIsAskedFor) {

@@ -107,12 +107,13 @@ TEST_F(AstroFile, ExtraItemsAfterTheLastAreIgnored) {
     EXPECT_EQ(data_.AspectAngleB[6], 210);
 }
 
-TEST_F(AstroFile, FailuresNameTheSystemError) {
+TEST_F(AstroFile, FailuresNameTheSystemErrorAndSayWhatIsWrong) {
     const auto items = AstroItems();
     struct Case {
         const char* what;
         std::string content;
         int error;
+        const char* says;
     };
     auto withItem = [&](std::size_t index, const std::string& value) {
         auto copy = items;
@@ -120,12 +121,17 @@ TEST_F(AstroFile, FailuresNameTheSystemError) {
         return Join(copy, copy.size(), 4);
     };
     const Case cases[] = {
-        {"ends after the 300th item", Join(items, 300, 4), ENODATA},
-        {"empty", "", ENODATA},
-        {"a sign number of 40000", withItem(3, "40000"), ERANGE},
-        {"an element that is not a number", withItem(50, "abc"), EINVAL},
-        {"an exponent", withItem(50, "1e5"), EINVAL},
-        {"a NaN", withItem(50, "NaN"), EINVAL},
+        {"ends after the 300th item", Join(items, 300, 4), ENODATA,
+         "astro.dat ends after item 300"},
+        {"empty", "", ENODATA, "astro.dat holds no items"},
+        {"a sign number of 40000", withItem(3, "40000"), ERANGE,
+         "astro.dat has \"40000\" as item 4 (line 1): does not fit a 16-bit number"},
+        {"an element that is not a number", withItem(50, "abc"), EINVAL,
+         "astro.dat has \"abc\" as item 51 (line 13): not a number"},
+        {"an exponent", withItem(50, "1e5"), EINVAL,
+         "astro.dat has \"1e5\" as item 51 (line 13): not a number"},
+        {"a NaN", withItem(50, "NaN"), EINVAL,
+         "astro.dat has \"NaN\" as item 51 (line 13): not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +140,7 @@ TEST_F(AstroFile, FailuresNameTheSystemError) {
         const auto error = Load(c.content);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->Number, c.error) << error->Description;
+        EXPECT_EQ(error->Description, c.says);
         EXPECT_EQ(error->File, "astro.dat");
         EXPECT_EQ(data_.BodyNames[1], "untouched");  // no partly loaded table
     }
@@ -145,13 +152,15 @@ TEST(LoadErrorMessage, NamesNumberDescriptionAndFolder) {
     const auto error = LoadAstroData(folder.Str(), data);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, ENOENT);
-    EXPECT_EQ(LoadErrorMessage(*error), "Error: 2 No such file or directory\n" + folder.Str() +
+    EXPECT_EQ(LoadErrorMessage(*error), "Error: 2 astro.dat cannot be read: no such file or "
+                                        "directory\n" +
+                                            folder.Str() +
                                             "/ASTRO.DAT is missing!\nZodivex cannot start.");
     // A root folder keeps its separator in the message, so two stand before the name,
     // while the file itself is looked for with one.
-    LoadError root{2, "No such file or directory", "symbols.dat", "/"};
-    EXPECT_EQ(LoadErrorMessage(root),
-              "Error: 2 No such file or directory\n//SYMBOLS.DAT is missing!\nZodivex cannot start.");
+    LoadError root{2, "symbols.dat cannot be read: no such file or directory", "symbols.dat", "/"};
+    EXPECT_EQ(LoadErrorMessage(root), "Error: 2 symbols.dat cannot be read: no such file or "
+                                      "directory\n//SYMBOLS.DAT is missing!\nZodivex cannot start.");
 }
 
 TEST(LoadReferenceData, StopsAtTheFirstFileThatFails) {

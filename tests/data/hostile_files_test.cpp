@@ -1,5 +1,6 @@
 // Broken, hostile and huge data files: each ends on the start-up failure path with the
-// system's error, and leaves the tables as they were.
+// system's error and a description that says first what is wrong, and leaves the tables
+// as they were.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ struct Hostile {
     const char* what;
     int astroError;    // expected errno for astro.dat
     int symbolsError;  // for symbols.dat; 0: it loads (an empty symbols.dat holds no glyphs)
+    const char* says;  // what the description says after the file's name, in part
     void (*make)(const std::filesystem::path& file);  // writes the hostile file
 };
 
@@ -32,13 +34,15 @@ void Content(const std::filesystem::path& file, const std::string& text) {
 }
 
 const Hostile kHostile[] = {
-    {"an empty file", ENODATA, 0, [](const auto& f) { Content(f, ""); }},
-    {"only blank lines", ENODATA, 0, [](const auto& f) { Content(f, "\n\n  \r\n\t\n"); }},
-    {"a folder in place of the file", EISDIR, EISDIR,
+    {"an empty file", ENODATA, 0, "holds no items", [](const auto& f) { Content(f, ""); }},
+    {"only blank lines", ENODATA, 0, "holds no items",
+     [](const auto& f) { Content(f, "\n\n  \r\n\t\n"); }},
+    {"a folder in place of the file", EISDIR, EISDIR, "is a folder, not a file",
      [](const auto& f) { std::filesystem::create_directory(f); }},
     {"a link that points at itself", ELOOP, ELOOP,
+     "cannot be read: too many levels of symbolic links",
      [](const auto& f) { std::filesystem::create_symlink(f.filename(), f); }},
-    {"binary garbage", EINVAL, EINVAL,
+    {"binary garbage", EINVAL, EINVAL, "): not a ",
      [](const auto& f) {
          std::mt19937 random(7);
          std::string bytes(4096, '\0');
@@ -47,19 +51,28 @@ const Hostile kHostile[] = {
          Content(f, "x,\x01" + bytes);
      }},
     {"100 MB of digits", EOVERFLOW, EOVERFLOW,
+     "has an item longer than 4096 characters: item 1 (line 1)",
      [](const auto& f) {
          std::ofstream out(f, std::ios::binary);
          const std::string block(1 << 20, '7');
          for (int i = 0; i < 100; ++i) out << block;
      }},
     {"a 10 MB line of letters", EOVERFLOW, EOVERFLOW,
+     "has an item longer than 4096 characters: item 1 (line 1)",
      [](const auto& f) { Content(f, std::string(10 << 20, 'q') + "\n"); }},
     {"the file ends inside a quoted item", ENODATA, ENODATA,
+     "ends inside the quoted item 1 (line 1)",
      [](const auto& f) { Content(f, "\"unterminated"); }},
     // The second and fourth items: the first number of either file.
-    {"a number with an exponent", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,1e3,c,1e3\n"); }},
-    {"a NaN", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,NaN,c,NaN\n"); }},
-    {"an infinity", EINVAL, EINVAL, [](const auto& f) { Content(f, "a,-inf,c,-inf\n"); }},
+    {"a number with an exponent", EINVAL, EINVAL, "has \"1e3\" as item ",
+     [](const auto& f) { Content(f, "a,1e3,c,1e3\n"); }},
+    {"a NaN", EINVAL, EINVAL, "has \"NaN\" as item ",
+     [](const auto& f) { Content(f, "a,NaN,c,NaN\n"); }},
+    {"an infinity", EINVAL, EINVAL, "has \"-inf\" as item ",
+     [](const auto& f) { Content(f, "a,-inf,c,-inf\n"); }},
+    // Nothing writes to it: opened as a plain file, the start would wait for ever.
+    {"a FIFO", EINVAL, EINVAL, "is a FIFO, not a regular file",
+     [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0) << std::strerror(errno); }},
 };
 
 class HostileFile : public ::testing::TestWithParam<std::tuple<std::string, Hostile>> {};
@@ -78,7 +91,9 @@ TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
     ReferenceData data;
     data.Astro.BodyNames[1] = "kept";
     data.Glyphs.GlyphCount = -1;
+    ::alarm(120);  // a load that waits for ever ends the test program instead
     const auto error = LoadReferenceData(folder.Str(), data);
+    ::alarm(0);
     if (expected == 0) {
         EXPECT_FALSE(error);
         EXPECT_EQ(data.Glyphs.GlyphCount, 0);
@@ -91,7 +106,8 @@ TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
     EXPECT_EQ(LoadErrorMessage(*error), "Error: " + std::to_string(expected) + " " +
                                             error->Description + "\n" + folder.Str() + "/" +
                                             upper + " is missing!\nZodivex cannot start.");
-    EXPECT_EQ(error->Description.rfind(std::strerror(expected), 0), 0u) << error->Description;
+    EXPECT_EQ(error->Description.rfind(file + " ", 0), 0u) << error->Description;
+    EXPECT_NE(error->Description.find(hostile.says), std::string::npos) << error->Description;
     EXPECT_EQ(data.Astro.BodyNames[1], "kept");
     EXPECT_EQ(data.Glyphs.GlyphCount, -1);
 }
@@ -111,6 +127,7 @@ TEST(HostileFile, AnUnreadableFile) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "astro.dat").string();
     int expected = EACCES;
+    std::string says = "astro.dat cannot be read: permission denied";
     int socketFd = -1;
     if (::geteuid() != 0) {
         folder.Write("astro.dat", "\"Aries\"\n");
@@ -125,12 +142,14 @@ TEST(HostileFile, AnUnreadableFile) {
         std::strcpy(address.sun_path, path.c_str());
         ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         expected = ENXIO;
+        says = "astro.dat is a socket, not a regular file";
     }
     AstroData data;
     const auto error = LoadAstroData(folder.Str(), data);
     if (socketFd >= 0) ::close(socketFd);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, expected) << error->Description;
+    EXPECT_EQ(error->Description, says);
 }
 
 TEST(HostileFile, ASignNumberOf40000) {
@@ -140,7 +159,8 @@ TEST(HostileFile, ASignNumberOf40000) {
     const auto error = LoadAstroData(folder.Str(), data);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, ERANGE);
-    EXPECT_NE(error->Description.find("40000"), std::string::npos) << error->Description;
+    EXPECT_EQ(error->Description,
+              "astro.dat has \"40000\" as item 4 (line 1): does not fit a 16-bit number");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ Sweep RunSweep() {
     Sweep sweep;
     AstroData data;
     if (const auto error = LoadAstroData(ZV_ASSETS_DIR, data)) {
-        sweep.failure = "astro.dat: " + error->Description;
+        sweep.failure = error->Description;
         return sweep;
     }
     Sequence seq(20260101);
