@@ -1,7 +1,9 @@
 // zodivex-chart: the chart of one moment and place, for scripts and people without a display.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -30,6 +32,16 @@ int Failed(const std::string& why) {
     return 1;
 }
 
+// What --help and --version print; a text that cannot be written fails the run.
+int Answer(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "zodivex-chart: standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 std::uint32_t ClockSeed() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -44,14 +56,8 @@ int main(int argc, char** argv) {
     const Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock());
     if (!parse) return Refuse(parse.Reason());
     const CliOptions& options = *parse;
-    if (options.Help) {
-        std::fputs(CliUsage(), stdout);
-        return 0;
-    }
-    if (options.Version) {
-        std::printf("zodivex-chart %s\n", ZODIVEX_VERSION);
-        return 0;
-    }
+    if (options.Help) return Answer(CliUsage());
+    if (options.Version) return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n");
     ReferenceData data;
     const std::vector<std::string> folders = ProgramFoldersLookedIn();
     SetFoldersLookedIn(folders);

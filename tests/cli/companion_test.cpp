@@ -193,6 +193,16 @@ TEST(Companion, DataFileFailureIsTheStartUpMessageWithWhatIsWrongFirst) {
     }
 }
 
+TEST(Companion, ControlBytesOfPathsAreEscapedInItsMessages) {
+    testing::TempFolder folder;
+    const std::string path = folder.Str() + "/\x1b[2J\nnot a folder/chart.png";
+    const auto r = Companion({"--png", path});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "zodivex-chart: " + folder.Str() + "/\\x1b[2J\\x0anot a folder/chart.png: " +
+                         "cannot create a file in " + folder.Str() +
+                         "/\\x1b[2J\\x0anot a folder: No such file or directory\n");
+}
+
 TEST(Companion, WritesThePicturesItIsAskedFor) {
     testing::TempFolder folder;
     const std::string chart = (folder.Path() / "chart.png").string();
@@ -222,6 +232,17 @@ TEST(Companion, HelpAndVersion) {
     const auto version = Companion({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("zodivex-chart ", 0), 0u);
+}
+
+TEST(Companion, HelpAndVersionThatCannotBeWrittenFailTheRun) {
+    testing::ProcessSetup full;
+    full.StdoutPath = "/dev/full";
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const auto r = testing::RunProcess(kProgram, {option}, full);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_EQ(r.Err, "zodivex-chart: standard output: No space left on device\n");
+    }
 }
 
 }  // namespace
