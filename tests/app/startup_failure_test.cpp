@@ -112,5 +112,58 @@ TEST_F(StartupFailureTest, BrokenDataFilesNameTheFileThatFailedAndWhatIsWrong) {
     }
 }
 
+TEST_F(StartupFailureTest, WithoutADisplayItSaysSoInOneLine) {
+    Write(Beside("astro.dat"), Shipped("astro.dat"));
+    Write(Beside("symbols.dat"), Shipped("symbols.dat"));
+    const auto bare = testing::EnvironmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZODIVEX_TEST_TRACE"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no display set", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"a display that is not there", {"DISPLAY=:87"}, "cannot connect to DISPLAY :87"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ProcessSetup setup;
+        setup.Environment = bare;
+        setup.Environment->insert(setup.Environment->end(), c.extra.begin(), c.extra.end());
+        setup.TimeLimitSeconds = 60;
+        const testing::ProcessResult run = testing::RunProcess(Program().string(), {}, setup);
+        EXPECT_EQ(run.ExitCode, 1) << "signal " << run.Signal;
+        EXPECT_EQ(run.Err, std::string("zodivex: no display found (") + c.why +
+                               "); zodivex-chart draws the chart without one\n");
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST_F(StartupFailureTest, HelpAndVersionNeedNoDisplay) {
+    testing::ProcessSetup setup;
+    setup.Environment =
+        testing::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    const testing::ProcessResult help = testing::RunProcess(Program().string(), {"--help"}, setup);
+    EXPECT_EQ(help.ExitCode, 0) << help.Err;
+    EXPECT_EQ(help.Out.rfind("Usage: zodivex [--help] [--version]\n", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("zodivex-chart"), std::string::npos);
+    const testing::ProcessResult version =
+        testing::RunProcess(Program().string(), {"--version"}, setup);
+    EXPECT_EQ(version.ExitCode, 0) << version.Err;
+    EXPECT_EQ(version.Out.rfind("zodivex ", 0), 0u) << version.Out;
+    EXPECT_EQ(version.Out.find('\n'), version.Out.size() - 1);
+
+    // What cannot be written fails the run.
+    setup.StdoutPath = "/dev/full";
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const testing::ProcessResult full =
+            testing::RunProcess(Program().string(), {option}, setup);
+        EXPECT_EQ(full.ExitCode, 1);
+        EXPECT_EQ(full.Err, "zodivex: standard output: No space left on device\n");
+    }
+}
+
 }  // namespace
 }  // namespace zv
