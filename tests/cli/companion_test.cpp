@@ -225,6 +225,19 @@ TEST(Companion, WritesThePicturesItIsAskedFor) {
     EXPECT_NE(bad.Err.find("zodivex-chart: "), std::string::npos);
 }
 
+// In a sanitizer build the leak checker's suppressions are built in: run by hand, outside
+// the test presets' environment, the companion reports nothing of other libraries' leaks.
+TEST(Companion, RunsCleanOutsideTheTestEnvironment) {
+    testing::TempFolder folder;
+    testing::ProcessSetup setup;
+    setup.Environment =
+        testing::EnvironmentWithout({"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"});
+    const auto r = testing::RunProcess(
+        kProgram, {"--png", (folder.Path() / "chart.png").string(), "--seed", "1"}, setup);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST(Companion, HelpAndVersion) {
     const auto help = Companion({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
