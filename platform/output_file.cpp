@@ -286,6 +286,11 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
             named.st_ino != old_.st_ino) {
             return refuse("changed while it was being opened; nothing was written");
         }
+        // A file the user may not write keeps its protection, though its folder would
+        // let the rename replace it.
+        if (::faccessat(AT_FDCWD, final.c_str(), W_OK, AT_EACCESS) != 0) {
+            return Failed("cannot be written", errno, error);
+        }
     }
     return OpenTemporary(final, error);
 }

@@ -5,8 +5,9 @@
 // - A regular file, or nothing yet: the bytes go to a temporary file in the same folder,
 //   which is flushed to the disk and renamed over the path only when it is complete. The
 //   path holds either its old content or the whole new one; a full disk or a read-only
-//   folder leaves the old file as it was. The replaced file's mode, and its owner and
-//   group where the process may set them, carry over. The other names of a hard-linked
+//   folder leaves the old file as it was, and so does a file the user may not write.
+//   The replaced file's mode, and its owner and group where the process may set them,
+//   carry over. The other names of a hard-linked
 //   file keep the old content: the rename gives this name a file of its own.
 // - A symbolic link: followed to the file it names, which is then written as above; the
 //   target of a dangling link is created. A link in a shared sticky folder (such as /tmp)

@@ -168,6 +168,28 @@ TEST(OutputTargets, EachIsWrittenOrRefusedWithItsReason) {
              EXPECT_EQ(Entry(s.Target).st_nlink, 1u);
              EXPECT_EQ(Content(s.Dir / "other-name.png"), "old picture");
          }},
+        {"a read-only file (as root: permissions do not bind)",
+         [](Scratch& s) {
+             Write(s.Target, "old picture");
+             fs::permissions(
+                 s.Target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return std::string();
+         },
+         Root() ? 0 : 1,
+         [](const Scratch& s) {
+             return Root() ? std::string()
+                           : Line(s.Target.string() +
+                                  ": cannot be written: Permission denied (the old file is "
+                                  "unchanged)");
+         },
+         [](const Scratch& s) {
+             EXPECT_EQ(Entry(s.Target).st_mode & 07777, 0444u);
+             if (Root()) {
+                 ExpectPicture(s.Target);
+             } else {
+                 EXPECT_EQ(Content(s.Target), "old picture");
+             }
+         }},
         {"a symbolic link to a file in another folder",
          [](Scratch& s) {
              fs::create_directory(s.Dir / "pictures");
@@ -273,9 +295,11 @@ TEST(OutputTargets, EachIsWrittenOrRefusedWithItsReason) {
          },
          1,
          [](const Scratch& s) {
-             return Line(s.Target.string() + ": cannot create a file in " +
-                         s.Target.parent_path().string() + ": " +
-                         (Root() ? "Read-only file system" : "Permission denied") +
+             // The mount makes the file itself read-only; the folder's mode only the folder.
+             return Line(s.Target.string() +
+                         (Root() ? ": cannot be written: Read-only file system"
+                                 : ": cannot create a file in " + s.Target.parent_path().string() +
+                                       ": Permission denied") +
                          " (the old file is unchanged)");
          },
          [](const Scratch& s) { EXPECT_EQ(Content(s.Target), "old picture"); }},
