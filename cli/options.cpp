@@ -6,6 +6,7 @@
 
 #include "data/plain_number.h"
 #include "document/texts.h"
+#include "platform/printable.h"
 
 namespace zv {
 namespace {
@@ -28,22 +29,6 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 const char* CliUsage() {
     return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM]\n"

@@ -26,9 +26,6 @@ struct CliOptions {
 // A refusal is one line naming the value and why.
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now);
 
-// A text as it can stand in a one-line message: control bytes escaped as \xNN.
-std::string Printable(const std::string& text);
-
 const char* CliUsage();
 
 }  // namespace zv

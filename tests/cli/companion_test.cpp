@@ -79,13 +79,19 @@ TEST(Companion, ZoneWithMinutes) {
     EXPECT_EQ(chart["input"]["ZoneHours"].get<double>(), 5.5);
 }
 
+testing::ProcessSetup WithEnvironment(std::string variable) {
+    testing::ProcessSetup setup;
+    setup.Extra.push_back(std::move(variable));
+    return setup;
+}
+
 // The chart of now is the chart of this moment, whatever zone the system's clock keeps: the
 // default zone is the system's own offset now.
 TEST(Companion, ChartOfNowIsNowInTheSystemsZone) {
     for (const char* zone : {"UTC", "Asia/Kolkata", "America/New_York", "Pacific/Chatham"}) {
         SCOPED_TRACE(zone);
         const double before = static_cast<double>(std::time(nullptr));
-        const auto r = testing::RunProcess(kProgram, {"--json"}, {.Extra = {std::string("TZ=") + zone}});
+        const auto r = testing::RunProcess(kProgram, {"--json"}, WithEnvironment(std::string("TZ=") + zone));
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         const auto chart = nlohmann::json::parse(r.Out);
         // Days since 1950 January 1, 0h UT, 7305 days before 1970.
