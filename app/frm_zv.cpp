@@ -195,8 +195,8 @@ void frmZV::BuildControls() {
 
 bool frmZV::Load() {
     // 1. The data files, or the message and the end.
-    if (const std::optional<LoadError> error = LoadReferenceData(folder_, reference_)) {
-        ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(*error)));
+    if (const Loaded loaded = LoadReferenceData(folder_, reference_); !loaded) {
+        ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(loaded.Error())));
         return false;
     }
     ephemerides_ = std::make_unique<Ephemerides>(reference_);

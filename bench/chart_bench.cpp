@@ -35,8 +35,8 @@ struct Setup {
     std::vector<Moment> moments;
 
     Setup() {
-        if (const auto error = LoadAstroData(ZV_ASSETS_DIR, data)) {
-            std::fprintf(stderr, "astro.dat: %s\n", error->Description.c_str());
+        if (const auto loaded = LoadAstroData(ZV_ASSETS_DIR, data); !loaded) {
+            std::fprintf(stderr, "astro.dat: %s\n", loaded.Reason().c_str());
             std::exit(1);
         }
         std::uint64_t state = 42;

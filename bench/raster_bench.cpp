@@ -19,7 +19,7 @@ namespace {
 const GlyphTable& Glyphs() {
     static const GlyphTable* glyphs = [] {
         auto* table = new GlyphTable;
-        if (LoadSymbolData(ExecutableFolder(), *table)) std::abort();
+        if (!LoadSymbolData(ExecutableFolder(), *table)) std::abort();
         return table;
     }();
     return *glyphs;

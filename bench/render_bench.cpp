@@ -28,7 +28,7 @@ struct Setup {
     Chart chart;
 
     Setup() {
-        if (LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
+        if (!LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
         scene = std::make_unique<ChartScene>(data, 1);
         ephemerides = std::make_unique<Ephemerides>(data);
         document.Options.Houses = true;

@@ -61,11 +61,12 @@ int main(int argc, char** argv) {
     ReferenceData data;
     const std::vector<std::string> folders = ProgramFoldersLookedIn();
     SetFoldersLookedIn(folders);
-    if (auto error = LoadReferenceData(folders.back(), data)) {
+    if (const Loaded loaded = LoadReferenceData(folders.back(), data); !loaded) {
         // The folder's name and the file's items come from outside: no control bytes.
-        error->Folder = Printable(error->Folder);
-        error->Description = Printable(error->Description);
-        std::fprintf(stderr, "%s\n", LoadErrorMessage(*error).c_str());
+        LoadError error = loaded.Error();
+        error.Folder = Printable(error.Folder);
+        error.Reason = Printable(error.Reason);
+        std::fprintf(stderr, "%s\n", LoadErrorMessage(error).c_str());
         return 2;
     }
 
@@ -74,16 +75,19 @@ int main(int argc, char** argv) {
     Chart chart;
     ephemerides.Compute(document, chart);
     // The pictures first: when one cannot be written nothing is printed.
-    std::string error;
     if (!options.SheetPath.empty()) {
         GlyphSheet sheet;
         SetupGlyphSheet(sheet, data.Glyphs, kCellSize);
-        if (!WriteSheetPng(sheet, options.SheetPath, error)) return Failed(error);
+        if (const Result<void> written = WriteSheetPng(sheet, options.SheetPath); !written) {
+            return Failed(written.Reason());
+        }
     }
     if (!options.PngPath.empty()) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
         scene.Draw(chart.Result, document.Options);
-        if (!WritePng(scene.Compose(), options.PngPath, error)) return Failed(error);
+        if (const Result<void> written = WritePng(scene.Compose(), options.PngPath); !written) {
+            return Failed(written.Reason());
+        }
     }
 
     // A face a picture needed and could not get: the picture has what could be drawn.

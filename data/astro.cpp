@@ -56,18 +56,18 @@ bool ReadAll(ItemReader& in, AstroData& d) {
 
 }  // namespace
 
-std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out) {
+Loaded LoadAstroData(const std::string& folder, AstroData& out) {
     ItemReader in(DataFilePath(folder, "astro.dat"));
     return LoadAstroItems(in, folder, out);
 }
 
-std::optional<LoadError> LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out) {
+Loaded LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out) {
     auto data = std::make_unique<AstroData>();
     if (!ReadAll(in, *data)) {
         return DataFileError("astro.dat", folder, in.ErrorNumber(), in.ErrorDescription());
     }
     out = *data;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace zv

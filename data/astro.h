@@ -35,10 +35,10 @@ inline constexpr int kAstroItemCount = 309;
 
 // Reads folder/astro.dat (folder as ProgramFolder reports it). On failure out is left
 // untouched and the error says why.
-std::optional<LoadError> LoadAstroData(const std::string& folder, AstroData& out);
+Loaded LoadAstroData(const std::string& folder, AstroData& out);
 
 class ItemReader;
 // The same from an open reader; folder only names the file in the error.
-std::optional<LoadError> LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out);
+Loaded LoadAstroItems(ItemReader& in, const std::string& folder, AstroData& out);
 
 }  // namespace zv

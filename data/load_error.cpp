@@ -37,7 +37,7 @@ void SetFoldersLookedIn(std::vector<std::string> folders) {
 
 LoadError DataFileError(const std::string& file, const std::string& folder, int number,
                         const std::string& what) {
-    LoadError error{number, file + " " + what, file, folder};
+    LoadError error{{file + " " + what, number}, file, folder};
     if (number != ENOENT) return error;
     std::vector<std::string> folders;
     {
@@ -53,7 +53,7 @@ LoadError DataFileError(const std::string& file, const std::string& folder, int 
         if (i > 0) where += i + 1 == folders.size() ? " nor in " : ", ";
         where += Shown(folders[i]);
     }
-    error.Description = file + " is neither in " + where;
+    error.Reason = file + " is neither in " + where;
     return error;
 }
 
@@ -64,7 +64,7 @@ std::string LoadErrorMessage(const LoadError& error) {
     // is not negative.
     const std::string number =
         error.Number >= 0 ? " " + std::to_string(error.Number) : std::to_string(error.Number);
-    return "Error:" + number + " " + error.Description + "\n" + error.Folder + "/" + upper +
+    return "Error:" + number + " " + error.Reason + "\n" + error.Folder + "/" + upper +
            " is missing!\nZodivex cannot start.";
 }
 

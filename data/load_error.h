@@ -1,17 +1,22 @@
 #pragma once
 // Why a data file could not be read, and the message start-up shows for it.
 
+#include "base/result.h"
+
 #include <string>
 #include <vector>
 
 namespace zv {
 
-struct LoadError {
-    int Number = 0;           // the system's error number (errno)
-    std::string Description;  // what is wrong, after the file's name: "astro.dat holds no items"
-    std::string File;         // "astro.dat" or "symbols.dat"
-    std::string Folder;       // the program's folder as the system reported it
+// Reason: what is wrong, after the file's name ("astro.dat holds no items"); Number: the
+// system's error number (errno).
+struct LoadError : Problem {
+    std::string File;    // "astro.dat" or "symbols.dat"
+    std::string Folder;  // the program's folder as the system reported it
 };
+
+// Done, or why a data file could not be read.
+using Loaded = Result<void, LoadError>;
 
 // The path of a data file in the program's folder, as the folder is reported (a root
 // folder keeps its separator; the path has one).

@@ -19,6 +19,6 @@ struct ReferenceData {
 };
 
 // astro.dat, then symbols.dat, from folder. Nothing of out is changed on failure.
-std::optional<LoadError> LoadReferenceData(const std::string& folder, ReferenceData& out);
+Loaded LoadReferenceData(const std::string& folder, ReferenceData& out);
 
 }  // namespace zv

@@ -62,12 +62,12 @@ bool ReadAll(ItemReader& in, GlyphTable& table, std::optional<BoundError>& bound
 
 }  // namespace
 
-std::optional<LoadError> LoadSymbolData(const std::string& folder, GlyphTable& out) {
+Loaded LoadSymbolData(const std::string& folder, GlyphTable& out) {
     ItemReader in(DataFilePath(folder, "symbols.dat"));
     return LoadSymbolItems(in, folder, out);
 }
 
-std::optional<LoadError> LoadSymbolItems(ItemReader& in, const std::string& folder,
+Loaded LoadSymbolItems(ItemReader& in, const std::string& folder,
                                          GlyphTable& out) {
     auto table = std::make_unique<GlyphTable>();
     std::optional<BoundError> bound;
@@ -76,7 +76,7 @@ std::optional<LoadError> LoadSymbolItems(ItemReader& in, const std::string& fold
         return DataFileError("symbols.dat", folder, in.ErrorNumber(), in.ErrorDescription());
     }
     out = *table;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace zv

@@ -42,11 +42,11 @@ struct GlyphTable {
 };
 
 // Reads folder/symbols.dat. On failure out is left untouched and the error says why.
-std::optional<LoadError> LoadSymbolData(const std::string& folder, GlyphTable& out);
+Loaded LoadSymbolData(const std::string& folder, GlyphTable& out);
 
 class ItemReader;
 // The same from an open reader; folder only names the file in the error.
-std::optional<LoadError> LoadSymbolItems(ItemReader& in, const std::string& folder,
+Loaded LoadSymbolItems(ItemReader& in, const std::string& folder,
                                          GlyphTable& out);
 
 }  // namespace zv

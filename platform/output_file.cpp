@@ -236,22 +236,20 @@ std::string OutputFile::Unchanged() const {
     return replacing_ ? " (the old file is unchanged)" : "";
 }
 
-bool OutputFile::Failed(const std::string& what, int number, std::string& error) {
-    error = shown_ + ": " + what + ": " + std::strerror(number) + Unchanged();
+Problem OutputFile::Failed(const std::string& what, int number) {
+    Problem problem = Fail(shown_ + ": " + what + ": " + std::strerror(number) + Unchanged(), number);
     Abandon();
-    return false;
+    return problem;
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error) {
+Result<void> OutputFile::Open(const std::string& path) {
     Abandon();
     shown_ = Printable(path);
     if (path.empty()) {
-        error = "no file name given";
-        return false;
+        return Fail("no file name given");
     }
     const auto refuse = [&](const char* why) {
-        error = shown_ + ": " + why;
-        return false;
+        return Fail(shown_ + ": " + why);
     };
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0) {
@@ -259,23 +257,23 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
         if (S_ISSOCK(target.st_mode)) return refuse("is a socket, not a file");
         if (S_ISBLK(target.st_mode)) return refuse("is a block device, not a file");
         if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
-            return OpenInPlace(path, false, error);
+            return OpenInPlace(path, false);
         }
         if (!S_ISREG(target.st_mode)) return refuse("is not a file");
         replacing_ = true;
         old_ = target;
     } else if (errno != ENOENT) {
-        return Failed("cannot be written", errno, error);
+        return Failed("cannot be written", errno);
     }
     std::string final;
     int number = 0;
     switch (FinalName(path, final, number)) {
         case Follow::InPlace:
-            return OpenInPlace(path, true, error);
+            return OpenInPlace(path, true);
         case Follow::Refused:
             return refuse("is a link in a shared folder, owned by another user: not followed");
         case Follow::Failed:
-            return Failed("cannot be written", number, error);
+            return Failed("cannot be written", number);
         case Follow::Name:
             break;
     }
@@ -289,13 +287,13 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
         // A file the user may not write keeps its protection, though its folder would
         // let the rename replace it.
         if (::faccessat(AT_FDCWD, final.c_str(), W_OK, AT_EACCESS) != 0) {
-            return Failed("cannot be written", errno, error);
+            return Failed("cannot be written", errno);
         }
     }
-    return OpenTemporary(final, error);
+    return OpenTemporary(final);
 }
 
-bool OutputFile::OpenInPlace(const std::string& path, bool truncate, std::string& error) {
+Result<void> OutputFile::OpenInPlace(const std::string& path, bool truncate) {
     // Not blocking: opening a FIFO for writing would otherwise wait for a reader.
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0);
     int fd;
@@ -305,10 +303,9 @@ bool OutputFile::OpenInPlace(const std::string& path, bool truncate, std::string
     if (fd < 0) {
         struct stat info {};
         if (errno == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
-            error = shown_ + ": is a FIFO that no program is reading";
-            return false;
+            return Fail(shown_ + ": is a FIFO that no program is reading");
         }
-        return Failed("cannot be opened", errno, error);
+        return Failed("cannot be opened", errno);
     }
     struct stat opened {};
     const bool same =
@@ -317,15 +314,14 @@ bool OutputFile::OpenInPlace(const std::string& path, bool truncate, std::string
     const int status = ::fcntl(fd, F_GETFL);
     if (!same || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
         ::close(fd);
-        error = shown_ + ": changed while it was being opened; nothing was written";
-        return false;
+        return Fail(shown_ + ": changed while it was being opened; nothing was written");
     }
     fd_ = fd;
     inPlace_ = true;
-    return true;
+    return {};
 }
 
-bool OutputFile::OpenTemporary(const std::string& final, std::string& error) {
+Result<void> OutputFile::OpenTemporary(const std::string& final) {
     final_ = final;
     const std::string folder = FolderOf(final);
     std::string name = NameOf(final);
@@ -342,36 +338,34 @@ bool OutputFile::OpenTemporary(const std::string& final, std::string& error) {
             fd_ = fd;
             temp_ = temp;
             slot_ = ClaimSlot(temp);
-            return true;
+            return {};
         }
         if (errno != EEXIST && errno != EINTR) {
-            return Failed("cannot create a file in " + Printable(folder), errno, error);
+            return Failed("cannot create a file in " + Printable(folder), errno);
         }
     }
-    return Failed("cannot create a file in " + Printable(folder), EEXIST, error);
+    return Failed("cannot create a file in " + Printable(folder), EEXIST);
 }
 
-bool OutputFile::Write(std::string_view bytes, std::string& error) {
+Result<void> OutputFile::Write(std::string_view bytes) {
     if (fd_ < 0) {
-        error = shown_ + ": not open for writing";
-        return false;
+        return Fail(shown_ + ": not open for writing");
     }
     int number = 0;
-    if (!WriteAll(fd_, bytes, inPlace_, number)) return Failed("cannot be written", number, error);
-    return true;
+    if (!WriteAll(fd_, bytes, inPlace_, number)) return Failed("cannot be written", number);
+    return {};
 }
 
-bool OutputFile::Commit(std::string& error) {
+Result<void> OutputFile::Commit() {
     if (fd_ < 0) {
-        error = shown_ + ": not open for writing";
-        return false;
+        return Fail(shown_ + ": not open for writing");
     }
     if (inPlace_) {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno, error);
+        if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno);
         Abandon();
-        return true;
+        return {};
     }
     if (replacing_) {
         // The owner first: a change of owner clears the set-user and set-group bits.
@@ -384,12 +378,12 @@ bool OutputFile::Commit(std::string& error) {
             // The file stays private to the user.
         }
     }
-    if (::fsync(fd_) != 0) return Failed("cannot be written", errno, error);
+    if (::fsync(fd_) != 0) return Failed("cannot be written", errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno, error);
+    if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno);
     if (::rename(temp_.c_str(), final_.c_str()) != 0) {
-        return Failed(replacing_ ? "cannot be replaced" : "cannot be written", errno, error);
+        return Failed(replacing_ ? "cannot be replaced" : "cannot be written", errno);
     }
     ReleaseSlot(slot_);
     slot_ = -1;
@@ -403,7 +397,7 @@ bool OutputFile::Commit(std::string& error) {
         ::close(folder);
     }
     Abandon();
-    return true;
+    return {};
 }
 
 void OutputFile::Abandon() {
@@ -418,9 +412,11 @@ void OutputFile::Abandon() {
     final_.clear();
 }
 
-bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error) {
+Result<void> WriteOutputFile(const std::string& path, std::string_view bytes) {
     OutputFile file;
-    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+    if (Result<void> opened = file.Open(path); !opened) return opened;
+    if (Result<void> written = file.Write(bytes); !written) return written;
+    return file.Commit();
 }
 
 }  // namespace zv

@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+#include "base/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -37,12 +39,12 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Gets the path ready to take a file. False with the reason when it cannot.
-    bool Open(const std::string& path, std::string& error);
+    // Gets the path ready to take a file, or says why it cannot.
+    Result<void> Open(const std::string& path);
     // Appends bytes. On failure the write is abandoned.
-    bool Write(std::string_view bytes, std::string& error);
+    Result<void> Write(std::string_view bytes);
     // Makes what was written the file's content. On failure the write is abandoned.
-    bool Commit(std::string& error);
+    Result<void> Commit();
     // Drops what was written; the path keeps what it held.
     void Abandon();
 
@@ -50,9 +52,10 @@ class OutputFile {
     const std::string& TemporaryPath() const { return temp_; }
 
   private:
-    bool OpenInPlace(const std::string& path, bool truncate, std::string& error);
-    bool OpenTemporary(const std::string& final, std::string& error);
-    bool Failed(const std::string& what, int number, std::string& error);
+    Result<void> OpenInPlace(const std::string& path, bool truncate);
+    Result<void> OpenTemporary(const std::string& final);
+    // "<path>: <what>: <the system's reason>", the write abandoned.
+    Problem Failed(const std::string& what, int number);
     std::string Unchanged() const;
 
     int fd_ = -1;
@@ -65,7 +68,7 @@ class OutputFile {
     std::string temp_;
 };
 
-// Writes bytes to path as OutputFile does. False with a one-line reason.
-bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);
+// Writes bytes to path as OutputFile does, or gives the one-line reason why not.
+Result<void> WriteOutputFile(const std::string& path, std::string_view bytes);
 
 }  // namespace zv

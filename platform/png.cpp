@@ -1,5 +1,9 @@
 #include "platform/png.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <png.h>
 
 #include <cerrno>
@@ -19,14 +23,10 @@ std::string Reason(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-bool WritePng(const Surface& surface, const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = "no file name given for the picture";
-        return false;
-    }
+Result<void> WritePng(const Surface& surface, const std::string& path) {
+    if (path.empty()) return Fail("no file name given for the picture");
     if (surface.Width() <= 0 || surface.Height() <= 0) {
-        error = Reason(path, "the picture is empty");
-        return false;
+        return Fail(Reason(path, "the picture is empty"));
     }
     std::vector<unsigned char> rgb(static_cast<std::size_t>(surface.Width()) * surface.Height() *
                                    3);
@@ -56,37 +56,41 @@ bool WritePng(const Surface& surface, const std::string& path, std::string& erro
     }
     const std::string message = ok ? "" : image.message;
     png_image_free(&image);
-    if (!ok) {
-        error = Reason(path, "cannot encode the picture: " + message);
-        return false;
-    }
-    return WriteOutputFile(
-        path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), error);
+    if (!ok) return Fail(Reason(path, "cannot encode the picture: " + message));
+    return WriteOutputFile(path,
+                           std::string_view(reinterpret_cast<const char*>(encoded.data()), size));
 }
 
-bool ReadPng(const std::string& path, Surface& surface, std::string& error) {
+Result<Surface> ReadPng(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(Reason(path, std::strerror(errno)), errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Fail(Reason(path, "not a regular file"), EINVAL);
+    }
+    FILE* file = ::fdopen(fd, "rb");
     if (!file) {
-        error = Reason(path, std::strerror(errno));
-        return false;
+        ::close(fd);
+        return Fail(Reason(path, std::strerror(errno)), errno);
     }
     if (!png_image_begin_read_from_stdio(&image, file)) {
-        error = Reason(path, std::string("not a readable PNG: ") + image.message);
+        const std::string message = image.message;
         png_image_free(&image);
         std::fclose(file);
-        return false;
+        return Fail(Reason(path, "not a readable PNG: " + message));
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxPngSide ||
         image.height > kMaxPngSide) {
-        error = Reason(path, "picture size " + std::to_string(image.width) + " x " +
-                                 std::to_string(image.height) + " is outside 1 to " +
-                                 std::to_string(kMaxPngSide));
+        const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
         png_image_free(&image);
         std::fclose(file);
-        return false;
+        return Fail(Reason(path, "picture size " + size + " is outside 1 to " +
+                                     std::to_string(kMaxPngSide)));
     }
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
@@ -94,19 +98,14 @@ bool ReadPng(const std::string& path, Surface& surface, std::string& error) {
     const std::string message = ok ? "" : image.message;
     png_image_free(&image);
     std::fclose(file);
-    if (!ok) {
-        error = Reason(path, "damaged PNG: " + message);
-        return false;
-    }
+    if (!ok) return Fail(Reason(path, "damaged PNG: " + message));
     Surface result(static_cast<int>(image.width), static_cast<int>(image.height));
     const unsigned char* in = rgb.data();
     for (int y = 0; y < result.Height(); ++y) {
         Pixel* row = result.Row(y);
         for (int x = 0; x < result.Width(); ++x, in += 3) row[x] = MakePixel(in[0], in[1], in[2]);
     }
-    result.Font = surface.Font;
-    surface = std::move(result);
-    return true;
+    return result;
 }
 
 }  // namespace zv

@@ -3,19 +3,20 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "platform/surface.h"
 
 namespace zv {
 
 // Writes the surface as an 8-bit RGB PNG, encoded whole before the file is touched and
 // written as OutputFile writes (platform/output_file.h): path holds either its old content
-// or the whole new picture, and only a regular file is ever replaced. On failure returns
-// false with a one-line reason in error.
-bool WritePng(const Surface& surface, const std::string& path, std::string& error);
+// or the whole new picture, and only a regular file is ever replaced. A failure says why in
+// one line.
+Result<void> WritePng(const Surface& surface, const std::string& path);
 
-// Reads any PNG (palette, grey and 16-bit samples are converted; alpha is composed over black)
-// into surface. On failure returns false, leaves surface unchanged and gives the reason.
-bool ReadPng(const std::string& path, Surface& surface, std::string& error);
+// Reads any PNG (palette, grey and 16-bit samples are converted; alpha is composed over
+// black). Only a regular file is read; anything else, and a damaged file, is refused.
+Result<Surface> ReadPng(const std::string& path);
 
 // Pictures larger than this on either side are refused.
 inline constexpr int kMaxPngSide = 16384;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/png.h"
+#include "platform/printable.h"
+#include "platform/printable.h"
 #include "render/fonts.h"
 #include "render/palette.h"
 
@@ -172,16 +174,15 @@ void BlitGlyph(Dc& destination, const GlyphSheet& sheet, int cell, int x, int y)
                source.x, source.y);
 }
 
-bool WriteSheetPng(const GlyphSheet& sheet, const std::string& path, std::string& error) {
+Result<void> WriteSheetPng(const GlyphSheet& sheet, const std::string& path) {
     if (sheet.CellSize < 1 || sheet.Symbols.Width() == 0) {
-        error = path + ": the glyph sheet has not been drawn";
-        return false;
+        return Fail(Printable(path) + ": the glyph sheet has not been drawn");
     }
     const int width = sheet.Symbols.Width(), height = sheet.Symbols.Height();
     Surface both(width, height * 2, kSheetBack);
     BlitSurface(both, 0, 0, width, height, sheet.Symbols, 0, 0, SRCCOPY);
     BlitSurface(both, 0, height, width, height, sheet.Masks, 0, 0, SRCCOPY);
-    return WritePng(both, path, error);
+    return WritePng(both, path);
 }
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "data/symbols.h"
 #include "platform/font_record.h"
 #include "platform/raster.h"
@@ -68,6 +69,6 @@ void BlitGlyph(Dc& destination, const Dc& symbols, const Dc& masks, int cell, in
 void BlitGlyph(Dc& destination, const GlyphSheet& sheet, int cell, int x, int y);
 
 // Writes the symbol sheet and, under it, the mask sheet as one PNG (atomically).
-bool WriteSheetPng(const GlyphSheet& sheet, const std::string& path, std::string& error);
+Result<void> WriteSheetPng(const GlyphSheet& sheet, const std::string& path);
 
 }  // namespace zv

@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     zv::AstroData data;
     if (!swe) {
         if (argc < 3) return Usage();
-        if (const auto error = zv::LoadAstroData(argv[2], data)) {
-            std::fprintf(stderr, "error: %s/astro.dat: %s\n", argv[2], error->Description.c_str());
+        if (const auto loaded = zv::LoadAstroData(argv[2], data); !loaded) {
+            std::fprintf(stderr, "error: %s/astro.dat: %s\n", argv[2], loaded.Reason().c_str());
             return 1;
         }
         next = 3;

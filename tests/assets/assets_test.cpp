@@ -236,7 +236,7 @@ TEST(HelpDocument, GivesEachAspectTheColourOfItsPlaceInAstroDat) {
     std::string html = ReadText("help.html");
     html = std::regex_replace(html, std::regex(R"(\s+)"), " ");
     zv::AstroData astro;
-    ASSERT_FALSE(zv::LoadAstroData(ZV_ASSETS_DIR, astro));
+    ASSERT_TRUE(zv::LoadAstroData(ZV_ASSETS_DIR, astro));
     const char* colours[] = {"", "black", "blue", "red", "green", "yellow", "magenta"};
     for (int k = 1; k <= 6; ++k) {
         std::string name = astro.AspectLabels[k];

@@ -215,14 +215,14 @@ TEST(Companion, WritesThePicturesItIsAskedFor) {
     const std::string sheet = (folder.Path() / "sheet.png").string();
     const auto r = Companion({"--png", chart, "--houses", "--seed", "3", "--sheet", sheet});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    Surface picture, sheetPicture;
-    std::string error;
-    ASSERT_TRUE(ReadPng(chart, picture, error)) << error;
-    EXPECT_EQ(picture.Width(), 443);
-    EXPECT_EQ(picture.Height(), 330);
-    ASSERT_TRUE(ReadPng(sheet, sheetPicture, error)) << error;
-    EXPECT_EQ(sheetPicture.Width(), 250);
-    EXPECT_EQ(sheetPicture.Height(), 200);
+    const Result<Surface> picture = ReadPng(chart);
+    ASSERT_TRUE(picture) << picture.Reason();
+    EXPECT_EQ(picture->Width(), 443);
+    EXPECT_EQ(picture->Height(), 330);
+    const Result<Surface> sheetPicture = ReadPng(sheet);
+    ASSERT_TRUE(sheetPicture) << sheetPicture.Reason();
+    EXPECT_EQ(sheetPicture->Width(), 250);
+    EXPECT_EQ(sheetPicture->Height(), 200);
 
     // A picture that cannot be written fails the run and prints nothing.
     const auto bad = Companion({"--png", (folder.Path() / "no" / "such" / "folder.png").string()});

@@ -50,11 +50,10 @@ struct stat Entry(const fs::path& path) {
 
 void ExpectPicture(const fs::path& path) {
     ASSERT_TRUE(S_ISREG(Entry(path).st_mode)) << path;
-    Surface picture;
-    std::string error;
-    ASSERT_TRUE(ReadPng(path.string(), picture, error)) << error;
-    EXPECT_EQ(picture.Width(), 443);
-    EXPECT_EQ(picture.Height(), 330);
+    const Result<Surface> picture = ReadPng(path.string());
+    ASSERT_TRUE(picture) << picture.Reason();
+    EXPECT_EQ(picture->Width(), 443);
+    EXPECT_EQ(picture->Height(), 330);
 }
 
 // Temporary files of the writer are hidden and carry ".zodivex-" in their names.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/reference.h"
+#include "tests/support/result.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -48,7 +49,7 @@ class AstroFile : public ::testing::Test {
 protected:
     std::optional<LoadError> Load(const std::string& content) {
         folder_.Write("astro.dat", content);
-        return LoadAstroData(folder_.Str(), data_);
+        return testing::ErrorOf(LoadAstroData(folder_.Str(), data_));
     }
     testing::TempFolder folder_;
     AstroData data_;
@@ -139,8 +140,8 @@ TEST_F(AstroFile, FailuresNameTheSystemErrorAndSayWhatIsWrong) {
         data_.BodyNames[1] = "untouched";
         const auto error = Load(c.content);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->Number, c.error) << error->Description;
-        EXPECT_EQ(error->Description, c.says);
+        EXPECT_EQ(error->Number, c.error) << error->Reason;
+        EXPECT_EQ(error->Reason, c.says);
         EXPECT_EQ(error->File, "astro.dat");
         EXPECT_EQ(data_.BodyNames[1], "untouched");  // no partly loaded table
     }
@@ -149,7 +150,7 @@ TEST_F(AstroFile, FailuresNameTheSystemErrorAndSayWhatIsWrong) {
 TEST(LoadErrorMessage, NamesNumberDescriptionAndFolder) {
     testing::TempFolder folder;
     AstroData data;
-    const auto error = LoadAstroData(folder.Str(), data);
+    const auto error = testing::ErrorOf(LoadAstroData(folder.Str(), data));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, ENOENT);
     EXPECT_EQ(LoadErrorMessage(*error), "Error: 2 astro.dat cannot be read: no such file or "
@@ -158,7 +159,7 @@ TEST(LoadErrorMessage, NamesNumberDescriptionAndFolder) {
                                             "/ASTRO.DAT is missing!\nZodivex cannot start.");
     // A root folder keeps its separator in the message, so two stand before the name,
     // while the file itself is looked for with one.
-    LoadError root{2, "symbols.dat cannot be read: no such file or directory", "symbols.dat", "/"};
+    LoadError root{{"symbols.dat cannot be read: no such file or directory", 2}, "symbols.dat", "/"};
     EXPECT_EQ(LoadErrorMessage(root), "Error: 2 symbols.dat cannot be read: no such file or "
                                       "directory\n//SYMBOLS.DAT is missing!\nZodivex cannot start.");
 }
@@ -167,13 +168,13 @@ TEST(LoadReferenceData, StopsAtTheFirstFileThatFails) {
     testing::TempFolder folder;
     folder.Write("astro.dat", Join(AstroItems(), kAstroItemCount, 4));
     ReferenceData data;
-    auto error = LoadReferenceData(folder.Str(), data);
+    auto error = testing::ErrorOf(LoadReferenceData(folder.Str(), data));
     ASSERT_TRUE(error);  // symbols.dat is missing
     EXPECT_EQ(error->File, "symbols.dat");
     EXPECT_TRUE(data.Astro.BodyNames[1].empty());
 
     folder.Write("symbols.dat", "");
-    error = LoadReferenceData(folder.Str() + "/", data);
+    error = testing::ErrorOf(LoadReferenceData(folder.Str() + "/", data));
     ASSERT_FALSE(error);
     EXPECT_EQ(data.AppFolder, folder.Str());
     EXPECT_EQ(data.Astro.BodyNames[1], "Body1");
@@ -188,7 +189,7 @@ namespace {
 
 TEST(ShippedAstroFile, LoadsWithEveryAspectAtBothEnds) {
     AstroData data;
-    ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, data));
+    ASSERT_TRUE(LoadAstroData(ZV_ASSETS_DIR, data));
     EXPECT_EQ(data.BodyNames[1], "Sun");
     EXPECT_EQ(data.BodyNames[13], "MC");
     // A conjunction is found from either body of a pair: the separation is counted from

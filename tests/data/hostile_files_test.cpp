@@ -16,6 +16,7 @@
 #include <random>
 
 #include "data/reference.h"
+#include "tests/support/result.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -92,7 +93,7 @@ TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
     data.Astro.BodyNames[1] = "kept";
     data.Glyphs.GlyphCount = -1;
     ::alarm(120);  // a load that waits for ever ends the test program instead
-    const auto error = LoadReferenceData(folder.Str(), data);
+    const auto error = testing::ErrorOf(LoadReferenceData(folder.Str(), data));
     ::alarm(0);
     if (expected == 0) {
         EXPECT_FALSE(error);
@@ -101,13 +102,13 @@ TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->File, file);
-    EXPECT_EQ(error->Number, expected) << error->Description;
+    EXPECT_EQ(error->Number, expected) << error->Reason;
     std::string upper = file == "astro.dat" ? "ASTRO.DAT" : "SYMBOLS.DAT";
     EXPECT_EQ(LoadErrorMessage(*error), "Error: " + std::to_string(expected) + " " +
-                                            error->Description + "\n" + folder.Str() + "/" +
+                                            error->Reason + "\n" + folder.Str() + "/" +
                                             upper + " is missing!\nZodivex cannot start.");
-    EXPECT_EQ(error->Description.rfind(file + " ", 0), 0u) << error->Description;
-    EXPECT_NE(error->Description.find(hostile.says), std::string::npos) << error->Description;
+    EXPECT_EQ(error->Reason.rfind(file + " ", 0), 0u) << error->Reason;
+    EXPECT_NE(error->Reason.find(hostile.says), std::string::npos) << error->Reason;
     EXPECT_EQ(data.Astro.BodyNames[1], "kept");
     EXPECT_EQ(data.Glyphs.GlyphCount, -1);
 }
@@ -145,21 +146,21 @@ TEST(HostileFile, AnUnreadableFile) {
         says = "astro.dat is a socket, not a regular file";
     }
     AstroData data;
-    const auto error = LoadAstroData(folder.Str(), data);
+    const auto error = testing::ErrorOf(LoadAstroData(folder.Str(), data));
     if (socketFd >= 0) ::close(socketFd);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Number, expected) << error->Description;
-    EXPECT_EQ(error->Description, says);
+    EXPECT_EQ(error->Number, expected) << error->Reason;
+    EXPECT_EQ(error->Reason, says);
 }
 
 TEST(HostileFile, ASignNumberOf40000) {
     testing::TempFolder folder;
     folder.Write("astro.dat", "\"Aries\",\"Ar\",\"FC\",40000\n");
     AstroData data;
-    const auto error = LoadAstroData(folder.Str(), data);
+    const auto error = testing::ErrorOf(LoadAstroData(folder.Str(), data));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, ERANGE);
-    EXPECT_EQ(error->Description,
+    EXPECT_EQ(error->Reason,
               "astro.dat has \"40000\" as item 4 (line 1): does not fit a 16-bit number");
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include "tests/support/result.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -32,7 +33,7 @@ class SymbolFile : public ::testing::Test {
 protected:
     std::optional<LoadError> Load(const std::string& content) {
         folder_.Write("symbols.dat", content);
-        return LoadSymbolData(folder_.Str(), table_);
+        return testing::ErrorOf(LoadSymbolData(folder_.Str(), table_));
     }
     testing::TempFolder folder_;
     GlyphTable table_;
@@ -81,10 +82,10 @@ TEST_F(SymbolFile, BoundsAreCheckedBeforeTheItemTheyGuard) {
         table_.GlyphCount = -7;
         const auto error = Load(c.content);
         if (c.error == 0) {
-            EXPECT_FALSE(error) << error->Description;
+            EXPECT_FALSE(error) << error->Reason;
         } else {
             ASSERT_TRUE(error);
-            EXPECT_EQ(error->Number, c.error) << error->Description;
+            EXPECT_EQ(error->Number, c.error) << error->Reason;
             EXPECT_EQ(error->File, "symbols.dat");
             EXPECT_EQ(table_.GlyphCount, -7);  // nothing stored
         }

@@ -185,8 +185,8 @@ struct Sweep {
 Sweep RunSweep() {
     Sweep sweep;
     AstroData data;
-    if (const auto error = LoadAstroData(ZV_ASSETS_DIR, data)) {
-        sweep.failure = error->Description;
+    if (const auto loaded = LoadAstroData(ZV_ASSETS_DIR, data); !loaded) {
+        sweep.failure = loaded.Reason();
         return sweep;
     }
     Sequence seq(20260101);

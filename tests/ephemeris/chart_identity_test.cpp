@@ -198,7 +198,7 @@ constexpr std::uint64_t kExpected[kGroupCount] = {
 
 TEST(ChartIdentity, SameBitsAsTheReferenceAtRandomMomentsAndPlaces) {
     AstroData astro;
-    ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, astro));
+    ASSERT_TRUE(LoadAstroData(ZV_ASSETS_DIR, astro));
     const ElementModel model(astro.Elements);
     const ChartPositions junk = Junk();
     Moments moments;

@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::ItemReader in(zv::ItemReader::InMemory{},
                       std::string_view(reinterpret_cast<const char*>(data), size));
     zv::AstroData astro;
-    const auto error = zv::LoadAstroItems(in, "fuzz", astro);
-    if (error) {
-        if (error->Number == 0 || error->Description.empty()) std::abort();
+    const auto loaded = zv::LoadAstroItems(in, "fuzz", astro);
+    if (!loaded) {
+        if (loaded.Error().Number == 0 || loaded.Reason().empty()) std::abort();
         return 0;
     }
     for (int b = 1; b <= 10; ++b) {

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::ItemReader in(zv::ItemReader::InMemory{},
                       std::string_view(reinterpret_cast<const char*>(data), size));
     auto table = std::make_unique<zv::GlyphTable>();
-    const auto error = zv::LoadSymbolItems(in, "fuzz", *table);
-    if (error) return 0;
+    if (!zv::LoadSymbolItems(in, "fuzz", *table)) return 0;
     if (table->GlyphCount < 0 || table->GlyphCount > zv::kMaxGlyphs) std::abort();
     for (const zv::SymbolGlyph& glyph : table->Glyphs) {
         if (glyph.StrokeCount > zv::kMaxStrokes) std::abort();

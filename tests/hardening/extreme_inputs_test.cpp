@@ -44,7 +44,7 @@ using testing::InputAt;
 
 TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
     AstroData astro;
-    ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, astro));
+    ASSERT_TRUE(LoadAstroData(ZV_ASSETS_DIR, astro));
     struct Moment {
         int day, month, year;
         double clock;
@@ -76,7 +76,7 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
 
 TEST(ExtremeInputs, EveryMinuteOfADayAtThePole) {
     AstroData astro;
-    ASSERT_FALSE(LoadAstroData(ZV_ASSETS_DIR, astro));
+    ASSERT_TRUE(LoadAstroData(ZV_ASSETS_DIR, astro));
     DateTime moment{2024, 6, 21, 0, 0};
     ChartResult r;
     for (int minute = 0; minute < 1440; ++minute) {

@@ -36,8 +36,7 @@ TEST(OutputFile, ASignalDuringTheWriteRemovesTheTemporaryFile) {
             // the child waits for its signal.
             ::close(report[0]);
             OutputFile file;
-            std::string error;
-            if (!file.Open(target.string(), error) || !file.Write("half a pict", error)) _exit(3);
+            if (!file.Open(target.string()) || !file.Write("half a pict")) _exit(3);
             const std::string& temp = file.TemporaryPath();
             if (::write(report[1], temp.data(), temp.size()) != static_cast<ssize_t>(temp.size())) {
                 _exit(4);

@@ -2,6 +2,7 @@
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,38 +30,40 @@ TEST(Png, WhatIsWrittenReadsBack) {
     testing::TempFolder folder;
     const Surface picture = Random(13, 7);
     const std::string path = (folder.Path() / "picture.png").string();
-    std::string error;
-    ASSERT_TRUE(WritePng(picture, path, error)) << error;
-    Surface back;
-    ASSERT_TRUE(ReadPng(path, back, error)) << error;
-    EXPECT_EQ(back, picture);
+    const Result<void> written = WritePng(picture, path);
+    ASSERT_TRUE(written) << written.Reason();
+    const Result<Surface> back = ReadPng(path);
+    ASSERT_TRUE(back) << back.Reason();
+    EXPECT_EQ(*back, picture);
     // Nothing but the picture is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-    ASSERT_TRUE(WritePng(Random(3, 2), path, error)) << "an existing file is replaced";
-    ASSERT_TRUE(ReadPng(path, back, error));
-    EXPECT_EQ(back.Width(), 3);
+    ASSERT_TRUE(WritePng(Random(3, 2), path)) << "an existing file is replaced";
+    const Result<Surface> again = ReadPng(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Width(), 3);
 }
 
 TEST(Png, FailuresSayWhyAndLeaveFilesAsTheyWere) {
     testing::TempFolder folder;
     const auto old = folder.Write("old.png", "previous content");
-    std::string error;
-    EXPECT_FALSE(WritePng(Surface(), old.string(), error));
-    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    const Result<void> empty = WritePng(Surface(), old.string());
+    ASSERT_FALSE(empty);
+    EXPECT_NE(empty.Reason().find("empty"), std::string::npos) << empty.Reason();
     EXPECT_EQ(Content(old), "previous content");
 
-    error.clear();
-    EXPECT_FALSE(WritePng(Random(2, 2), (folder.Path() / "missing" / "x.png").string(), error));
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    const Result<void> nowhere = WritePng(Random(2, 2), (folder.Path() / "missing" / "x.png").string());
+    ASSERT_FALSE(nowhere);
+    EXPECT_NE(nowhere.Reason().find("No such file"), std::string::npos) << nowhere.Reason();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
         << "no temporary file left behind";
 
-    Surface kept(1, 1, 0x123456);
-    for (const std::string& bad : {old.string(), (folder.Path() / "none.png").string()}) {
-        error.clear();
-        EXPECT_FALSE(ReadPng(bad, kept, error)) << bad;
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(kept, Surface(1, 1, 0x123456));
+    const auto fifo = folder.Path() / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& bad :
+         {old.string(), (folder.Path() / "none.png").string(), fifo.string()}) {
+        const Result<Surface> read = ReadPng(bad);  // a FIFO is refused, not waited on
+        ASSERT_FALSE(read) << bad;
+        EXPECT_FALSE(read.Reason().empty());
     }
 }
 

@@ -75,7 +75,7 @@ class MissingFonts : public ::testing::Test {
 const ReferenceData& Data() {
     static const ReferenceData* data = [] {
         auto* d = new ReferenceData;
-        if (LoadReferenceData(ZV_ASSETS_DIR, *d)) std::abort();
+        if (!LoadReferenceData(ZV_ASSETS_DIR, *d)) std::abort();
         return d;
     }();
     return *data;

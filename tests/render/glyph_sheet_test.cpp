@@ -23,8 +23,8 @@ class Sheet : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         glyphs_ = new GlyphTable;
-        const auto error = LoadSymbolData(ZV_ASSETS_DIR, *glyphs_);
-        ASSERT_FALSE(error) << error->Description;
+        const Loaded loaded = LoadSymbolData(ZV_ASSETS_DIR, *glyphs_);
+        ASSERT_TRUE(loaded) << loaded.Reason();
         sheet_ = new GlyphSheet;
         SetupGlyphSheet(*sheet_, *glyphs_, kCellSize);
         aliveAfterDrawing_ = RasterObjectsAlive();
@@ -252,8 +252,7 @@ TEST_F(Sheet, CellsOutsideTheSheetAndEmptySheetsDrawNothing) {
         BlitGlyph(dc, none, 12, 0, 0);
     }
     EXPECT_EQ(s, Surface(30, 30, 0x00123456));
-    std::string error;
-    EXPECT_FALSE(WriteSheetPng(none, "unused.png", error));
+    EXPECT_FALSE(WriteSheetPng(none, "unused.png"));
     EXPECT_FALSE(std::filesystem::exists("unused.png"));
 }
 
@@ -279,10 +278,11 @@ TEST_F(Sheet, WithoutGlyphsTheVectorCellsShowOnlyTheirBackground) {
 TEST_F(Sheet, PngHoldsTheSymbolSheetAboveTheMaskSheet) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "sheet.png").string();
-    std::string error;
-    ASSERT_TRUE(WriteSheetPng(sheet(), path, error)) << error;
-    Surface both;
-    ASSERT_TRUE(ReadPng(path, both, error)) << error;
+    const Result<void> written = WriteSheetPng(sheet(), path);
+    ASSERT_TRUE(written) << written.Reason();
+    const Result<Surface> read = ReadPng(path);
+    ASSERT_TRUE(read) << read.Reason();
+    const Surface& both = *read;
     ASSERT_EQ(both.Width(), 250);
     ASSERT_EQ(both.Height(), 200);
     for (int y = 0; y < 100; ++y)

@@ -27,18 +27,18 @@ inline std::string GoldenPath(const std::string& name) {
 
 inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name) {
     const std::string reference = GoldenPath(name);
-    std::string error;
     const char* update = std::getenv("ZV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        if (!WritePng(actual, reference, error))
-            return ::testing::AssertionFailure() << "cannot update " << error;
+        if (const Result<void> written = WritePng(actual, reference); !written)
+            return ::testing::AssertionFailure() << "cannot update " << written.Reason();
         return ::testing::AssertionFailure() << "reference " << reference << " rewritten; "
                                              << "run again without ZV_UPDATE_GOLDEN";
     }
-    Surface expected;
-    if (!ReadPng(reference, expected, error))
+    const Result<Surface> read = ReadPng(reference);
+    if (!read)
         return ::testing::AssertionFailure()
-               << error << " (run with ZV_UPDATE_GOLDEN=1 to create the reference)";
+               << read.Reason() << " (run with ZV_UPDATE_GOLDEN=1 to create the reference)";
+    const Surface& expected = *read;
 
     const std::filesystem::path out = std::filesystem::path(ZV_BINARY_DIR) / "golden-out";
     std::error_code ignored;
@@ -47,7 +47,7 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
     const std::string diffPath = (out / (name + "_diff.png")).string();
 
     if (expected.Width() != actual.Width() || expected.Height() != actual.Height()) {
-        WritePng(actual, actualPath, error);
+        (void)WritePng(actual, actualPath);
         return ::testing::AssertionFailure()
                << name << ": size " << actual.Width() << " x " << actual.Height() << ", reference "
                << expected.Width() << " x " << expected.Height() << "; actual picture in "
@@ -70,8 +70,8 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
     std::remove(actualPath.c_str());
     std::remove(diffPath.c_str());
     if (wrong == 0) return ::testing::AssertionSuccess();
-    WritePng(actual, actualPath, error);
-    WritePng(diff, diffPath, error);
+    (void)WritePng(actual, actualPath);
+    (void)WritePng(diff, diffPath);
     char first[128];
     std::snprintf(first, sizeof first, "first at (%d, %d): 0x%06X, reference 0x%06X", firstX,
                   firstY, actual.At(firstX, firstY), expected.At(firstX, firstY));

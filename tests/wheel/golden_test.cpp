@@ -35,7 +35,7 @@ class ChartPicture : public ::testing::TestWithParam<GoldenChart> {};
 TEST_P(ChartPicture, MatchesItsReference) {
     static ReferenceData* data = [] {
         auto* d = new ReferenceData;
-        if (LoadReferenceData(ZV_ASSETS_DIR, *d)) std::abort();
+        if (!LoadReferenceData(ZV_ASSETS_DIR, *d)) std::abort();
         return d;
     }();
     const GoldenChart& g = GetParam();

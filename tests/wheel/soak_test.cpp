@@ -33,7 +33,7 @@ long ResidentKilobytes() {
 
 TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
     ReferenceData data;
-    ASSERT_FALSE(LoadReferenceData(ZV_ASSETS_DIR, data));
+    ASSERT_TRUE(LoadReferenceData(ZV_ASSETS_DIR, data));
     const int objectsBefore = RasterObjectsAlive();
     {
         ChartScene scene(data, 11);

@@ -29,7 +29,7 @@ class WheelDrawing : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         data_ = new ReferenceData;
-        ASSERT_FALSE(LoadReferenceData(ZV_ASSETS_DIR, *data_));
+        ASSERT_TRUE(LoadReferenceData(ZV_ASSETS_DIR, *data_));
         sheet_ = new GlyphSheet;
         SetupGlyphSheet(*sheet_, data_->Glyphs, kCellSize);
     }
