@@ -11,13 +11,14 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev
   tzdata
+  libgif-dev libwebp-dev nlohmann-json3-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils
-    libswe-dev nlohmann-json3-dev
+    libswe-dev
   )
 fi
 
