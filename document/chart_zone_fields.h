@@ -1,0 +1,27 @@
+#pragma once
+// The zone and place names a chart file holds beside the offset and the coordinates. This is
+// the one place where a file's names meet the chart document: the JSON file and AAF both
+// read and write them through here. The document keeps a fixed offset and no place name
+// today, so a file's zone name is read as the offset it gives for the chart's moment, and a
+// place name is not kept.
+
+#include <optional>
+#include <string>
+
+#include "document/chart_document.h"
+
+namespace zv {
+
+struct ZoneAndPlace {
+    std::optional<std::string> TimeZone;  // an IANA name ("Europe/Paris"); none: a fixed offset
+    std::optional<std::string> Place;     // the place's name; none: not named
+};
+
+// The names to write for a document.
+ZoneAndPlace ZoneAndPlaceOf(const ChartDocument& document);
+
+// Takes a file's names into a document whose offset and coordinates are already read. Returns
+// what the user should know about names the document could not keep; empty when none.
+std::string TakeZoneAndPlace(const ZoneAndPlace& names, ChartDocument& document);
+
+}  // namespace zv
