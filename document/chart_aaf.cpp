@@ -251,8 +251,7 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
                                                         : nullptr;
         if (!slot) continue;
         if (*slot) {
-            return Fail("line " + std::to_string(chunk.Line) + ": a second #" + chunk.Id +
-                        " chunk in one record");
+            return Fail("a second #" + chunk.Id + " chunk, at line " + std::to_string(chunk.Line));
         }
         *slot = &chunk;
     }
@@ -268,6 +267,7 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
                     " fields; it has 5 (Julian date, latitude, longitude, zone, summer time)");
     }
     ChartEntry entry;
+    entry.HasSettings = false;
     const std::string last = TextField(a[0]);
     const std::string first = TextField(a[1]);
     entry.Name = first.empty() ? last : last.empty() ? first : last + ", " + first;
@@ -443,8 +443,8 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
             if (chunk) {
                 if (chunk->Data.size() + line.size() > kMaxChunkBytes) {
                     if (record && record->Fault.empty()) {
-                        record->Fault = "line " + std::to_string(lineNumber) + ": a chunk longer than " +
-                                        std::to_string(kMaxChunkBytes >> 10) + " KiB";
+                        record->Fault = "a chunk longer than " + std::to_string(kMaxChunkBytes >> 10) +
+                                        " KiB, at line " + std::to_string(lineNumber);
                     }
                     chunk = nullptr;
                     continue;
@@ -462,12 +462,11 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
         bool goodId = id.empty() || id.size() <= 16;
         for (const char c : id) goodId = goodId && std::isalnum(static_cast<unsigned char>(c));
         if (colon == std::string_view::npos || !goodId) {
-            const std::string reason = "line " + std::to_string(lineNumber) + ": " + Shown(line.substr(0, 20)) +
-                                       " is not a chunk (#ID:...)";
+            const std::string reason = Shown(line.substr(0, 20)) + " is not a chunk (#ID:...)";
             if (record) {
-                if (record->Fault.empty()) record->Fault = reason;
+                if (record->Fault.empty()) record->Fault = reason + ", at line " + std::to_string(lineNumber);
             } else {
-                chart_file::Refuse(contents, lineNumber, reason.substr(reason.find(": ") + 2));
+                chart_file::Refuse(contents, lineNumber, reason);
             }
             chunk = nullptr;
             continuing = true;
@@ -492,8 +491,8 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
         }
         if (data.size() > kMaxChunkBytes) {
             if (record->Fault.empty()) {
-                record->Fault = "line " + std::to_string(lineNumber) + ": a chunk longer than " +
-                                std::to_string(kMaxChunkBytes >> 10) + " KiB";
+                record->Fault = "a chunk longer than " + std::to_string(kMaxChunkBytes >> 10) +
+                                " KiB, at line " + std::to_string(lineNumber);
             }
             chunk = nullptr;
             continuing = true;

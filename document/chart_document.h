@@ -37,6 +37,8 @@ struct ChartDocument {
     double LatitudeDegrees = kStartLatitude;    // decimal degrees, north positive
     DisplayOptions Options;
     EphemerisChoice Ephemeris = EphemerisChoice::Model;
+
+    friend bool operator==(const ChartDocument&, const ChartDocument&) = default;
 };
 
 // A new chart: the local clock's moment and offset now, the start place, the start options.

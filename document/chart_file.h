@@ -29,6 +29,10 @@ struct ChartEntry {
     std::string Name;              // the chart's title, UTF-8; empty: none
     ChartDocument Document;        // moment, zone, place, menu options, ephemeris
     std::string ZoneAbbreviation;  // as the file gave it ("CET"); empty: none
+    // Whether the file gave the menu's options and the ephemeris (JSON does, AAF has no
+    // place for them): when not, Document holds the start options and the model, and a
+    // window opening the chart keeps its own.
+    bool HasSettings = true;
 
     friend bool operator==(const ChartEntry&, const ChartEntry&) = default;
 };

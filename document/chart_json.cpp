@@ -236,6 +236,13 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
             what = what.substr(colon + 2);
         }
         return Fail("line " + std::to_string(LineAt(text, error.byte)) + ": not JSON (" + what + ")");
+    } catch (const Json::exception& error) {
+        // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow ..."
+        std::string what = error.what();
+        if (const std::size_t bracket = what.find("] "); bracket != std::string::npos) {
+            what = what.substr(bracket + 2);
+        }
+        return Fail("not JSON that can be read (" + what + ")");
     }
     if (!root.is_object() || !root.contains("Format") || root.at("Format") != kFormatName) {
         return Fail("not a Zodivex chart file (no \"Format\": \"" + std::string(kFormatName) + "\")");
