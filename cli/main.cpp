@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/options.h"
+#include "document/animation.h"
+#include "document/chart_file.h"
 #include "data/reference.h"
 #include "document/chart.h"
 #include "document/chart_scene.h"
@@ -70,6 +74,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // What reading the chart file noted or refused: the chart read is the one asked for.
+    for (const std::string& note : options.ChartNotes) {
+        std::fprintf(stderr, "zodivex-chart: %s: %s\n", Printable(options.ChartPath).c_str(),
+                     Printable(note).c_str());
+    }
     const ChartDocument& document = options.Document;
     const Ephemerides ephemerides(data);
     Chart chart;
@@ -90,8 +99,36 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.AnimatePath.empty()) {
+        // A progress line for a person watching; none into a file or a pipe.
+        const bool terminal = ::isatty(2) == 1;
+        const AnimationProgress progress = [terminal](int done, int total) {
+            if (terminal && (done == total || done % 5 == 0)) {
+                std::fprintf(stderr, "\rzodivex-chart: frame %d of %d", done, total);
+                if (done == total) std::fputc('\n', stderr);
+            }
+            return true;
+        };
+        const Result<void> written =
+            WriteAnimation(options.AnimatePath, document, options.Animation, ephemerides, data,
+                           options.Seed ? *options.Seed : ClockSeed(), progress);
+        if (!written) {
+            if (terminal) std::fputc('\n', stderr);
+            return Failed(Printable(written.Reason()));
+        }
+    }
+    if (!options.SavePath.empty()) {
+        ChartEntry entry{ChartNameForFile(options.ChartName, options.SavePath), document, {}, true};
+        if (const Result<void> target = CheckChartSaveTarget(options.SavePath); !target) {
+            return Failed(Printable(target.Reason()));
+        }
+        if (const Result<void> saved = WriteChartFile(options.SavePath, {entry}); !saved) {
+            return Failed(Printable(saved.Reason()));
+        }
+    }
+
     // A face a picture needed and could not get: the picture has what could be drawn.
-    if (!options.PngPath.empty() || !options.SheetPath.empty()) {
+    if (!options.PngPath.empty() || !options.SheetPath.empty() || !options.AnimatePath.empty()) {
         for (const FontProblem& problem : FontProblems()) {
             std::fprintf(stderr, "zodivex-chart: warning: %s\n", Printable(problem.Message).c_str());
         }

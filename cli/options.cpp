@@ -1,10 +1,13 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include "data/plain_number.h"
+#include "document/chart_file.h"
+#include "platform/animation_file.h"
 #include "document/texts.h"
 #include "platform/printable.h"
 
@@ -35,7 +38,9 @@ const char* CliUsage() {
            "                     [--lon DEG.MIN] [--lat DEG.MIN] [--json]\n"
            "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
            "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
-           "                     [--sheet FILE] [--help] [--version]\n"
+           "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
+           "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
+           "                     [--help] [--version]\n"
            "\n"
            "Computes the horoscope chart of one moment and place and prints its positions.\n"
            "\n"
@@ -54,6 +59,16 @@ const char* CliUsage() {
            "    --common-radius    all body glyphs on one circle\n"
            "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
            "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
+           "  --chart FILE       read the chart from a chart file (.json or .aaf); the options\n"
+           "                     given beside it change what it holds\n"
+           "    --pick N           the Nth chart of a file that holds several\n"
+           "  --save FILE        write the chart as a chart file: .json (with the wheel's options\n"
+           "                     and the ephemeris) or .aaf (the exchange format)\n"
+           "  --animate FILE     write an animation (.gif or .webp) from the moment given on\n"
+           "    --step NUNIT       between frames: a count and min, h, d, mo or y (default 1d;\n"
+           "                       15min, 1h, 1mo, 1y; -1d runs backwards)\n"
+           "    --frames N         how many frames, 1 to 3660 (default 365)\n"
+           "    --fps N            frames a second, 1 to 50 (default 30)\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -66,6 +81,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     std::optional<std::string> date;
     std::optional<std::string> time;
     std::string pictureSwitch;  // the last option that only a picture takes
+    std::string animationSwitch;  // the last option that only an animation takes
+    std::optional<std::string> pick;
 
     // Each returns a refusal, or "" when the value is taken.
     using Handler = std::function<std::string(const std::string&)>;
@@ -101,6 +118,55 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
              o.SheetPath = v;
              return {};
          }},
+        {"--chart",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--chart needs a file name";
+             return {};  // read before every other option
+         }},
+        {"--pick", [&](const std::string& v) { pick = v; return std::string(); }},
+        {"--save",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--save needs a file name";
+             if (!ChartFileFormatOf(v)) return Show("--save", v) + ": a chart file's name ends in .json or .aaf";
+             o.SavePath = v;
+             return {};
+         }},
+        {"--animate",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--animate needs a file name";
+             if (!AnimationFormatOf(v)) return Show("--animate", v) + ": an animation's name ends in .gif or .webp";
+             o.AnimatePath = v;
+             return {};
+         }},
+        {"--step",
+         [&](const std::string& v) -> std::string {
+             const Result<AnimationStep> step = ReadStepText(v);
+             if (!step) return Show("--step", v) + ": " + step.Reason();
+             o.Animation.Step = *step;
+             animationSwitch = "--step";
+             return {};
+         }},
+        {"--frames",
+         [&](const std::string& v) -> std::string {
+             const auto whole = PlainWhole(v);
+             if (!whole || *whole < 1 || *whole > kMaxFrames) {
+                 return Show("--frames", v) + ": not a whole number from 1 to " + std::to_string(kMaxFrames);
+             }
+             o.Animation.Frames = static_cast<int>(*whole);
+             animationSwitch = "--frames";
+             return {};
+         }},
+        {"--fps",
+         [&](const std::string& v) -> std::string {
+             const auto whole = PlainWhole(v);
+             if (!whole || *whole < kMinFps || *whole > kMaxFps) {
+                 return Show("--fps", v) + ": not a whole number from " + std::to_string(kMinFps) + " to " +
+                        std::to_string(kMaxFps);
+             }
+             o.Animation.Fps = static_cast<int>(*whole);
+             animationSwitch = "--fps";
+             return {};
+         }},
         {"--seed",
          [&](const std::string& v) -> std::string {
              const auto whole = PlainWhole(v);
@@ -124,6 +190,69 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         {"--fixed-zodiac", {&display.FixedZodiac, true}},
         {"--common-radius", {&display.VariantRadii, false}},
     };
+
+    // The chart file first, so that every other option changes what it holds.
+    std::optional<std::string> chartPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
+        const bool inlined = name.size() != arg.size();
+        if (name == "--chart") {
+            if (inlined) {
+                chartPath = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                chartPath = args[i + 1];
+            }
+        }
+        if (!inlined && valued.count(name)) ++i;
+    }
+    if (chartPath && !chartPath->empty()) {
+        const Result<ChartFileContents> file = ReadChartFile(*chartPath);
+        if (!file) {
+            std::string reason = file.Reason();
+            std::replace(reason.begin(), reason.end(), '\n', ' ');
+            return Fail("--chart " + Printable(reason));
+        }
+        std::size_t index = 0;
+        if (pick || file->Charts.size() > 1) {
+            // --pick is read in the loop below; look it up now.
+            std::optional<std::string> pickText;
+            for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+                if (args[i] == "--pick") pickText = args[i + 1];
+            }
+            for (const std::string& arg : args) {
+                if (arg.rfind("--pick=", 0) == 0) pickText = arg.substr(7);
+            }
+            if (!pickText) {
+                std::string names;
+                for (std::size_t k = 0; k < file->Charts.size() && k < 5; ++k) {
+                    names += (k ? ", " : "") + std::to_string(k + 1) + " \"" + Printable(file->Charts[k].Name) + "\"";
+                }
+                if (file->Charts.size() > 5) names += ", ...";
+                return Fail(Printable(*chartPath) + " holds " + std::to_string(file->Charts.size()) +
+                            " charts (" + names + "); choose one with --pick N");
+            }
+            const auto whole = PlainWhole(*pickText);
+            if (!whole || *whole < 1 || *whole > static_cast<long long>(file->Charts.size())) {
+                return Fail(Show("--pick", *pickText) + ": not a whole number from 1 to " +
+                            std::to_string(file->Charts.size()));
+            }
+            index = static_cast<std::size_t>(*whole - 1);
+        }
+        const ChartEntry& entry = file->Charts[index];
+        const DisplayOptions startOptions = o.Document.Options;
+        o.Document = entry.Document;
+        if (!entry.HasSettings) o.Document.Options = startOptions;
+        o.ChartPath = *chartPath;
+        o.ChartName = entry.Name;
+        for (const FileRemark& remark : file->Refused) {
+            o.ChartNotes.push_back("line " + std::to_string(remark.Line) + ": " + remark.Text);
+        }
+        for (const FileRemark& remark : file->Notes) {
+            if (remark.Line == file->Lines[index]) o.ChartNotes.push_back(remark.Text);
+        }
+    }
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -153,12 +282,27 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         if (std::string error = v->second(value); !error.empty()) return Fail(error);
     }
 
-    if (!pictureSwitch.empty() && o.PngPath.empty()) {
-        return Fail(pictureSwitch + " only applies with --png FILE");
+    if (!pictureSwitch.empty() && o.PngPath.empty() && o.AnimatePath.empty() && o.SavePath.empty()) {
+        return Fail(pictureSwitch + " only applies with --png, --animate or --save FILE");
     }
-    if (!o.PngPath.empty() && !o.SheetPath.empty() && SamePath(o.PngPath, o.SheetPath)) {
-        return Fail("--png and --sheet name the same file " + Printable(o.PngPath) +
-                    "; give each its own");
+    if (o.Seed && o.PngPath.empty() && o.AnimatePath.empty()) {
+        return Fail("--seed only applies with --png or --animate FILE");
+    }
+    if (!animationSwitch.empty() && o.AnimatePath.empty()) {
+        return Fail(animationSwitch + " only applies with --animate FILE");
+    }
+    if (pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
+    // No two outputs into one file.
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &o.PngPath}, {"--sheet", &o.SheetPath}, {"--save", &o.SavePath}, {"--animate", &o.AnimatePath}};
+    for (std::size_t a = 0; a < 4; ++a) {
+        for (std::size_t b = a + 1; b < 4; ++b) {
+            if (outputs[a].second->empty() || outputs[b].second->empty()) continue;
+            if (SamePath(*outputs[a].second, *outputs[b].second)) {
+                return Fail(std::string(outputs[a].first) + " and " + outputs[b].first + " name the same file " +
+                            Printable(*outputs[a].second) + "; give each its own");
+            }
+        }
     }
 
     // The moment: the date first, so that a bad time is reported as the time's fault.

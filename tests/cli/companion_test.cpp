@@ -244,6 +244,88 @@ TEST(Companion, RunsCleanOutsideTheTestEnvironment) {
     EXPECT_EQ(r.Err, "");
 }
 
+// A chart saved, read again with an option beside it that changes it, saved as AAF: the
+// moment and place survive each step, and the option given wins.
+TEST(Companion, SavesAndReadsChartFiles) {
+    testing::TempFolder folder;
+    const std::string json = (folder.Path() / "birth.json").string();
+    const std::string aaf = (folder.Path() / "birth.aaf").string();
+    auto r = Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "5.30", "--lon", "-46.38",
+                        "--lat", "-23.33", "--houses", "--save", json});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    r = Companion({"--chart", json, "--time", "13.15", "--save", aaf, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto chart = nlohmann::json::parse(r.Out);
+    EXPECT_EQ(chart["input"]["Day"], 21);
+    EXPECT_EQ(chart["input"]["ClockTime"].get<double>(), 13.15);
+    EXPECT_EQ(chart["input"]["OffsetMinutes"], 330);
+    EXPECT_EQ(chart["input"]["PlaceLatitude"].get<double>(), -23.33);
+    std::ifstream aafFile(aaf);
+    std::string aafText((std::istreambuf_iterator<char>(aafFile)), {});
+    EXPECT_EQ(aafText, "#A93:birth,*,*,21.3.1990,13:15,*,*\n#B93:2447971.82292,23s33,46w38,5he30,0\n");
+    const auto back = Companion({"--chart", aaf, "--json"});
+    ASSERT_EQ(back.ExitCode, 0) << back.Err;
+    EXPECT_EQ(nlohmann::json::parse(back.Out)["derived"], chart["derived"]);
+}
+
+TEST(Companion, ChartFileRefusals) {
+    testing::TempFolder folder;
+    const std::string two = folder.Write("two.aaf",
+                                         "#A93:One,*,*,1.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
+                                         "#A93:Two,*,*,2.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
+                                         "#A93:Bad,*,*,2.1.2000\n")
+                                .string();
+    auto r = Companion({"--chart", two});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err, "zodivex-chart: " + two + " holds 2 charts (1 \"One\", 2 \"Two\"); choose one with --pick N\n");
+    r = Companion({"--chart", two, "--pick", "2", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(nlohmann::json::parse(r.Out)["input"]["Day"], 2);
+    EXPECT_EQ(r.Err, "zodivex-chart: " + two + ": line 5: #A93 has 4 fields; it has 7 (name, first name, type, date, "
+                     "time, place, country)\n");
+    // Saving over a file of several charts would lose them.
+    r = Companion({"--save", two});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("holds 2 charts"), std::string::npos) << r.Err;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--chart", "/nonexistent.json"}, "--chart /nonexistent.json: cannot open: No such file or directory"},
+        {{"--chart", two, "--pick", "3"}, "--pick 3: not a whole number from 1 to 2"},
+        {{"--save", "chart.txt"}, "--save chart.txt: a chart file's name ends in .json or .aaf"},
+        {{"--animate", "a.mp4"}, "--animate a.mp4: an animation's name ends in .gif or .webp"},
+        {{"--step", "1d"}, "--step only applies with --animate FILE"},
+        {{"--animate", "a.gif", "--step", "1w"}, "--step 1w: \"1w\" is not a step"},
+        {{"--animate", "a.gif", "--frames", "0"}, "--frames 0: not a whole number from 1 to 3660"},
+        {{"--animate", "a.gif", "--fps", "60"}, "--fps 60: not a whole number from 1 to 50"},
+        {{"--animate", "a.gif", "--png", "./a.gif"}, "--png and --animate name the same file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const auto refused = Companion(c.args);
+        EXPECT_EQ(refused.ExitCode, 2);
+        EXPECT_NE(refused.Err.find(c.error), std::string::npos) << refused.Err;
+        EXPECT_EQ(refused.Out, "");
+    }
+}
+
+// Progress goes to a terminal only: into a pipe the run is as quiet as any other.
+TEST(Companion, WritesAnAnimation) {
+    testing::TempFolder folder;
+    const std::string gif = (folder.Path() / "week.gif").string();
+    const auto r = Companion({"--date", "01/01/2027", "--animate", gif, "--step", "1d", "--frames", "7",
+                              "--fps", "5", "--seed", "4"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_GT(std::filesystem::file_size(gif), 1000u);
+    const auto late = Companion({"--date", "28/12/9999", "--animate", gif + ".gif", "--frames", "7"});
+    EXPECT_EQ(late.ExitCode, 1);
+    EXPECT_NE(late.Err.find("frame 5 of 7 would lie after 31/12/9999"), std::string::npos) << late.Err;
+    EXPECT_FALSE(std::filesystem::exists(gif + ".gif"));
+}
+
 TEST(Companion, HelpAndVersion) {
     const auto help = Companion({"--help"});
     EXPECT_EQ(help.ExitCode, 0);

@@ -76,7 +76,7 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"chart"}, "unexpected argument chart (see --help)"},
         {{"--date"}, "--date needs a value"},
         {{"--json=yes"}, "--json takes no value"},
-        {{"--houses"}, "--houses only applies with --png FILE"},
+        {{"--houses"}, "--houses only applies with --png, --animate or --save FILE"},
         {{"--png", ""}, "--png needs a file name"},
         {{"--png", "same.png", "--sheet", "./same.png"},
          "--png and --sheet name the same file same.png; give each its own"},
