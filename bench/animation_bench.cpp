@@ -1,0 +1,82 @@
+// A year of daily frames (365 at 443 x 330, the picture --png writes) drawn and encoded as
+// GIF and as animated WebP, on one core; the file's size is reported as a counter. Also each
+// encoder alone on frames drawn beforehand.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/reference.h"
+#include "document/animation.h"
+#include "document/chart_scene.h"
+
+namespace zv {
+namespace {
+
+struct Setup {
+    ReferenceData data;
+    std::unique_ptr<Ephemerides> ephemerides;
+    ChartDocument document;
+    std::vector<Surface> frames;  // the year's pictures, for the encoders alone
+
+    Setup() {
+        if (LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
+        ephemerides = std::make_unique<Ephemerides>(data);
+        document.Local = {2027, 1, 1, 0, 0};
+        ChartScene scene(data, 1);
+        ChartDocument frame = document;
+        Chart chart;
+        const std::vector<DateTime> moments =
+            FrameMoments(document.Local, {{1, TimeUnit::Day}, 365, 30}).ValueOr({});
+        for (const DateTime& moment : moments) {
+            frame.Local = moment;
+            ephemerides->Compute(frame, chart);
+            scene.Draw(chart.Result, frame.Options);
+            frames.push_back(scene.Compose());
+        }
+    }
+};
+
+Setup& TheSetup() {
+    static Setup setup;
+    return setup;
+}
+
+// Drawing, encoding and writing the file, as the companion's --animate does.
+void BM_YearOfDays(benchmark::State& state, const char* extension) {
+    Setup& s = TheSetup();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::string("zodivex-bench-year.") + extension)).string();
+    for (auto _ : state) {
+        const Result<void> written =
+            WriteAnimation(path, s.document, {{1, TimeUnit::Day}, 365, 30}, *s.ephemerides, s.data, 1);
+        if (!written) state.SkipWithError(written.Reason().c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["frames"] = 365;
+    std::filesystem::remove(path);
+}
+BENCHMARK_CAPTURE(BM_YearOfDays, gif, "gif")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_YearOfDays, webp, "webp")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The encoder alone over the year's frames.
+void BM_EncodeYear(benchmark::State& state, AnimationFormat format) {
+    Setup& s = TheSetup();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto encoder = MakeAnimationEncoder(format, kChartPictureWidth, kWindowHeight, 30);
+        for (const Surface& frame : s.frames) {
+            if (!encoder->Add(frame)) state.SkipWithError("frame refused");
+        }
+        bytes = encoder->Finish()->size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_EncodeYear, gif, AnimationFormat::Gif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EncodeYear, webp, AnimationFormat::WebP)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace zv
