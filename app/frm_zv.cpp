@@ -191,6 +191,7 @@ void frmZV::BuildControls() {
         addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &frmZV::mnuFixedZodiak_Click);
     mnuVariantRadii_ =
         addItem("mnuVariantRadii", "&Variant radii", true, &frmZV::mnuVariantRadii_Click);
+    BuildFileMenu();
 }
 
 bool frmZV::Load() {
@@ -209,6 +210,7 @@ bool frmZV::Load() {
     // backdrop (different every run) and the panels' pictures.
     const auto seed = seams_.Seed ? *seams_.Seed
                                   : static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    seed_ = seed;
     scene_ = std::make_unique<ChartScene>(reference_, seed);
     if (const std::vector<FontProblem> problems = CheckProgramFonts(); !problems.empty()) {
         QStringList lines;
@@ -220,6 +222,7 @@ bool frmZV::Load() {
     picPos_->SetSurface(&scene_->Positions());
     // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.
     document_ = StartDocument(seams_.Now ? seams_.Now() : CurrentLocalClock());
+    RestoreSettings();  // the menu's options, the ephemeris, the last place and zone
     // 6.
     ephemerides_->Compute(document_, chart_);
     // 9, 10. The boxes.
@@ -622,6 +625,7 @@ void frmZV::closeEvent(QCloseEvent* event) {
     buttonHeld_ = 0;
     closing_ = true;
     if (helpWindow_) helpWindow_->close();
+    KeepSettings();
     event->accept();
 }
 

@@ -16,7 +16,9 @@
 #include <optional>
 #include <string>
 
+#include "app/file_dialogs.h"
 #include "app/pictures.h"
+#include "app/settings.h"
 #include "data/reference.h"
 #include "document/chart.h"
 #include "document/chart_document.h"
@@ -45,6 +47,8 @@ struct WindowSeams {
     int YieldWaitMs = 1;                              // longest wait for the next event in a yield
     std::function<void(const QString&)> ShowMessage;  // empty: a message box with OK only
     std::function<void(int wait)> OnStepWait;         // every step of a held button, with its wait
+    FileDialogs Files;                                // empty fields: the dialogs a person sees
+    QString SettingsFile;                             // empty: the user's (DefaultSettingsPath)
 };
 
 class frmZV : public QWidget {
@@ -96,6 +100,17 @@ class frmZV : public QWidget {
 
     void imgHelp_Click();
 
+    // Chart files, pictures and animations, on the wheel's menu (app/frm_zv_files.cpp).
+    void mnuOpenChart_Click();
+    void mnuSaveChart_Click();
+    void mnuSavePicture_Click();
+    void mnuSaveAnimation_Click();
+    // Opens a chart file (asking which chart when it holds several); false when nothing was
+    // opened, and the message said why.
+    bool OpenChartFile(const QString& path);
+    const QStringList& RecentCharts() const { return kept_.RecentCharts; }
+    const QString& ChartName() const { return chartName_; }
+
     // The state the window keeps, for tests (the scene's only after Load).
     const ChartDocument& Document() const { return document_; }
     const ChartInput& Input() const { return chart_.Input; }
@@ -127,6 +142,12 @@ class frmZV : public QWidget {
     void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);
     void ShowMessage(const QString& text);
+    void BuildFileMenu();
+    void RestoreSettings();
+    void KeepSettings();
+    void RefreshRecentMenu();
+    void ShowDocument();
+    QString SuggestedPath(const QString& extension) const;
 
     WindowSeams seams_;
     std::string folder_;
@@ -167,6 +188,20 @@ class frmZV : public QWidget {
     QAction* mnuFixedZodiak_ = nullptr;
     QAction* mnuVariantRadii_ = nullptr;
     QPointer<QTextBrowser> helpWindow_;
+
+    // Files, settings and animations.
+    FileDialogs files_;
+    QString settingsPath_;
+    KeptSettings kept_;
+    bool settingsFaultShown_ = false;
+    std::uint32_t seed_ = 0;   // the backdrop's, for animations that look like the window
+    QString chartName_;        // of the chart opened or saved last; empty: none
+    AnimationPlan lastPlan_;
+    QMenu* mnuRecent_ = nullptr;
+    QAction* mnuOpenChart_ = nullptr;
+    QAction* mnuSaveChart_ = nullptr;
+    QAction* mnuSavePicture_ = nullptr;
+    QAction* mnuSaveAnimation_ = nullptr;
 };
 
 }  // namespace zv

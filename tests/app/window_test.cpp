@@ -39,6 +39,9 @@ class WindowTest : public QObject {
     QStringList messages_;
     std::vector<int> waits_;
     std::function<void(int)> onStep_;  // per test: what to do at each step of a held button
+    QTemporaryDir scratch_;            // settings and files of the tests, emptied before each
+
+    QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
 
     WindowSeams Seams(int repeatYields, DateTime now = {1990, 3, 21, 12, 0}) {
         WindowSeams seams;
@@ -48,6 +51,7 @@ class WindowTest : public QObject {
         seams.CalibrationCount = repeatYields;
         seams.YieldWaitMs = 0;
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
+        seams.SettingsFile = SettingsFile();
         seams.OnStepWait = [this](int wait) {
             waits_.push_back(wait);
             if (onStep_) onStep_(wait);
@@ -111,6 +115,8 @@ class WindowTest : public QObject {
 
   private slots:
     void init() {
+        QDir(scratch_.path()).removeRecursively();
+        QDir().mkpath(scratch_.path());
         messages_.clear();
         waits_.clear();
         onStep_ = nullptr;
@@ -169,7 +175,7 @@ class WindowTest : public QObject {
                                   "&Variant radii"};
         const bool checks[] = {true, false, true, false, true};
         const QList<QAction*> actions = Find<QMenu>("mnuRadix")->actions();
-        QCOMPARE(actions.size(), 5);
+        QVERIFY(actions.size() >= 5);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(actions[i]->objectName(), items[i]);
             QCOMPARE(actions[i]->text(), captions[i]);

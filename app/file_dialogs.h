@@ -1,0 +1,36 @@
+#pragma once
+// The dialogs of the chart files, pictures and animations, behind a seam that tests answer:
+// the usual file dialogs, the choice of one chart of several, the animation's settings and
+// its progress with Cancel.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "document/animation.h"
+
+class QWidget;
+
+namespace zv {
+
+enum class FileRole { OpenChart, SaveChart, SavePicture, SaveAnimation };
+
+struct FileDialogs {
+    // The file chosen, or empty when the user cancelled. A save dialog has asked already
+    // whether to replace a file that exists.
+    std::function<QString(FileRole role, const QString& suggested)> ChooseFile;
+    // Which of several charts (by their names, in the file's order), or -1.
+    std::function<int(const QStringList& names)> PickChart;
+    // The animation's step, frames and frames a second, or none when cancelled.
+    std::function<std::optional<AnimationPlan>(const AnimationPlan& last)> AskAnimation;
+    // Shown while an animation is drawn; after each frame, false when the user cancelled.
+    // Starts with (0, total); the last call is (total, total).
+    std::function<bool(int done, int total)> AnimationProgress;
+};
+
+// The dialogs a person sees, with parent as their window; those fields the seams left empty
+// are filled.
+FileDialogs CompleteFileDialogs(FileDialogs dialogs, QWidget* parent);
+
+}  // namespace zv

@@ -1,0 +1,224 @@
+// The window's chart files, pictures, animations and kept settings: the wheel menu's file
+// items, thin over document/ (chart files, animations) and app/settings.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "app/frm_zv.h"
+#include "document/chart_file.h"
+#include "document/restored_start.h"
+#include "document/texts.h"
+#include "platform/png.h"
+
+namespace zv {
+namespace {
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void frmZV::BuildFileMenu() {
+    files_ = CompleteFileDialogs(seams_.Files, this);
+    settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath() : seams_.SettingsFile;
+    mnuRadix_->addSeparator();
+    const auto addItem = [this](const char* name, const char* caption, QKeySequence keys,
+                                void (frmZV::*handler)()) {
+        QAction* item = mnuRadix_->addAction(caption);
+        item->setObjectName(name);
+        item->setShortcut(keys);
+        connect(item, &QAction::triggered, this, handler);
+        addAction(item);  // so that its keys work while the menu is closed
+        return item;
+    };
+    mnuOpenChart_ = addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &frmZV::mnuOpenChart_Click);
+    mnuRecent_ = mnuRadix_->addMenu("&Recent charts");
+    mnuRecent_->setObjectName("mnuRecent");
+    mnuSaveChart_ = addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &frmZV::mnuSaveChart_Click);
+    mnuSavePicture_ = addItem("mnuSavePicture", "Save &picture...", {}, &frmZV::mnuSavePicture_Click);
+    mnuSaveAnimation_ =
+        addItem("mnuSaveAnimation", "Save a&nimation...", {}, &frmZV::mnuSaveAnimation_Click);
+    // The options are kept whenever they change.
+    for (QAction* option : {mnuAscMc_, mnuHouses_, mnuAspects_, mnuFixedZodiak_, mnuVariantRadii_}) {
+        connect(option, &QAction::triggered, this, &frmZV::KeepSettings);
+    }
+    RefreshRecentMenu();
+}
+
+void frmZV::RestoreSettings() {
+    QString message;
+    kept_ = LoadSettings(settingsPath_, message);
+    if (!message.isEmpty()) ShowMessage(message);
+    if (kept_.LongitudeDegrees && kept_.LatitudeDegrees && kept_.OffsetSeconds) {
+        document_ = RestoredStart(LocalClock{document_.Local, document_.OffsetSeconds}, *kept_.OffsetSeconds,
+                                  *kept_.LongitudeDegrees, *kept_.LatitudeDegrees);
+    }
+    document_.Options = kept_.Options;
+    document_.Ephemeris = kept_.Ephemeris;
+    mnuAscMc_->setChecked(document_.Options.AscMc);
+    mnuHouses_->setChecked(document_.Options.Houses);
+    mnuAspects_->setChecked(document_.Options.Aspects);
+    mnuFixedZodiak_->setChecked(document_.Options.FixedZodiac);
+    mnuVariantRadii_->setChecked(document_.Options.VariantRadii);
+    RefreshRecentMenu();
+}
+
+void frmZV::KeepSettings() {
+    if (!scene_) return;  // the window never started: nothing of this run to keep
+    kept_.Options = document_.Options;
+    kept_.Ephemeris = document_.Ephemeris;
+    kept_.LongitudeDegrees = document_.LongitudeDegrees;
+    kept_.LatitudeDegrees = document_.LatitudeDegrees;
+    kept_.OffsetSeconds = document_.OffsetSeconds;
+    QString message;
+    if (!SaveSettings(settingsPath_, kept_, message) && !settingsFaultShown_ && !closing_) {
+        settingsFaultShown_ = true;  // said once a run
+        ShowMessage(message);
+    }
+}
+
+void frmZV::RefreshRecentMenu() {
+    mnuRecent_->clear();
+    for (int i = 0; i < kept_.RecentCharts.size(); ++i) {
+        const QString path = kept_.RecentCharts[i];
+        QAction* item = mnuRecent_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(path).fileName()));
+        item->setObjectName(QString("mnuRecent(%1)").arg(i));
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { OpenChartFile(path); });
+    }
+    mnuRecent_->setEnabled(!kept_.RecentCharts.isEmpty());
+}
+
+// Every control shows the document: after a chart was opened.
+void frmZV::ShowDocument() {
+    txtDate_->setText(Text(FormatDateText(document_.Local)));
+    txtOL_->setText(Text(PlaceText(document_.LongitudeDegrees)));
+    txtNB_->setText(Text(PlaceText(document_.LatitudeDegrees)));
+    txtTZ_->setText(Text(ZoneText(document_.OffsetSeconds)));
+    for (QLineEdit* box : {txtDate_, txtOL_, txtNB_, txtTZ_}) ClearBoxProblem(box);
+    mnuAscMc_->setChecked(document_.Options.AscMc);
+    mnuHouses_->setChecked(document_.Options.Houses);
+    mnuAspects_->setChecked(document_.Options.Aspects);
+    mnuFixedZodiak_->setChecked(document_.Options.FixedZodiac);
+    mnuVariantRadii_->setChecked(document_.Options.VariantRadii);
+    setWindowTitle(chartName_.isEmpty() ? "Zodivex" : "Zodivex - " + chartName_);
+    DrawCrossHair();
+    RefreshChart();
+}
+
+QString frmZV::SuggestedPath(const QString& extension) const {
+    QString folder = QDir::homePath();
+    if (!kept_.RecentCharts.isEmpty()) folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
+    return folder + "/" + (chartName_.isEmpty() ? "chart" : chartName_) + extension;
+}
+
+bool frmZV::OpenChartFile(const QString& path) {
+    const zv::Result<ChartFileContents> read = ReadChartFile(LocalPath(path));
+    if (!read) {
+        ShowMessage(Text(read.Reason()));
+        if (!QFileInfo::exists(path) && kept_.RecentCharts.removeAll(path) > 0) {
+            RefreshRecentMenu();
+            KeepSettings();
+        }
+        return false;
+    }
+    std::size_t index = 0;
+    if (read->Charts.size() > 1) {
+        QStringList names;
+        for (const ChartEntry& chart : read->Charts) names << Text(chart.Name);
+        const int picked = files_.PickChart(names);
+        if (picked < 0 || picked >= names.size()) return false;
+        index = static_cast<std::size_t>(picked);
+    }
+    const ChartEntry& entry = read->Charts[index];
+    ChartDocument opened = entry.Document;
+    if (!entry.HasSettings) {  // AAF: the window keeps its own options and ephemeris
+        opened.Options = document_.Options;
+        opened.Ephemeris = document_.Ephemeris;
+    }
+    document_ = opened;
+    chartName_ = Text(entry.Name);
+    ShowDocument();
+    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
+    RefreshRecentMenu();
+    KeepSettings();
+
+    // What the file said besides: the records refused, and what was noted of this chart.
+    ChartFileContents remarks;
+    remarks.Refused = read->Refused;
+    remarks.RemarksLeftOut = read->RemarksLeftOut;
+    for (const FileRemark& note : read->Notes) {
+        if (note.Line == read->Lines[index]) remarks.Notes.push_back(note);
+    }
+    if (const std::string text = RemarksText(remarks); !text.empty()) {
+        ShowMessage(QString("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
+    }
+    return true;
+}
+
+void frmZV::mnuOpenChart_Click() {
+    const QString folder =
+        kept_.RecentCharts.isEmpty() ? QDir::homePath() : QFileInfo(kept_.RecentCharts.front()).absolutePath();
+    const QString path = files_.ChooseFile(FileRole::OpenChart, folder);
+    if (!path.isEmpty()) OpenChartFile(path);
+}
+
+void frmZV::mnuSaveChart_Click() {
+    const QString path = files_.ChooseFile(FileRole::SaveChart, SuggestedPath(".json"));
+    if (path.isEmpty()) return;
+    const std::string target = LocalPath(path);
+    if (const zv::Result<void> free = CheckChartSaveTarget(target); !free) {
+        ShowMessage(Text(free.Reason()));
+        return;
+    }
+    const std::string name = ChartNameForFile(chartName_.toStdString(), path.toStdString());
+    if (const zv::Result<void> written = WriteChartFile(target, {ChartEntry{name, document_, {}, true}}); !written) {
+        ShowMessage(Text(written.Reason()));
+        return;
+    }
+    chartName_ = Text(name);
+    setWindowTitle("Zodivex - " + chartName_);
+    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
+    RefreshRecentMenu();
+    KeepSettings();
+}
+
+void frmZV::mnuSavePicture_Click() {
+    const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!WritePng(scene_->Compose(), LocalPath(path), error)) ShowMessage(Text(error));
+}
+
+void frmZV::mnuSaveAnimation_Click() {
+    const std::optional<AnimationPlan> plan = files_.AskAnimation(lastPlan_);
+    if (!plan) return;
+    lastPlan_ = *plan;
+    const QString path = files_.ChooseFile(FileRole::SaveAnimation, SuggestedPath(".gif"));
+    if (path.isEmpty()) return;
+    // Refusals before any frame is drawn.
+    if (const zv::Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan); !moments) {
+        ShowMessage(Text(moments.Reason()));
+        return;
+    }
+    if (!AnimationFormatOf(path.toStdString())) {
+        ShowMessage(path + ": an animation's name ends in .gif or .webp");
+        return;
+    }
+    if (!files_.AnimationProgress(0, plan->Frames)) return;
+    const zv::Result<void> written =
+        WriteAnimation(LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
+                       [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
+    if (!written && written.Reason() != kCancelled) ShowMessage(Text(written.Reason()));
+}
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+#pragma once
+// What the window keeps from one run to the next, in the user's configuration folder
+// ($XDG_CONFIG_HOME/zodivex/zodivex.conf, by default ~/.config/zodivex/zodivex.conf): the
+// menu's options, the ephemeris, the last place and zone, the recent chart files.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "document/chart_document.h"
+
+namespace zv {
+
+inline constexpr int kMaxRecentCharts = 10;
+
+struct KeptSettings {
+    DisplayOptions Options;
+    EphemerisChoice Ephemeris = EphemerisChoice::Model;
+    // The last place and zone; none before the first run has ended.
+    std::optional<double> LongitudeDegrees;
+    std::optional<double> LatitudeDegrees;
+    std::optional<std::int32_t> OffsetSeconds;
+    QStringList RecentCharts;  // most recent first, at most kMaxRecentCharts
+};
+
+// The settings file of the user: under the XDG configuration folder as it is now.
+QString DefaultSettingsPath();
+
+// Reads the settings. A file that cannot be read whole and right (not a settings file, a
+// value out of its range) is set aside under a new name, and message says so, naming both;
+// the settings are then the defaults. No file yet: the defaults, no message.
+KeptSettings LoadSettings(const QString& path, QString& message);
+
+// Writes the settings (QSettings replaces the file whole). False with the reason when the
+// file cannot be written.
+bool SaveSettings(const QString& path, const KeptSettings& settings, QString& message);
+
+// The recent list with path first: once only, at most kMaxRecentCharts.
+QStringList WithRecentChart(QStringList recent, const QString& path);
+
+}  // namespace zv
