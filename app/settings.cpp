@@ -52,13 +52,17 @@ QString Read(const QString& path, KeptSettings& out) {
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) return "it is not a settings file";
     if (file.allKeys().isEmpty()) return bytes.trimmed().isEmpty() ? QString() : "it holds no settings";
-    if (file.value("version").toString() != QString::number(kVersion)) return "its version is not 1";
+    // A key left out keeps its first setting; a key with a value that cannot be is damage.
+    if (file.contains("version") && file.value("version").toString() != QString::number(kVersion)) {
+        return "its version is not 1";
+    }
     for (const OptionKey& k : kOptionKeys) {
+        if (!file.contains(k.Key)) continue;
         const std::optional<bool> value = Switch(file, k.Key);
         if (!value) return QString("%1 is not true or false").arg(k.Key);
         out.Options.*k.Member = *value;
     }
-    const QString ephemeris = file.value("ephemeris").toString();
+    const QString ephemeris = file.value("ephemeris", "model").toString();
     if (ephemeris == "model") {
         out.Ephemeris = EphemerisChoice::Model;
     } else if (ephemeris == "precise") {

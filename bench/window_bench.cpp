@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -100,6 +101,7 @@ class Program {
         env.insert("DISPLAY", Display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ZODIVEX_TEST_TRACE", "1");
+        env.insert("XDG_CONFIG_HOME", config_.path());  // none of the machine's user's settings
         process_.setProcessEnvironment(env);
         process_.setStandardErrorFile(QProcess::nullDevice());
         started_ = zv::SteadyNanoseconds();
@@ -153,6 +155,7 @@ class Program {
 
   private:
     QProcess process_;
+    QTemporaryDir config_;
     QByteArray printed_;
     long long started_ = 0;
 };

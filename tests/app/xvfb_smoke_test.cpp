@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -40,6 +41,7 @@ class XvfbSmokeTest : public QObject {
     QProcess program_;
     QByteArray printed_;
     QString display_;
+    QTemporaryDir config_;  // the program's settings, none of the machine's user
     QPoint origin_;  // the window's client area on the screen
     QString artifacts_ = QString(ZV_BINARY_DIR) + "/tests/app/artifacts";
 
@@ -86,6 +88,7 @@ class XvfbSmokeTest : public QObject {
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ZODIVEX_TEST_TRACE", "1");
+        env.insert("XDG_CONFIG_HOME", config_.path());
         // Under AddressSanitizer: the X keyboard library copies its atom names with strndup
         // from buffers that are not zero-terminated, which strict string checks report.
         if (env.contains("ASAN_OPTIONS"))

@@ -1,0 +1,260 @@
+// The window's chart files, pictures, animations and kept settings, on Qt's offscreen
+// platform, with the file dialogs answered by the test.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/frm_zv.h"
+#include "document/chart_file.h"
+#include "platform/png.h"
+#include "tests/support/animation_reader.h"
+
+namespace zv {
+
+class FilesWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<frmZV> window_;
+    QStringList messages_;
+    QTemporaryDir scratch_;
+    QString answer_;                      // what the file dialog answers
+    QList<FileRole> asked_;               // which file dialogs were shown
+    int pick_ = 0;                        // which chart of several
+    std::optional<AnimationPlan> plan_;   // what the animation dialog answers
+    int cancelAt_ = -1;                   // the frame after which the progress is cancelled
+    int framesTold_ = 0;
+
+    QString Path(const QString& name) const { return scratch_.path() + "/" + name; }
+    QString SettingsFile() const { return Path("config/zodivex/zodivex.conf"); }
+
+    WindowSeams Seams() {
+        WindowSeams seams;
+        seams.Folder = ZV_BIN_DIR;
+        seams.Now = [] { return LocalClock{{1990, 3, 21, 12, 0}, 3600}; };
+        seams.Seed = 5;
+        seams.CalibrationCount = 0;
+        seams.YieldWaitMs = 0;
+        seams.ShowMessage = [this](const QString& text) { messages_ << text; };
+        seams.SettingsFile = SettingsFile();
+        seams.Files.ChooseFile = [this](FileRole role, const QString&) {
+            asked_ << role;
+            return answer_;
+        };
+        seams.Files.PickChart = [this](const QStringList&) { return pick_; };
+        seams.Files.AskAnimation = [this](const AnimationPlan&) { return plan_; };
+        seams.Files.AnimationProgress = [this](int done, int) {
+            framesTold_ = done;
+            return done != cancelAt_;
+        };
+        return seams;
+    }
+    bool Open() {
+        window_ = std::make_unique<frmZV>(Seams());
+        if (!window_->Load()) return false;
+        window_->show();
+        return QTest::qWaitForWindowExposed(window_.get());
+    }
+    void Restart() {
+        window_->close();
+        QVERIFY(Open());
+    }
+    QLineEdit* Box(const char* name) const { return window_->findChild<QLineEdit*>(name); }
+    QAction* Item(const QString& name) const { return window_->findChild<QAction*>(name); }
+    void TypeAndEnter(const char* box, const QString& text) {
+        Box(box)->setText(text);
+        QTest::keyClick(Box(box), Qt::Key_Return);
+    }
+    static ChartEntry Entry(const char* name, DateTime local) {
+        ChartEntry entry;
+        entry.Name = name;
+        entry.Document.Local = local;
+        return entry;
+    }
+
+  private slots:
+    void init() {
+        QDir(scratch_.path()).removeRecursively();
+        QDir().mkpath(scratch_.path());
+        messages_.clear();
+        asked_.clear();
+        answer_.clear();
+        pick_ = 0;
+        plan_.reset();
+        cancelAt_ = -1;
+        framesTold_ = 0;
+    }
+    void cleanup() { window_.reset(); }
+
+    // The menu's options, the place and the zone come back at the next start; the moment is
+    // now, on the kept zone's clock.
+    void settingsAreKeptAcrossARestart() {
+        QVERIFY(Open());
+        Item("mnuHouses")->trigger();
+        Item("mnuAspects")->trigger();
+        TypeAndEnter("txtNB", "-33.52");
+        TypeAndEnter("txtOL", "151.13");
+        TypeAndEnter("txtTZ", "5.30");
+        Restart();
+        QVERIFY(Item("mnuHouses")->isChecked());
+        QVERIFY(!Item("mnuAspects")->isChecked());
+        QVERIFY(window_->Document().Options.Houses);
+        QCOMPARE(Box("txtNB")->text(), "-33.52");
+        QCOMPARE(Box("txtOL")->text(), " 151.13");
+        QCOMPARE(Box("txtTZ")->text(), "5.30");
+        QCOMPARE(window_->Document().OffsetSeconds, 5 * 3600 + 30 * 60);
+        // 12:00 at +1 is 16:30 at +5:30.
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 16.30");
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void aDamagedSettingsFileIsSetAside() {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        for (const QByteArray& damage : {QByteArray("\x00\x01\x02garbage", 10),
+                                         QByteArray("version=1\nephemeris=banana\n")}) {
+            QFile file(SettingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage);
+            file.close();
+            messages_.clear();
+            QVERIFY(Open());
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].contains("has been set aside as " + SettingsFile() + ".damaged-"),
+                     qPrintable(messages_[0]));
+            QCOMPARE(window_->Document().Options, DisplayOptions{});
+            QCOMPARE(Box("txtTZ")->text(), "1");
+            window_.reset();
+            QDir folder(QFileInfo(SettingsFile()).absolutePath());
+            QVERIFY(!folder.entryList({"zodivex.conf.damaged-*"}).isEmpty());
+            for (const QString& aside : folder.entryList({"zodivex.conf.damaged-*"})) folder.remove(aside);
+        }
+    }
+
+    void aSavedChartOpensAgainAfterARestart() {
+        QVERIFY(Open());
+        TypeAndEnter("txtDate", "27/09/1970 11.04");
+        TypeAndEnter("txtTZ", "-3.30");
+        Item("mnuFixedZodiak")->trigger();
+        answer_ = Path("Birth.json");
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked_, QList<FileRole>{FileRole::SaveChart});
+        QVERIFY(QFile::exists(answer_));
+        QCOMPARE(window_->windowTitle(), "Zodivex - Birth");
+        const ChartDocument saved = window_->Document();
+
+        Restart();
+        QVERIFY(window_->Document() != saved);  // now, not the chart
+        QCOMPARE(window_->RecentCharts(), QStringList{answer_});
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window_->Document(), saved);
+        QCOMPARE(Box("txtDate")->text(), "27/09/1970 11.04");
+        QCOMPARE(Box("txtTZ")->text(), "-3.30");
+        QVERIFY(Item("mnuFixedZodiak")->isChecked());
+        QCOMPARE(window_->windowTitle(), "Zodivex - Birth");
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // A file of several charts: the user picks one, or none; an AAF chart keeps the
+    // window's own menu options, as the format has none.
+    void aFileOfSeveralChartsLetsTheUserPick() {
+        const QString path = Path("family.aaf");
+        QVERIFY(WriteChartFile(path.toStdString(), {Entry("One", {2001, 1, 1, 1, 0}), Entry("Two", {2002, 2, 2, 2, 0}),
+                                                    Entry("Three", {2003, 3, 3, 3, 0})}));
+        QVERIFY(Open());
+        Item("mnuHouses")->trigger();
+        pick_ = 2;
+        QVERIFY(window_->OpenChartFile(path));
+        QCOMPARE(Box("txtDate")->text(), "03/03/2003 03.00");
+        QVERIFY(window_->Document().Options.Houses);
+        pick_ = -1;
+        QVERIFY(!window_->OpenChartFile(path));
+        QCOMPARE(Box("txtDate")->text(), "03/03/2003 03.00");
+        // Saving over it would drop two charts: refused, the file as it was.
+        answer_ = path;
+        Item("mnuSaveChart")->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("holds 3 charts"), qPrintable(messages_[0]));
+        QCOMPARE(ReadChartFile(path.toStdString())->Charts.size(), 3u);
+    }
+
+    void aBadFileSaysWhyAndChangesNothing() {
+        QVERIFY(Open());
+        const ChartDocument before = window_->Document();
+        QFile bad(Path("bad.aaf"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("#A93:Ferber,Tobias,m,27.9.1970\n");
+        bad.close();
+        QVERIFY(!window_->OpenChartFile(bad.fileName()));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("line 1: #A93 has 4 fields"), qPrintable(messages_[0]));
+        QCOMPARE(window_->Document(), before);
+    }
+
+    void theRecentListKeepsTheLastTen() {
+        QVERIFY(Open());
+        for (int i = 0; i < 12; ++i) {
+            const QString path = Path(QString("chart%1.json").arg(i));
+            QVERIFY(WriteChartFile(path.toStdString(), {Entry("", {2000 + i, 1, 1, 0, 0})}));
+            QVERIFY(window_->OpenChartFile(path));
+        }
+        QCOMPARE(window_->RecentCharts().size(), 10);
+        QCOMPARE(window_->RecentCharts().front(), Path("chart11.json"));
+        QCOMPARE(window_->RecentCharts().back(), Path("chart2.json"));
+        QVERIFY(window_->OpenChartFile(Path("chart5.json")));
+        QCOMPARE(window_->RecentCharts().front(), Path("chart5.json"));
+        QCOMPARE(window_->RecentCharts().size(), 10);
+        Restart();
+        const QMenu* recent = window_->findChild<QMenu*>("mnuRecent");
+        QCOMPARE(recent->actions().size(), 10);
+        Item("mnuRecent(3)")->trigger();  // chart9
+        QCOMPARE(Box("txtDate")->text(), "01/01/2009 00.00");
+        // A file gone is said so and leaves the list.
+        QFile::remove(Path("chart8.json"));
+        QVERIFY(!window_->OpenChartFile(Path("chart8.json")));
+        QVERIFY(!window_->RecentCharts().contains(Path("chart8.json")));
+    }
+
+    void thePictureIsWhatTheCompanionWrites() {
+        QVERIFY(Open());
+        answer_ = Path("wheel.png");
+        Item("mnuSavePicture")->trigger();
+        Surface picture;
+        std::string error;
+        QVERIFY2(ReadPng(answer_.toStdString(), picture, error), error.c_str());
+        QVERIFY(picture == window_->Scene().Compose());
+    }
+
+    void anAnimationCancelledLeavesNoFileAndOneFinishedReadsBack() {
+        QVERIFY(Open());
+        answer_ = Path("days.gif");
+        Item("mnuSaveAnimation")->trigger();  // the dialog cancelled
+        QVERIFY(asked_.isEmpty());
+        plan_ = AnimationPlan{{1, TimeUnit::Day}, 20, 5};
+        cancelAt_ = 5;
+        Item("mnuSaveAnimation")->trigger();
+        QCOMPARE(framesTold_, 5);
+        QVERIFY(!QFile::exists(answer_));
+        QVERIFY(messages_.isEmpty());
+        cancelAt_ = -1;
+        Item("mnuSaveAnimation")->trigger();
+        QCOMPARE(framesTold_, 20);
+        const testing::ReadAnimation read = testing::ReadGif(answer_.toStdString());
+        QVERIFY2(read.Ok, read.Error.c_str());
+        QCOMPARE(read.Frames.size(), 20u);
+        QCOMPARE(read.Width, 443);
+        QCOMPARE(read.DelaysMs, std::vector<int>(20, 200));
+        // The first frame is the chart on screen.
+        QVERIFY(read.Frames.front() == window_->Scene().Compose());
+        QCOMPARE(QDir(scratch_.path()).entryList({".zodivex-*"}, QDir::Hidden | QDir::Files).size(), 0);
+    }
+};
+
+}  // namespace zv
+
+QTEST_MAIN(zv::FilesWindowTest)
+#include "files_window_test.moc"
