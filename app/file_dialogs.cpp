@@ -149,6 +149,10 @@ FileDialogs CompleteFileDialogs(FileDialogs dialogs, QWidget* parent) {
                 return true;
             }
             if (!*dialog) return false;
+            if (done < 0) {
+                dialog->reset();
+                return false;
+            }
             (*dialog)->setValue(done);  // lets the events in, the Cancel button's too
             const bool going = !(*dialog)->wasCanceled();
             if (!going || done == total) dialog->reset();

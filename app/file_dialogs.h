@@ -25,7 +25,8 @@ struct FileDialogs {
     // The animation's step, frames and frames a second, or none when cancelled.
     std::function<std::optional<AnimationPlan>(const AnimationPlan& last)> AskAnimation;
     // Shown while an animation is drawn; after each frame, false when the user cancelled.
-    // Starts with (0, total); the last call is (total, total).
+    // Starts with (0, total); the last call is (total, total), or (-1, total) when the
+    // animation failed before its end.
     std::function<bool(int done, int total)> AnimationProgress;
 };
 

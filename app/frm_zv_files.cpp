@@ -218,7 +218,10 @@ void frmZV::mnuSaveAnimation_Click() {
     const zv::Result<void> written =
         WriteAnimation(LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
                        [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
-    if (!written && written.Reason() != kCancelled) ShowMessage(Text(written.Reason()));
+    if (!written && written.Reason() != kCancelled) {
+        files_.AnimationProgress(-1, plan->Frames);
+        ShowMessage(Text(written.Reason()));
+    }
 }
 
 }  // namespace zv

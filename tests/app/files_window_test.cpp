@@ -113,6 +113,28 @@ class FilesWindowTest : public QObject {
         QVERIFY(messages_.isEmpty());
     }
 
+    // Without a file given, the settings live in the XDG configuration folder.
+    void settingsLiveInTheXdgConfigFolder() {
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
+        QCOMPARE(DefaultSettingsPath(), Path("xdg/zodivex/zodivex.conf"));
+        WindowSeams seams = Seams();
+        seams.SettingsFile.clear();
+        window_ = std::make_unique<frmZV>(std::move(seams));
+        QVERIFY(window_->Load());
+        Item("mnuHouses")->trigger();
+        window_.reset();
+        if (before.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", before);
+        }
+        QVERIFY(QFile::exists(Path("xdg/zodivex/zodivex.conf")));
+        QString message;
+        QCOMPARE(LoadSettings(Path("xdg/zodivex/zodivex.conf"), message).Options.Houses, true);
+        QVERIFY(message.isEmpty());
+    }
+
     void aDamagedSettingsFileIsSetAside() {
         QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
         for (const QByteArray& damage : {QByteArray("\x00\x01\x02garbage", 10),
