@@ -18,9 +18,8 @@ constexpr UnitName kUnits[] = {{"min", TimeUnit::Minute}, {"h", TimeUnit::Hour},
 }  // namespace
 
 Result<AnimationStep> ReadStepText(std::string_view text) {
-    const auto badForm = [text] {
-        return Fail("\"" + std::string(text.substr(0, 40)) +
-                    "\" is not a step: a whole count and min, h, d, mo or y (15min, 1h, 1d, 1mo, 1y)");
+    const auto badForm = [] {
+        return Fail("not a step: a whole count and min, h, d, mo or y (15min, 1h, 1d, 1mo, 1y)");
     };
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';

@@ -64,14 +64,16 @@ std::vector<std::string_view> Fields(std::string_view data) {
     return fields;
 }
 
-// A text field as UTF-8: kept when it is UTF-8, else read as Latin-1; "*" is empty.
+// A text field as UTF-8: kept when it is UTF-8 without control characters, else read as
+// Latin-1; "*" is empty.
 std::string TextField(std::string_view field) {
     if (field == "*") return {};
     if (chart_file::IsCleanUtf8(field)) return std::string(field);
     std::string latin;
     for (const char c : field) {
         const auto byte = static_cast<unsigned char>(c);
-        latin += byte < 0x20 ? ' ' : c;
+        // Control characters, C0 and C1, are no text.
+        latin += byte < 0x20 ? ' ' : (byte == 0x7F || (byte >= 0x80 && byte < 0xA0)) ? '?' : c;
     }
     return Latin1ToUtf8(latin);
 }
@@ -344,8 +346,10 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
     document.LongitudeDegrees = *longitude;
     if (znam) {
         const std::vector<std::string_view> z = Fields(znam->Data);
-        if (z.size() != 1 || z[0].size() > 16) return Fail("#ZNAM holds one abbreviation of at most 16 letters");
-        entry.ZoneAbbreviation = TextField(z[0]);
+        entry.ZoneAbbreviation = z.size() == 1 ? TextField(z[0]) : std::string();
+        if (z.size() != 1 || entry.ZoneAbbreviation.size() > 16) {
+            return Fail("#ZNAM holds one abbreviation of at most 16 bytes");
+        }
     }
     ZoneAndPlace names;
     if (const std::string place = TextField(a[5]); !place.empty()) names.Place = place;

@@ -297,7 +297,7 @@ TEST(Companion, ChartFileRefusals) {
         {{"--save", "chart.txt"}, "--save chart.txt: a chart file's name ends in .json or .aaf"},
         {{"--animate", "a.mp4"}, "--animate a.mp4: an animation's name ends in .gif or .webp"},
         {{"--step", "1d"}, "--step only applies with --animate FILE"},
-        {{"--animate", "a.gif", "--step", "1w"}, "--step 1w: \"1w\" is not a step"},
+        {{"--animate", "a.gif", "--step", "1w"}, "--step 1w: not a step"},
         {{"--animate", "a.gif", "--frames", "0"}, "--frames 0: not a whole number from 1 to 3660"},
         {{"--animate", "a.gif", "--fps", "60"}, "--fps 60: not a whole number from 1 to 50"},
         {{"--animate", "a.gif", "--png", "./a.gif"}, "--png and --animate name the same file"},

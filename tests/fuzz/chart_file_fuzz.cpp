@@ -1,0 +1,32 @@
+// The chart-file readers on any bytes: the first byte chooses JSON (even) or AAF (odd).
+// Every chart read lies in range, remarks stay within their cap, and what was read writes
+// as JSON and reads back the same.
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "document/chart_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto read = data[0] % 2 == 0 ? zv::ParseJsonChartFile(text) : zv::ParseAafChartFile(text);
+    if (!read) {
+        if (read.Reason().empty()) std::abort();
+        return 0;
+    }
+    if (read->Refused.size() + read->Notes.size() > zv::kMaxRemarks) std::abort();
+    if (read->Charts.size() != read->Lines.size() || read->Charts.size() > zv::kMaxChartsPerFile) std::abort();
+    for (const zv::ChartEntry& chart : read->Charts) {
+        const zv::ChartDocument& d = chart.Document;
+        if (!zv::CheckDateTime(d.Local)) std::abort();
+        if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90)) std::abort();
+        if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
+    }
+    // A JSON file holds the settings an AAF chart was given (the first ones).
+    std::vector<zv::ChartEntry> charts = read->Charts;
+    for (zv::ChartEntry& chart : charts) chart.HasSettings = true;
+    const auto again = zv::ParseJsonChartFile(zv::JsonChartFileText(charts));
+    if (!again || again->Charts != charts) std::abort();
+    return 0;
+}
