@@ -90,7 +90,9 @@ void frmZV::RefreshRecentMenu() {
     mnuRecent_->clear();
     for (int i = 0; i < kept_.RecentCharts.size(); ++i) {
         const QString path = kept_.RecentCharts[i];
-        QAction* item = mnuRecent_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(path).fileName()));
+        QString name = QFileInfo(path).fileName();
+        name.replace("&", "&&");  // an ampersand of the name is no shortcut key
+        QAction* item = mnuRecent_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(name));
         item->setObjectName(QString("mnuRecent(%1)").arg(i));
         item->setToolTip(path);
         connect(item, &QAction::triggered, this, [this, path] { OpenChartFile(path); });
