@@ -79,10 +79,10 @@ void frmZV::KeepSettings() {
     kept_.LongitudeDegrees = document_.LongitudeDegrees;
     kept_.LatitudeDegrees = document_.LatitudeDegrees;
     kept_.OffsetSeconds = document_.OffsetSeconds;
-    QString message;
-    if (!SaveSettings(settingsPath_, kept_, message) && !settingsFaultShown_ && !closing_) {
+    const zv::Result<void> saved = SaveSettings(settingsPath_, kept_);
+    if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run
-        ShowMessage(message);
+        ShowMessage(QString::fromStdString(saved.Reason()));
     }
 }
 
@@ -197,8 +197,8 @@ void frmZV::mnuSaveChart_Click() {
 void frmZV::mnuSavePicture_Click() {
     const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
     if (path.isEmpty()) return;
-    std::string error;
-    if (!WritePng(scene_->Compose(), LocalPath(path), error)) ShowMessage(Text(error));
+    const zv::Result<void> written = WritePng(scene_->Compose(), LocalPath(path));
+    if (!written) ShowMessage(Text(written.Reason()));
 }
 
 void frmZV::mnuSaveAnimation_Click() {

@@ -111,7 +111,7 @@ KeptSettings LoadSettings(const QString& path, QString& message) {
     return {};
 }
 
-bool SaveSettings(const QString& path, const KeptSettings& settings, QString& message) {
+Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings file(path, QSettings::IniFormat);
     file.clear();
@@ -126,10 +126,9 @@ bool SaveSettings(const QString& path, const KeptSettings& settings, QString& me
     file.setValue("recent/charts", settings.RecentCharts);
     file.sync();
     if (file.status() != QSettings::NoError) {
-        message = QString("The settings cannot be kept in %1.").arg(path);
-        return false;
+        return Fail(QString("The settings cannot be kept in %1.").arg(path).toStdString());
     }
-    return true;
+    return {};
 }
 
 QStringList WithRecentChart(QStringList recent, const QString& path) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/result.h"
 #include "document/chart_document.h"
 
 namespace zv {
@@ -32,9 +33,8 @@ QString DefaultSettingsPath();
 // the settings are then the defaults. No file yet: the defaults, no message.
 KeptSettings LoadSettings(const QString& path, QString& message);
 
-// Writes the settings (QSettings replaces the file whole). False with the reason when the
-// file cannot be written.
-bool SaveSettings(const QString& path, const KeptSettings& settings, QString& message);
+// Writes the settings (QSettings replaces the file whole), or says why it cannot.
+Result<void> SaveSettings(const QString& path, const KeptSettings& settings);
 
 // The recent list with path first: once only, at most kMaxRecentCharts.
 QStringList WithRecentChart(QStringList recent, const QString& path);

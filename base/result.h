@@ -26,6 +26,11 @@ inline Problem Fail(std::string reason, int number = 0) {
     return Problem{std::move(reason), number};
 }
 
+inline const std::string& NoReason() {
+    static const std::string none;
+    return none;
+}
+
 template <class T, class E = Problem>
 class [[nodiscard]] Result {
   public:
@@ -44,7 +49,9 @@ class [[nodiscard]] Result {
     T ValueOr(T fallback) const { return Ok() ? **this : std::move(fallback); }
 
     const E& Error() const { return std::get<1>(state_); }
-    const std::string& Reason() const { return Error().Reason; }
+    // The problem's reason; empty when there is none, so that it may stand in a message
+    // that is built whether or not the operation failed.
+    const std::string& Reason() const { return Ok() ? NoReason() : Error().Reason; }
 
     // Holds exactly this value.
     friend bool operator==(const Result& result, const T& value) {
@@ -65,7 +72,7 @@ class [[nodiscard]] Result<void, E> {
     bool Ok() const { return !failed_; }
     explicit operator bool() const { return Ok(); }
     const E& Error() const { return problem_; }
-    const std::string& Reason() const { return problem_.Reason; }
+    const std::string& Reason() const { return problem_.Reason; }  // empty when done
 
   private:
     E problem_{};

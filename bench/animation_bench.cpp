@@ -23,7 +23,7 @@ struct Setup {
     std::vector<Surface> frames;  // the year's pictures, for the encoders alone
 
     Setup() {
-        if (LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
+        if (!LoadReferenceData(ZV_BIN_DIR, data)) std::abort();
         ephemerides = std::make_unique<Ephemerides>(data);
         document.Local = {2027, 1, 1, 0, 0};
         ChartScene scene(data, 1);

@@ -14,11 +14,11 @@ namespace zv {
 // file larger than maxBytes (told before a byte is read), a read error.
 Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
-// Writes bytes as the whole new content of path: into a temporary file beside it, flushed to
-// the disk, then renamed onto path. path holds its old content or the whole new one, never a
-// part; a failure (full disk, read-only folder, ...) removes the temporary file and leaves
-// path as it was. A file replaced keeps its permission bits; a new one gets those the user's
-// umask gives. Every file this program writes goes through here.
+// Writes bytes as the whole new content of path, as OutputFile writes (platform/output_file.h):
+// a regular file is replaced through a temporary file beside it, flushed and renamed, so
+// path holds its old content or the whole new one, never a part; links are followed,
+// special files written in place or refused. A failure (full disk, read-only folder, ...)
+// leaves path as it was. Every chart, settings and animation file goes through here.
 Result<void> WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace zv

@@ -245,10 +245,9 @@ class FilesWindowTest : public QObject {
         QVERIFY(Open());
         answer_ = Path("wheel.png");
         Item("mnuSavePicture")->trigger();
-        Surface picture;
-        std::string error;
-        QVERIFY2(ReadPng(answer_.toStdString(), picture, error), error.c_str());
-        QVERIFY(picture == window_->Scene().Compose());
+        const Result<Surface> picture = ReadPng(answer_.toStdString());
+        QVERIFY2(picture, picture.Reason().c_str());
+        QVERIFY(*picture == window_->Scene().Compose());
     }
 
     void anAnimationCancelledLeavesNoFileAndOneFinishedReadsBack() {

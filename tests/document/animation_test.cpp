@@ -70,7 +70,7 @@ TEST(AnimationFrames, RefusedBeyondTheCalendar) {
 class AnimationFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(LoadReferenceData(ZV_BIN_DIR, data_).has_value());
+        ASSERT_TRUE(LoadReferenceData(ZV_BIN_DIR, data_));
         ephemerides_ = std::make_unique<Ephemerides>(data_);
         document_.Local = {2027, 1, 1, 0, 0};
     }
