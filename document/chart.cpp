@@ -1,14 +1,19 @@
 #include "document/chart.h"
 
+#include <utility>
+
 namespace zv {
 
-Ephemerides::Ephemerides(const ReferenceData& data) : model_(data.Astro.Elements) {}
+Ephemerides::Ephemerides(const ReferenceData& data, PreciseOptions precise)
+    : model_(data.Astro.Elements), precise_(data.Astro.Elements, std::move(precise)) {}
 
-const Ephemeris& Ephemerides::Of(EphemerisChoice) const {
+const Ephemeris& Ephemerides::Of(EphemerisChoice choice) const {
+    if (choice == EphemerisChoice::Precise) return precise_;
     return model_;
 }
 
 void Ephemerides::Compute(const ChartDocument& document, Chart& out) const {
+    out.Ephemeris = document.Ephemeris;
     out.Input = InputOf(document);
     Of(document.Ephemeris).Compute(out.Input, out.Positions);
     FormChartResult(out.Positions, out.Result);

@@ -5,10 +5,12 @@
 #include "data/reference.h"
 #include "document/chart_document.h"
 #include "ephemeris/ephemeris.h"
+#include "precise/precise_ephemeris.h"
 
 namespace zv {
 
 struct Chart {
+    EphemerisChoice Ephemeris = EphemerisChoice::Model;  // the ephemeris that computed it
     ChartInput Input;
     ChartPositions Positions;
     ChartResult Result;
@@ -18,15 +20,19 @@ struct Chart {
 // must outlive them).
 class Ephemerides {
   public:
-    explicit Ephemerides(const ReferenceData& data);
+    explicit Ephemerides(const ReferenceData& data, PreciseOptions precise = {});
 
     // The document's chart, computed afresh into out.
     void Compute(const ChartDocument& document, Chart& out) const;
     // The ephemeris that computes a choice.
     const Ephemeris& Of(EphemerisChoice choice) const;
 
+    // The Swiss Ephemeris behind the Precise choice.
+    const PreciseEphemeris& Precise() const { return precise_; }
+
   private:
     ElementModel model_;
+    PreciseEphemeris precise_;
 };
 
 }  // namespace zv

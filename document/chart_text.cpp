@@ -62,7 +62,8 @@ std::string Latin1ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
+                      const std::vector<std::string>& notes) {
     const ChartInput& in = chart.Input;
     std::string out;
     char line[200];
@@ -73,6 +74,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
+    if (chart.Ephemeris == EphemerisChoice::Precise) out += "Precise positions (Swiss Ephemeris)\n\n";
     for (int i = 1; i <= kBodyCount; ++i) {
         const BodyEntry& b = chart.Result.Bodies[i];
         std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
@@ -89,6 +91,8 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                       Latin1ToUtf8(h.PositionText.View()).c_str(), SignName(astro, h.Sign).c_str());
         out += line;
     }
+    if (!notes.empty()) out += "\n";
+    for (const std::string& note : notes) out += "Note: " + note + "\n";
     return out;
 }
 

@@ -81,11 +81,12 @@ struct ChartTime {
     double UT = 0;              // universal time, hours, not reduced to a day
     double days = 0;            // days since 1950 January 1, 0h UT
     double T = 0;               // Julian centuries since that epoch
-    double GMST = 0;            // Greenwich mean sidereal time, hours, [0, 24)
+    double GMST = 0;            // Greenwich sidereal time, hours, [0, 24): mean in the element
+                                // model, apparent (with the nutation) in the Swiss Ephemeris
     double LST = 0;             // local sidereal time, hours, not reduced (-12..36)
     double RAMCDegrees = 0;     // right ascension of the meridian, degrees, [0, 360)
     double RAMC = 0;            // the same in radians
-    double ObliquityDegrees = 0;
+    double ObliquityDegrees = 0;  // of the ecliptic: mean in the model, true in the Swiss Ephemeris
     double Obliquity = 0;       // radians
     double LongitudeDegrees = 0;  // signed geographic longitude, decimal degrees
     double Latitude = 0;          // signed geographic latitude, radians

@@ -12,13 +12,14 @@ packages=(
   libpng-dev
   tzdata
   libgif-dev libwebp-dev nlohmann-json3-dev
+  libswe-dev swe-basic-data
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils
-    libswe-dev
+    swetest
   )
 fi
 

@@ -1,0 +1,208 @@
+#include "precise/precise_ephemeris.h"
+
+#include <swephexp.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "ephemeris/angles.h"
+
+namespace zv {
+namespace {
+
+// 1950 January 1, 0h UT, the epoch of ChartTime::days.
+constexpr double kJulianDay1950 = 2433282.5;
+
+// The library's body numbers of ChartPositions::Bodies 1 to 10.
+constexpr std::array<int, 11> kBodyNumber = {-1,         SE_SUN,    SE_MOON,   SE_MERCURY,
+                                             SE_VENUS,   SE_MARS,   SE_JUPITER, SE_SATURN,
+                                             SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+
+// Geocentric, apparent (light-time, aberration, deflection), tropical, of date (precession
+// and nutation), with speeds; from the files where they reach, else from the Moshier model.
+constexpr int kPositionFlags = SEFLG_SWIEPH | SEFLG_SPEED;
+// Heliocentric ecliptic rectangular coordinates of date, geometric.
+constexpr int kHelioFlags = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_XYZ | SEFLG_TRUEPOS;
+
+// "D" below this many degrees a day times the geocentric distance in AU: the element
+// model's rule (a transverse speed under about 0.3 km/s), so that both mark the same
+// moments of a station.
+constexpr double kStationaryDegreesAU = 0.01;
+
+// One lock for every call into the library (see the header).
+std::mutex& LibraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Tells the library, once in each thread, which folder to search. The library's own default
+// would be searched otherwise, and it begins with the current directory.
+void UseFolder(const std::string& folder) {
+    thread_local std::optional<std::string> current;
+    if (current == folder) return;
+    swe_set_ephe_path(folder.c_str());
+    current = folder;
+}
+
+bool UsableFolder(const std::string& folder) {
+    return !folder.empty() && folder.front() == '/' && folder.size() < 256 &&
+           folder.find(':') == std::string::npos;
+}
+
+PositionSource SourceOfFlags(int returned) {
+    return (returned & SEFLG_MOSEPH) != 0 ? PositionSource::Moshier : PositionSource::Files;
+}
+
+char MarkOf(double speed, double distance) {
+    if (std::fabs(speed) * distance < kStationaryDegreesAU) return 'D';
+    return speed < 0 ? 'R' : ' ';
+}
+
+// One body from the library; false where the library has no position for the moment.
+bool ComputeBody(double jdUT, int number, BodyPosition& body) {
+    double x[6] = {};
+    char error[AS_MAXCH] = "";
+    const int returned = swe_calc_ut(jdUT, number, kPositionFlags, x, error);
+    if (returned < 0 || !std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[3])) {
+        return false;
+    }
+    body.Longitude = Normalize360(x[0]);
+    if (body.Longitude >= 360) body.Longitude = 0;
+    body.Latitude = x[1] * DegToRad;
+    body.Speed = x[3];
+    body.Source = SourceOfFlags(returned);
+    body.MotionMark = MarkOf(x[3], x[2]);
+    return true;
+}
+
+void ComputeHelio(double jdUT, int number, BodyPosition& body) {
+    double x[6] = {};
+    char error[AS_MAXCH] = "";
+    if (swe_calc_ut(jdUT, number, kHelioFlags, x, error) < 0) return;
+    body.HelioX = x[0];
+    body.HelioY = x[1];
+    body.HelioZ = x[2];
+}
+
+}  // namespace
+
+std::string DefaultEphemerisFolder() {
+    return ZODIVEX_SWE_EPHE_DIR;
+}
+
+bool HasEphemerisFiles(const std::string& folders) {
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        std::error_code error;
+        if (!folder.empty() &&
+            std::filesystem::is_regular_file(std::filesystem::path(folder) / "sepl_18.se1", error)) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string SwissEphemerisVersion() {
+    char version[AS_MAXCH] = "";
+    swe_version(version);
+    return version;
+}
+
+PreciseEphemeris::PreciseEphemeris(const OrbitalElements& elements, PreciseOptions options)
+    : model_(elements),
+      folder_(UsableFolder(options.Folder) ? options.Folder : DefaultEphemerisFolder()),
+      trueNode_(options.TrueNode) {
+    const char* environment = std::getenv("SE_EPHE_PATH");
+    searched_ = environment != nullptr && *environment != '\0' ? environment : folder_;
+    filesFound_ = HasEphemerisFiles(searched_);
+}
+
+void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) const {
+    out = ChartPositions{};
+    const double ut = input.ClockHours - input.OffsetSeconds / 3600.0;
+    std::unique_lock lock(LibraryLock());
+    UseFolder(folder_);
+    // The civil date's Julian day at 0h by the Gregorian calendar (as the model counts every
+    // date), then the universal time; the library turns it into ephemeris time by its own
+    // delta T.
+    const double jdUT = swe_julday(input.Year, input.Month, input.Day, 0, SE_GREG_CAL) + ut / 24;
+
+    // Where the library has no Sun it has no chart: after AD 3000 the whole chart, its time
+    // values, angles and cusps included, is the model's.
+    if (!ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
+        lock.unlock();
+        model_.Compute(input, out);
+        return;
+    }
+
+    std::optional<ChartPositions> model;  // the model's chart, for a body the library lacks
+    for (int i = kSun; i <= kNode; ++i) {
+        BodyPosition& body = out.Bodies[i];
+        const bool meanNode = i == kNode && !trueNode_;
+        const int number = i == kNode ? (trueNode_ ? SE_TRUE_NODE : SE_MEAN_NODE) : kBodyNumber[i];
+        if (i == kSun || ComputeBody(jdUT, number, body)) {
+            if (i == kNode) {
+                // The node is no body: no distance, no station, only its direction of motion.
+                body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
+                // The mean node is a formula of the Moon's mean elements that needs no file;
+                // it is as good as the Moon's position, and labelled so.
+                if (meanNode) body.Source = out.Bodies[kMoon].Source;
+            } else {
+                ComputeHelio(jdUT, i == kSun ? SE_EARTH : number, body);
+            }
+            continue;
+        }
+        if (!model) {
+            model.emplace();
+            model_.Compute(input, *model);
+        }
+        body = model->Bodies[i];
+    }
+
+    // The angles, the cusps and the time values, as the library reckons them.
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    out.Houses = swe_houses_ex(jdUT, 0, input.LatitudeDegrees, input.LongitudeDegrees, 'K', cusps,
+                               ascmc) < 0
+                     ? HouseSystem::Porphyry
+                     : HouseSystem::Koch;
+    const auto reduce = [](double degrees) {
+        const double x = Normalize360(degrees);
+        return x >= 360 ? 0.0 : x;
+    };
+    for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = reduce(cusps[k]);
+    for (const int i : {kAscendant, kMC}) {
+        BodyPosition& angle = out.Bodies[i];
+        angle.Longitude = reduce(ascmc[i == kAscendant ? SE_ASC : SE_MC]);
+        angle.Source = out.Bodies[kSun].Source;  // reckoned in the Sun's time and frame
+    }
+
+    ChartTime& t = out.Time;
+    t.UT = ut;
+    t.days = jdUT - kJulianDay1950;
+    t.T = t.days / 36525;
+    t.GMST = swe_sidtime(jdUT);  // apparent: the mean sidereal time and the nutation
+    t.LongitudeDegrees = input.LongitudeDegrees;
+    t.Latitude = input.LatitudeDegrees * DegToRad;
+    t.LST = t.LongitudeDegrees / 15 + t.GMST;
+    t.RAMCDegrees = reduce(ascmc[SE_ARMC]);
+    t.RAMC = t.RAMCDegrees * DegToRad;
+    double nutation[6] = {};
+    char error[AS_MAXCH] = "";
+    if (swe_calc_ut(jdUT, SE_ECL_NUT, SEFLG_SWIEPH, nutation, error) >= 0) {
+        t.ObliquityDegrees = nutation[0];  // the true obliquity, with the nutation
+    } else {
+        t.ObliquityDegrees = ComputeChartTime(input).ObliquityDegrees;
+    }
+    t.Obliquity = t.ObliquityDegrees * DegToRad;
+}
+
+}  // namespace zv

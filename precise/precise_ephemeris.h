@@ -1,0 +1,65 @@
+#pragma once
+// Chart positions from the Swiss Ephemeris (libswe): geocentric, apparent, tropical positions
+// of date with their speeds, the Ascendant, the MC and the Koch cusps, behind the same seam
+// as the program's own element model.
+//
+// Where the library's data files end (they cover 1800 to 2399) it computes with its analytic
+// Moshier ephemeris (3000 BC to AD 3000) and says so in its return flags; each body's Source
+// tells which. After AD 3000 the library has no position: those bodies come from the element
+// model, Source Model. Beyond the polar circles, where Koch cusps do not exist, the library
+// gives Porphyry cusps and Houses says so.
+//
+// The library keeps its state (the folder of its files, the open files, the last positions)
+// in thread-local storage in Debian's build: every thread that computes opens the files for
+// itself, and Compute sets the folder in each thread before its first computation. Compute
+// also takes a lock for the library's calls, so that a build of the library without
+// thread-local state stays correct, at the price of computing one chart at a time.
+
+#include <string>
+
+#include "ephemeris/ephemeris.h"
+
+namespace zv {
+
+// The folder of the Swiss Ephemeris data files that Debian's swe-basic-data installs.
+std::string DefaultEphemerisFolder();
+
+struct PreciseOptions {
+    // The folder of the data files; empty: DefaultEphemerisFolder(). A folder that the
+    // library cannot take (relative, longer than its 255 bytes, or holding its list
+    // separator ':') is replaced by the default. The environment variable SE_EPHE_PATH,
+    // when set and not empty, overrides both: the library gives it precedence for users
+    // who keep one set of files for several programs.
+    std::string Folder;
+    bool TrueNode = false;  // the true node instead of the mean node (as the model has)
+};
+
+class PreciseEphemeris final : public Ephemeris {
+  public:
+    // elements: the element model's table for the years after 3000 (must outlive this).
+    explicit PreciseEphemeris(const OrbitalElements& elements, PreciseOptions options = {});
+
+    void Compute(const ChartInput& input, ChartPositions& out) const override;
+
+    // The folders the library searches for its files: SE_EPHE_PATH where that is set, else
+    // the folder of the options. Whether the files for 1800 to 2399 lie there, as found when
+    // this was made.
+    const std::string& Folder() const { return searched_; }
+    bool FilesFound() const { return filesFound_; }
+
+  private:
+    ElementModel model_;
+    std::string folder_;    // what the library is told
+    std::string searched_;  // what it searches
+    bool filesFound_;
+    bool trueNode_;
+};
+
+// Whether the planet file for 1800 to 2399 (sepl_18.se1) lies in one of the folders of a
+// list separated by ':'.
+bool HasEphemerisFiles(const std::string& folders);
+
+// The Swiss Ephemeris' version, as the library reports it ("2.10.03").
+std::string SwissEphemerisVersion();
+
+}  // namespace zv
