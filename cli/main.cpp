@@ -17,6 +17,7 @@
 #include "document/chart.h"
 #include "document/chart_scene.h"
 #include "document/chart_text.h"
+#include "document/ephemeris_choice.h"
 #include "platform/font_face.h"
 #include "platform/png.h"
 #include "platform/printable.h"
@@ -134,8 +135,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string text = options.Json ? ChartJson(document, chart, data.Astro)
-                                          : ChartText(document, chart, data.Astro);
+    const std::string text =
+        options.Json ? ChartJson(document, chart, data.Astro)
+                     : ChartText(document, chart, data.Astro,
+                                 FallbackNotes(chart, ephemerides, data.Astro));
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");
         return 1;

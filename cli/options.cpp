@@ -8,6 +8,7 @@
 #include "data/plain_number.h"
 #include "document/chart_file.h"
 #include "platform/animation_file.h"
+#include "document/ephemeris_choice.h"
 #include "document/texts.h"
 #include "platform/printable.h"
 
@@ -35,7 +36,8 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 const char* CliUsage() {
     return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM]\n"
-           "                     [--lon DEG.MIN] [--lat DEG.MIN] [--json]\n"
+           "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
+           "                     [--json]\n"
            "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
            "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
            "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
@@ -50,6 +52,10 @@ const char* CliUsage() {
            "                     (5.30 is +5:30, -3.30 is -3:30; default: the system's zone now)\n"
            "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40)\n"
            "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05)\n"
+           "  --ephemeris model|precise\n"
+           "                     the program's own orbital-element model (default) or the\n"
+           "                     Swiss Ephemeris: its files for 1800 to 2399, its Moshier model\n"
+           "                     for 3000 BC to AD 3000, the program's model after that\n"
            "  --json             print the chart as one JSON object\n"
            "  --png FILE         draw the positions table and the wheel into a PNG picture\n"
            "    --houses           with house lines and numbers\n"
@@ -106,6 +112,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          }},
         {"--lon", place("--lon", o.Document.LongitudeDegrees, ReadLongitudeText)},
         {"--lat", place("--lat", o.Document.LatitudeDegrees, ReadLatitudeText)},
+        {"--ephemeris",
+         [&](const std::string& v) -> std::string {
+             const auto choice = ReadEphemerisName(v);
+             if (!choice) return Show("--ephemeris", v) + ": " + choice.Reason();
+             o.Document.Ephemeris = *choice;
+             return {};
+         }},
         {"--png",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--png needs a file name";
