@@ -20,6 +20,7 @@
 #include "app/controls.h"
 #include "app/trace.h"
 #include "data/load_error.h"
+#include "document/ephemeris_choice.h"
 #include "document/texts.h"
 #include "document/window_rules.h"
 #include "platform/font_face.h"
@@ -191,6 +192,9 @@ void frmZV::BuildControls() {
         addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &frmZV::mnuFixedZodiak_Click);
     mnuVariantRadii_ =
         addItem("mnuVariantRadii", "&Variant radii", true, &frmZV::mnuVariantRadii_Click);
+    mnuRadix_->addSeparator();
+    mnuPrecise_ = addItem("mnuPrecise", "&Precise positions", false, &frmZV::mnuPrecise_Click);
+    mnuPrecise_->setToolTip("The Swiss Ephemeris instead of the program's own model");
     BuildFileMenu();
 }
 
@@ -467,8 +471,11 @@ void frmZV::picPos_Paint() {
 void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
     const int row = HoverRow(y);
     if (row < 1 || row > kBodyCount) return;
-    const QString sentence =
-        QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
+    QString sentence = QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
+    // Where the precise positions fell back, and why.
+    for (const std::string& note : {SourceNote(chart_, *ephemerides_, row), HouseSystemNote(chart_)}) {
+        if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
+    }
     if (sentence == picPos_->toolTip()) return;
     picPos_->setToolTip(sentence);
     if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, picPos_);
@@ -498,6 +505,13 @@ void frmZV::mnuFixedZodiak_Click() {
 void frmZV::mnuVariantRadii_Click() {
     document_.Options.VariantRadii = mnuVariantRadii_->isChecked();
     picRadix_Paint();
+}
+
+void frmZV::mnuPrecise_Click() {
+    document_.Ephemeris =
+        mnuPrecise_->isChecked() ? EphemerisChoice::Precise : EphemerisChoice::Model;
+    KeepSettings();
+    RefreshChart();
 }
 
 // ---- Help

@@ -26,6 +26,7 @@
 #include "platform/datetime.h"
 
 class QAction;
+class QSettings;
 class QLineEdit;
 class QMenu;
 class QTextBrowser;
@@ -97,6 +98,7 @@ class frmZV : public QWidget {
     void mnuAspects_Click();
     void mnuFixedZodiak_Click();
     void mnuVariantRadii_Click();
+    void mnuPrecise_Click();
 
     void imgHelp_Click();
 
@@ -187,6 +189,8 @@ class frmZV : public QWidget {
     QAction* mnuAspects_ = nullptr;
     QAction* mnuFixedZodiak_ = nullptr;
     QAction* mnuVariantRadii_ = nullptr;
+    QAction* mnuPrecise_ = nullptr;
+    std::unique_ptr<QSettings> settings_;  // where the ephemeris choice is remembered
     QPointer<QTextBrowser> helpWindow_;
 
     // Files, settings and animations.

@@ -69,6 +69,7 @@ void frmZV::RestoreSettings() {
     mnuAspects_->setChecked(document_.Options.Aspects);
     mnuFixedZodiak_->setChecked(document_.Options.FixedZodiac);
     mnuVariantRadii_->setChecked(document_.Options.VariantRadii);
+    mnuPrecise_->setChecked(document_.Ephemeris == EphemerisChoice::Precise);
     RefreshRecentMenu();
 }
 

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -34,11 +36,16 @@ QApplication& App() {
     return *app;
 }
 
+// Argument 0: the element model; 1: precise positions (the Swiss Ephemeris).
 void BM_AnimationStep(benchmark::State& state) {
     App();
+    QTemporaryDir config;
     zv::WindowSeams seams;
     seams.Folder = ZV_BIN_DIR;
     seams.CalibrationCount = 0;
+    seams.SettingsFile = config.filePath("zodivex.conf");
+    QSettings(seams.SettingsFile, QSettings::IniFormat)
+        .setValue("ephemeris", state.range(0) == 1 ? "precise" : "model");
     zv::frmZV window(seams);
     if (!window.Load()) {
         state.SkipWithError("the data files could not be read");
@@ -46,14 +53,21 @@ void BM_AnimationStep(benchmark::State& state) {
     }
     window.show();
     QApplication::processEvents();
+    // As a held hour button steps: the next hour into the date box, read, computed, drawn.
+    auto* date = window.findChild<QLineEdit*>("txtDate");
+    zv::DateTime moment = window.Document().Local;
     for (auto _ : state) {
-        window.RefreshChart();
+        const auto next = zv::StepDateTime(moment, zv::TimeUnit::Hour, 1);
+        moment = next ? *next : window.Document().Local;
+        date->setText(QString::fromStdString(zv::FormatDateText(moment)));
+        int key = 13;
+        window.txtDate_KeyPress(key);
         QApplication::processEvents();  // the paints
     }
     state.counters["steps_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One Xvfb for the process benchmarks, ended with the program.
 class VirtualDisplay {

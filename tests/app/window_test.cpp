@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -181,6 +182,13 @@ class WindowTest : public QObject {
             QCOMPARE(actions[i]->text(), captions[i]);
             QCOMPARE(actions[i]->isChecked(), checks[i]);
         }
+        // Below a separator, the ephemeris: the model, as nothing was remembered.
+        QVERIFY(actions[5]->isSeparator());
+        QCOMPARE(actions[6]->objectName(), "mnuPrecise");
+        QCOMPARE(actions[6]->text(), "&Precise positions");
+        QVERIFY(actions[6]->isCheckable());
+        QVERIFY(!actions[6]->isChecked());
+        QCOMPARE(window_->Document().Ephemeris, EphemerisChoice::Model);
 
         // The first showing draws the place: the cross-hair at (91.2, 19.475).
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
@@ -747,6 +755,90 @@ class WindowTest : public QObject {
             " " + QString::fromStdString(window_->Reference().Astro.BodyNames[3])));
         Hover(table, QPoint(50, 327));  // below the last row: the text stays
         QCOMPARE(table->toolTip(), sentence);
+    }
+
+    // The chart the window shows against the same document computed outside it.
+    void ExpectChartOf(EphemerisChoice choice) {
+        ChartDocument document = window_->Document();
+        QCOMPARE(document.Ephemeris, choice);
+        Chart expected;
+        Ephemerides(window_->Reference()).Compute(document, expected);
+        for (int b = 1; b <= kBodyCount; ++b)
+            QCOMPARE(window_->Result().Bodies[b].Longitude, expected.Result.Bodies[b].Longitude);
+        for (int h = 1; h <= kHouseCount; ++h) {
+            QCOMPARE(window_->Result().Houses[h].OppositeLongitude,
+                     expected.Result.Houses[h].OppositeLongitude);
+        }
+        // Both panels show it.
+        Surface table(kPositionsWidth, kPositionsHeight);
+        DrawPositions(table, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight,
+                      window_->Scene().PosFont(), expected.Result, window_->Scene().Sources());
+        QVERIFY(table == window_->Scene().Positions());
+        Surface wheel(330, 330);
+        DrawRadix(wheel, 304, 0, window_->Options(), expected.Result, window_->Scene().Sources());
+        QVERIFY(wheel == window_->Scene().Radix());
+    }
+
+    void precisePositionsAreComputedDrawnAndRemembered() {
+        QVERIFY(Open());
+        ExpectChartOf(EphemerisChoice::Model);
+        const double modelSun = window_->Result().Bodies[kSun].Longitude;
+        QAction* item = Find<QAction>("mnuPrecise");
+        item->trigger();
+        QVERIFY(item->isChecked());
+        ExpectChartOf(EphemerisChoice::Precise);
+        QVERIFY(window_->Result().Bodies[kSun].Longitude != modelSun);
+        QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("ephemeris").toString(),
+                 "precise");
+
+        // The next start takes the choice up again, checked, and computes with it.
+        window_.reset();
+        QVERIFY(Open());
+        QVERIFY(Find<QAction>("mnuPrecise")->isChecked());
+        ExpectChartOf(EphemerisChoice::Precise);
+        Find<QAction>("mnuPrecise")->trigger();
+        ExpectChartOf(EphemerisChoice::Model);
+        QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("ephemeris").toString(),
+                 "model");
+
+        // A value the window never writes starts the model.
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue("ephemeris", "Precise");
+        window_.reset();
+        QVERIFY(Open());
+        QVERIFY(!Find<QAction>("mnuPrecise")->isChecked());
+        QCOMPARE(window_->Document().Ephemeris, EphemerisChoice::Model);
+    }
+
+    void fallbacksOfThePrecisePositionsAreNamedInTheTableTip_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("1750: Moshier") << 1750 << "51.05" << 2 << "From Moshier's analytic ephemeris";
+        QTest::newRow("3500: the model") << 3500 << "51.05" << 5 << "From the program's own model";
+        QTest::newRow("70 north: Porphyry") << 1990 << "70" << 12 << "Porphyry houses";
+    }
+    void fallbacksOfThePrecisePositionsAreNamedInTheTableTip() {
+        QFETCH(int, year);
+        QFETCH(QString, latitude);
+        QFETCH(int, row);
+        QFETCH(QString, note);
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue("ephemeris", "precise");
+        // 21 March at noon: at 70 north the MC's declination rules Koch cusps out.
+        QVERIFY(Open(Seams(0, DateTime{year, 3, 21, 12, 0})));
+        TypeAndEnter("txtNB", latitude);
+        QWidget* table = Find<QWidget>("picPos");
+        Hover(table, QPoint(50, (row - 1) * 25 + 10));
+        const QString sentence =
+            QString::fromLatin1(HoverSentence(window_->Result(), window_->Reference().Astro, row));
+        QVERIFY2(table->toolTip().startsWith(sentence + "\n" + note), qPrintable(table->toolTip()));
+
+        // The model itself has no fallback to name.
+        Find<QAction>("mnuPrecise")->trigger();
+        Hover(table, QPoint(50, (row % 13) * 25 + 10));
+        Hover(table, QPoint(50, (row - 1) * 25 + 10));
+        QCOMPARE(table->toolTip(), QString::fromLatin1(HoverSentence(
+                                       window_->Result(), window_->Reference().Astro, row)));
     }
 
     void helpOpensOneWindow() {
