@@ -18,6 +18,7 @@
 #include "document/chart_scene.h"
 #include "document/chart_text.h"
 #include "document/ephemeris_choice.h"
+#include "document/licence.h"
 #include "platform/font_face.h"
 #include "platform/png.h"
 #include "platform/printable.h"
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     if (!parse) return Refuse(parse.Reason());
     const CliOptions& options = *parse;
     if (options.Help) return Answer(CliUsage());
-    if (options.Version) return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n");
+    if (options.Version) {
+        return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
+    }
     ReferenceData data;
     const std::vector<std::string> folders = ProgramFoldersLookedIn();
     SetFoldersLookedIn(folders);
