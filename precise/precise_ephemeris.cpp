@@ -14,6 +14,9 @@
 namespace zv {
 namespace {
 
+// The last year of the library's Moshier model, as its documentation gives it.
+constexpr int kLastLibraryYear = 3000;
+
 // 1950 January 1, 0h UT, the epoch of ChartTime::days.
 constexpr double kJulianDay1950 = 2433282.5;
 
@@ -63,10 +66,10 @@ char MarkOf(double speed, double distance) {
 }
 
 // One body from the library; false where the library has no position for the moment.
-bool ComputeBody(double jdUT, int number, BodyPosition& body) {
+bool ComputeBody(double jdUT, int number, BodyPosition& body, int flags = kPositionFlags) {
     double x[6] = {};
     char error[AS_MAXCH] = "";
-    const int returned = swe_calc_ut(jdUT, number, kPositionFlags, x, error);
+    const int returned = swe_calc_ut(jdUT, number, flags, x, error);
     if (returned < 0 || !std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[3])) {
         return false;
     }
@@ -135,9 +138,10 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     // delta T.
     const double jdUT = swe_julday(input.Year, input.Month, input.Day, 0, SE_GREG_CAL) + ut / 24;
 
-    // Where the library has no Sun it has no chart: after AD 3000 the whole chart, its time
-    // values, angles and cusps included, is the model's.
-    if (!ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
+    // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
+    // AD 3000), and wherever the library has no Sun, the whole chart, its time values, angles
+    // and cusps included, is the model's.
+    if (input.Year > kLastLibraryYear || !ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
         lock.unlock();
         model_.Compute(input, out);
         return;
@@ -148,12 +152,16 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
         BodyPosition& body = out.Bodies[i];
         const bool meanNode = i == kNode && !trueNode_;
         const int number = i == kNode ? (trueNode_ ? SE_TRUE_NODE : SE_MEAN_NODE) : kBodyNumber[i];
-        if (i == kSun || ComputeBody(jdUT, number, body)) {
+        // The mean node needs no file, and the library always says it came from one; in
+        // the Moon's ephemeris it is in that ephemeris' time scale (the delta T of the
+        // Moshier model differs by its tidal acceleration), and is labelled with it.
+        const int flags = meanNode && out.Bodies[kMoon].Source == PositionSource::Moshier
+                              ? SEFLG_MOSEPH | SEFLG_SPEED
+                              : kPositionFlags;
+        if (i == kSun || ComputeBody(jdUT, number, body, flags)) {
             if (i == kNode) {
                 // The node is no body: no distance, no station, only its direction of motion.
                 body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
-                // The mean node is a formula of the Moon's mean elements that needs no file;
-                // it is as good as the Moon's position, and labelled so.
                 if (meanNode) body.Source = out.Bodies[kMoon].Source;
             } else {
                 ComputeHelio(jdUT, i == kSun ? SE_EARTH : number, body);

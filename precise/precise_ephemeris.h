@@ -5,9 +5,9 @@
 //
 // Where the library's data files end (they cover 1800 to 2399) it computes with its analytic
 // Moshier ephemeris (3000 BC to AD 3000) and says so in its return flags; each body's Source
-// tells which. After AD 3000 the library has no position: those bodies come from the element
-// model, Source Model. Beyond the polar circles, where Koch cusps do not exist, the library
-// gives Porphyry cusps and Houses says so.
+// tells which. For the years after 3000 there is no precise position: the whole chart is the
+// element model's, every Source Model. Beyond the polar circles the library has no Koch
+// cusps and gives Porphyry cusps; Houses says so.
 //
 // The library keeps its state (the folder of its files, the open files, the last positions)
 // in thread-local storage in Debian's build: every thread that computes opens the files for

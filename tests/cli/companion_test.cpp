@@ -333,6 +333,66 @@ TEST(Companion, HelpAndVersion) {
     const auto version = Companion({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("zodivex-chart ", 0), 0u);
+    EXPECT_NE(version.Out.find("AGPL-3.0-or-later"), std::string::npos);
+    EXPECT_NE(version.Out.find("Swiss Ephemeris"), std::string::npos);
+}
+
+// Precise positions: the ephemeris named at the top, every body with its speed and where its
+// position came from, and each fallback named: Moshier's model where the files end, the
+// program's model after AD 3000, Porphyry cusps beyond the polar circle; in the table too.
+TEST(Companion, PrecisePositionsNameTheirSource) {
+    struct Case {
+        const char* date;
+        const char* latitude;
+        const char* source;
+        const char* houses;
+        const char* note;  // in the table; empty: no note
+    } const cases[] = {
+        {"21/03/1990", "51.05", "files", "Koch", ""},
+        {"21/03/1750", "51.05", "moshier", "Koch",
+         "Note: Positions of every body from Moshier's analytic ephemeris"},
+        {"21/03/3500", "51.05", "model", "Koch",
+         "Note: Positions of every body from the program's own model"},
+        {"21/03/1990", "70", "files", "Porphyry", "Note: Porphyry houses"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.date << " at " << c.latitude << " N");
+        const std::vector<std::string> args = {"--ephemeris", "precise", "--date", c.date, "--time",
+                                               "12.00", "--zone", "1", "--lon", "2.4", "--lat",
+                                               c.latitude};
+        std::vector<std::string> json = args;
+        json.push_back("--json");
+        const auto r = Companion(json);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const auto chart = nlohmann::json::parse(r.Out);
+        EXPECT_EQ(chart["ephemeris"], "precise");
+        EXPECT_EQ(chart["houseSystem"], c.houses);
+        ASSERT_EQ(chart["bodies"].size(), 13u);
+        for (const auto& body : chart["bodies"]) {
+            SCOPED_TRACE(body["name"].get<std::string>());
+            EXPECT_EQ(body["source"], c.source);
+            const int index = body["index"].get<int>();
+            // The library gives every body's speed, the model only the planets'; no angle has one.
+            const bool planet = index >= 3 && index <= 10;
+            EXPECT_EQ(body["Speed"].is_number(),
+                      index <= 11 && (planet || std::string(c.source) != "model"));
+        }
+
+        const auto table = Companion(args);
+        ASSERT_EQ(table.ExitCode, 0) << table.Err;
+        EXPECT_NE(table.Out.find("Precise positions (Swiss Ephemeris)"), std::string::npos);
+        EXPECT_EQ(table.Out.find("Note:") != std::string::npos, *c.note != '\0') << table.Out;
+        if (*c.note) {
+            EXPECT_NE(table.Out.find(c.note), std::string::npos) << table.Out;
+        }
+        EXPECT_NE(table.Out.find(std::string("House cusps (") + c.houses + ")"), std::string::npos);
+    }
+
+    // The model's JSON stays as it was: no speeds or sources.
+    const auto model = Companion({"--json", "--date", "21/03/1750"});
+    ASSERT_EQ(model.ExitCode, 0) << model.Err;
+    EXPECT_EQ(model.Out.find("\"source\""), std::string::npos);
+    EXPECT_EQ(model.Out.find("Note:"), std::string::npos);
 }
 
 TEST(Companion, HelpAndVersionThatCannotBeWrittenFailTheRun) {

@@ -16,13 +16,15 @@ TEST(CliOptions, DefaultsAreTheWindowsStartUp) {
     EXPECT_DOUBLE_EQ(d.LongitudeDegrees, 2 + 40 / 60.0);
     EXPECT_DOUBLE_EQ(d.LatitudeDegrees, 51 + 5 / 60.0);
     EXPECT_EQ(d.Options, DisplayOptions{});
+    EXPECT_EQ(d.Ephemeris, EphemerisChoice::Model);
     EXPECT_FALSE(p->Json || p->Help || p->Version || p->Seed);
 }
 
 TEST(CliOptions, ValuesInBothSpellings) {
     const Result<CliOptions> p = ParseCliOptions(
         {"--date", "21/03/1990", "--time=9.05", "--zone", "-3.30", "--lon", "-73.59", "--lat=40.43",
-         "--json", "--png", "out.png", "--houses", "--seed", "42", "--fixed-zodiac"},
+         "--json", "--png", "out.png", "--houses", "--seed", "42", "--fixed-zodiac",
+         "--ephemeris", "precise"},
         kNow);
     ASSERT_TRUE(p) << p.Reason();
     const CliOptions& o = *p;
@@ -35,6 +37,9 @@ TEST(CliOptions, ValuesInBothSpellings) {
                 o.Document.Options.VariantRadii);
     EXPECT_EQ(o.PngPath, "out.png");
     EXPECT_EQ(o.Seed, 42u);
+    EXPECT_EQ(o.Document.Ephemeris, EphemerisChoice::Precise);
+    EXPECT_EQ(ParseCliOptions({"--ephemeris=model"}, kNow)->Document.Ephemeris,
+              EphemerisChoice::Model);
 
     const Result<CliOptions> off =
         ParseCliOptions({"--png", "a.png", "--no-ascmc", "--no-aspects", "--common-radius"}, kNow);
@@ -72,6 +77,9 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--zone", "-14.01"}, "--zone -14.01: -14.01 is not a time zone (-14.00 to +14.00)"},
         {{"--zone", "99999999999999999999"}, "--zone 99999999999999999999: 100000000000000000000 is not a time zone (-14.00 to +14.00)"},
         {{"--seed", "-1"}, "--seed -1: not a whole number from 0 to 4294967295"},
+        {{"--ephemeris", "Precise"}, "--ephemeris Precise: not model or precise"},
+        {{"--ephemeris", ""}, "--ephemeris \"\": not model or precise"},
+        {{"--ephemeris"}, "--ephemeris needs a value"},
         {{"--frobnicate"}, "unknown option --frobnicate (see --help)"},
         {{"chart"}, "unexpected argument chart (see --help)"},
         {{"--date"}, "--date needs a value"},

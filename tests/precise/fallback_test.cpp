@@ -1,0 +1,188 @@
+// Where the precise ephemeris cannot give what it gives in the years of its files, and the
+// motion marks it forms from the speeds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+#include <thread>
+
+#include "data/astro.h"
+#include "ephemeris/angles.h"
+#include "precise/precise_ephemeris.h"
+#include "tests/support/temp_folder.h"
+
+namespace zv {
+namespace {
+
+class Fallback : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto loaded = LoadAstroData(ZV_ASSETS_DIR, astro_);
+        ASSERT_TRUE(loaded) << loaded.Reason();
+    }
+
+    static ChartInput At(int year, int month, int day, double clock, double latitude = 51.05) {
+        ChartInput in;
+        in.Year = year;
+        in.Month = month;
+        in.Day = day;
+        in.ClockHours = clock;
+        in.OffsetSeconds = 3600;
+        in.LongitudeDegrees = 2 + 40 / 60.0;
+        in.LatitudeDegrees = latitude;
+        return in;
+    }
+
+    AstroData astro_;
+};
+
+// After AD 3000 the library has no positions: the whole chart is the element model's, bit
+// for bit, and every body says so.
+TEST_F(Fallback, AfterAD3000TheModelComputesTheWholeChart) {
+    const PreciseEphemeris precise(astro_.Elements);
+    const ElementModel model(astro_.Elements);
+    for (const ChartInput& in : {At(3001, 6, 1, 12), At(3500, 3, 21, 12), At(9999, 12, 31, 23.9)}) {
+        SCOPED_TRACE(in.Year);
+        ChartPositions p, m;
+        precise.Compute(in, p);
+        model.Compute(in, m);
+        for (int i = 1; i <= kBodyCount; ++i) {
+            EXPECT_EQ(p.Bodies[i].Source, PositionSource::Model) << i;
+            EXPECT_EQ(p.Bodies[i].Longitude, m.Bodies[i].Longitude) << i;
+            EXPECT_EQ(p.Bodies[i].Speed, m.Bodies[i].Speed) << i;
+            EXPECT_EQ(p.Bodies[i].MotionMark, m.Bodies[i].MotionMark) << i;
+        }
+        for (int k = 1; k <= kHouseCount; ++k) EXPECT_EQ(p.Cusps[k], m.Cusps[k]) << k;
+        EXPECT_EQ(p.Time.RAMCDegrees, m.Time.RAMCDegrees);
+        EXPECT_EQ(p.Houses, HouseSystem::Koch);
+    }
+    // The last years of Moshier's model are still the library's.
+    ChartPositions p;
+    precise.Compute(At(2999, 6, 1, 12), p);
+    for (int i = 1; i <= kBodyCount; ++i) EXPECT_EQ(p.Bodies[i].Source, PositionSource::Moshier) << i;
+}
+
+// Beyond the polar circles the library gives Porphyry cusps, each quadrant between the
+// angles in three equal parts, and says so; within them Koch cusps, which are not.
+TEST_F(Fallback, BeyondThePolarCirclesPorphyryCusps) {
+    const PreciseEphemeris precise(astro_.Elements);
+    const auto third = [](const ChartPositions& p, int from, int to) {
+        // The first cusp after `from` less a third of the arc from it to `to`, in degrees.
+        const double arc = Normalize360(p.Cusps[to] - p.Cusps[from]);
+        return std::remainder(p.Cusps[from % 12 + 1] - (p.Cusps[from] + arc / 3), 360.0);
+    };
+    for (const double latitude : {67.0, 70.0, -70.0, 89.9, 90.0, -90.0}) {
+        SCOPED_TRACE(latitude);
+        ChartPositions p;
+        precise.Compute(At(1990, 3, 21, 12, latitude), p);
+        EXPECT_EQ(p.Houses, HouseSystem::Porphyry);
+        for (const auto& [from, to] : {std::pair{10, 1}, {1, 4}, {4, 7}, {7, 10}}) {
+            EXPECT_NEAR(third(p, from, to), 0, 1e-9) << from;
+        }
+        for (int k = 1; k <= kHouseCount; ++k) EXPECT_TRUE(p.Cusps[k] >= 0 && p.Cusps[k] < 360);
+        EXPECT_EQ(p.Cusps[1], p.Bodies[kAscendant].Longitude);
+    }
+    ChartPositions koch;
+    precise.Compute(At(1990, 3, 21, 12, 66), koch);
+    EXPECT_EQ(koch.Houses, HouseSystem::Koch);
+    EXPECT_GT(std::fabs(third(koch, 10, 1)), 1);
+}
+
+// A folder without the files: the library's Moshier model at every date, named so, in every
+// thread that computes (each sets the library's folder for itself).
+TEST_F(Fallback, FilesNotInTheFolderMoshierInEveryThread) {
+    if (std::getenv("SE_EPHE_PATH")) GTEST_SKIP() << "SE_EPHE_PATH overrides the folder";
+    const testing::TempFolder empty;
+    const PreciseEphemeris without(astro_.Elements, PreciseOptions{empty.Str(), false});
+    const PreciseEphemeris with(astro_.Elements);
+    EXPECT_FALSE(without.FilesFound());
+    EXPECT_TRUE(with.FilesFound());
+    EXPECT_EQ(with.Folder(), DefaultEphemerisFolder());
+
+    const ChartInput in = At(1990, 3, 21, 12);
+    PositionSource mainWithout{}, mainWith{}, threadWithout{}, threadWith{};
+    const auto sources = [&](PositionSource& a, PositionSource& b) {
+        ChartPositions p;
+        without.Compute(in, p);
+        a = p.Bodies[kMoon].Source;
+        with.Compute(in, p);
+        b = p.Bodies[kMoon].Source;
+    };
+    sources(mainWithout, mainWith);
+    std::thread other([&] { sources(threadWithout, threadWith); });
+    other.join();
+    EXPECT_EQ(mainWithout, PositionSource::Moshier);
+    EXPECT_EQ(threadWithout, PositionSource::Moshier);
+    EXPECT_EQ(mainWith, PositionSource::Files);
+    EXPECT_EQ(threadWith, PositionSource::Files);
+
+    // A folder the library cannot take (relative, or a list) is not passed on.
+    EXPECT_EQ(PreciseEphemeris(astro_.Elements, PreciseOptions{"ephe", false}).Folder(),
+              DefaultEphemerisFolder());
+    EXPECT_EQ(PreciseEphemeris(astro_.Elements, PreciseOptions{"/a:/b", false}).Folder(),
+              DefaultEphemerisFolder());
+}
+
+// "R" while the speed is negative, "D" around each station (the element model's rule: under
+// 0.01 degrees a day times the distance in AU), every two hours over two years for every
+// planet: each change of direction has a "D" within a day, and every "D" lies within three
+// days of one. A threshold in plain degrees a day would mark Pluto stationary for weeks.
+TEST_F(Fallback, MotionMarksFromTheSpeed) {
+    const PreciseEphemeris precise(astro_.Elements);
+    constexpr int kSteps = 2 * 365 * 12;
+    std::vector<ChartPositions> charts(kSteps);
+    for (int k = 0; k < kSteps; ++k) {
+        precise.Compute(At(1990, 1, 1, 2.0 * k), charts[k]);  // the hours carry past the day
+    }
+    for (int body = 3; body <= kPluto; ++body) {
+        SCOPED_TRACE(astro_.BodyNames[body]);
+        const auto speed = [&](int k) { return *charts[k].Bodies[body].Speed; };
+        const auto mark = [&](int k) { return charts[k].Bodies[body].MotionMark; };
+        const auto station = [&](int k) { return k > 0 && (speed(k) < 0) != (speed(k - 1) < 0); };
+        const auto within = [&](int k, int steps, auto test) {
+            for (int e = std::max(0, k - steps); e <= std::min(kSteps - 1, k + steps); ++e) {
+                if (test(e)) return true;
+            }
+            return false;
+        };
+        int stations = 0;
+        for (int k = 0; k < kSteps; ++k) {
+            if (mark(k) != 'D') {
+                EXPECT_EQ(mark(k) == 'R', speed(k) < 0) << k;
+            }
+            if (station(k)) {
+                ++stations;
+                EXPECT_TRUE(within(k, 12, [&](int e) { return mark(e) == 'D'; })) << "station " << k;
+            }
+            if (mark(k) == 'D') {
+                EXPECT_TRUE(within(k, 36, station)) << "D at step " << k;
+            }
+        }
+        EXPECT_GE(stations, 2);
+    }
+}
+
+// The true node, as an option: near the mean node, and moving forward at times.
+TEST_F(Fallback, TrueNodeOnRequest) {
+    const PreciseEphemeris mean(astro_.Elements);
+    const PreciseEphemeris trueNode(astro_.Elements, PreciseOptions{{}, true});
+    bool forward = false;
+    for (int d = 0; d < 30; ++d) {
+        ChartPositions m, t;
+        mean.Compute(At(1990, 3, 1 + d, 12), m);
+        trueNode.Compute(At(1990, 3, 1 + d, 12), t);
+        EXPECT_EQ(m.Bodies[kNode].MotionMark, 'R');  // the mean node always moves backward
+        EXPECT_LT(std::fabs(std::remainder(t.Bodies[kNode].Longitude - m.Bodies[kNode].Longitude,
+                                           360.0)),
+                  2.0);
+        forward |= *t.Bodies[kNode].Speed > 0 && t.Bodies[kNode].MotionMark == ' ';
+    }
+    EXPECT_TRUE(forward);
+}
+
+}  // namespace
+}  // namespace zv
