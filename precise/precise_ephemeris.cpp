@@ -42,13 +42,35 @@ std::mutex& LibraryLock() {
     return lock;
 }
 
-// Tells the library, once in each thread, which folder to search. The library's own default
-// would be searched otherwise, and it begins with the current directory.
+// How many threads have closed the library (under the lock).
+unsigned& Closings() {
+    static unsigned closings = 0;
+    return closings;
+}
+
+// The library as one thread has set it up. A thread that ends closes its state: in a build
+// with thread-local state, its open files and buffers would be lost otherwise; in a build
+// with one shared state, every other thread then sets the folder again before its next call.
+struct ThreadLibrary {
+    std::optional<std::string> Folder;
+    unsigned Generation = 0;
+
+    ~ThreadLibrary() {
+        if (!Folder) return;
+        const std::lock_guard lock(LibraryLock());
+        swe_close();
+        ++Closings();
+    }
+};
+
+// Tells the library, once in each thread, which folder to search (the lock is held). The
+// library's own default would be searched otherwise, and it begins with the current folder.
 void UseFolder(const std::string& folder) {
-    thread_local std::optional<std::string> current;
-    if (current == folder) return;
+    thread_local ThreadLibrary library;
+    if (library.Folder == folder && library.Generation == Closings()) return;
     swe_set_ephe_path(folder.c_str());
-    current = folder;
+    library.Folder = folder;
+    library.Generation = Closings();
 }
 
 bool UsableFolder(const std::string& folder) {

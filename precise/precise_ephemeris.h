@@ -9,11 +9,12 @@
 // element model's, every Source Model. Beyond the polar circles the library has no Koch
 // cusps and gives Porphyry cusps; Houses says so.
 //
-// The library keeps its state (the folder of its files, the open files, the last positions)
-// in thread-local storage in Debian's build: every thread that computes opens the files for
-// itself, and Compute sets the folder in each thread before its first computation. Compute
-// also takes a lock for the library's calls, so that a build of the library without
-// thread-local state stays correct, at the price of computing one chart at a time.
+// The library keeps its state (the folder of its files, the open files, the last positions,
+// about half a megabyte) in thread-local storage in Debian's build: every thread that
+// computes opens the files for itself, Compute sets the folder in each thread before its
+// first computation, and a thread closes its state when it ends. Compute also takes one lock
+// for the library's calls, so that a build of the library with one shared state stays
+// correct, at the price of computing one chart at a time in the whole program.
 
 #include <string>
 
