@@ -26,7 +26,6 @@
 #include "platform/datetime.h"
 
 class QAction;
-class QSettings;
 class QLineEdit;
 class QMenu;
 class QTextBrowser;
@@ -190,7 +189,6 @@ class frmZV : public QWidget {
     QAction* mnuFixedZodiak_ = nullptr;
     QAction* mnuVariantRadii_ = nullptr;
     QAction* mnuPrecise_ = nullptr;
-    std::unique_ptr<QSettings> settings_;  // where the ephemeris choice is remembered
     QPointer<QTextBrowser> helpWindow_;
 
     // Files, settings and animations.

@@ -44,7 +44,6 @@ class XvfbSmokeTest : public QObject {
     QTemporaryDir config_;  // the program's settings, none of the machine's user
     QPoint origin_;  // the window's client area on the screen
     QString artifacts_ = QString(ZV_BINARY_DIR) + "/tests/app/artifacts";
-    QTemporaryDir config_;  // the program's remembered settings, not the user's
 
     QByteArray Run(const QString& tool, const QStringList& args) {
         QProcess process;
