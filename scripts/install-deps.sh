@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Zodivex need.
 # Only missing packages are installed; nothing happens when everything is present.
-#   scripts/install-deps.sh          build and run
-#   scripts/install-deps.sh --test   also everything the test suite and benchmarks need
+#   scripts/install-deps.sh                 build and run (./run.sh, installing)
+#   scripts/install-deps.sh --test          also what the tests, benchmarks and fuzzing need (./test.sh)
+#   scripts/install-deps.sh [--test] --list print the packages, one a line, and install nothing
 set -euo pipefail
 
-packages=(
-  g++ make cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins
-  libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libpng-dev
-  tzdata
-  libgif-dev libwebp-dev nlohmann-json3-dev
-  libswe-dev swe-basic-data
+# Building and running the two programs.
+run_packages=(
+  g++ make cmake ninja-build pkg-config                              # compiler and build
+  qt6-base-dev qt6-qpa-plugins                                       # the window
+  libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core  # text and fonts
+  libpng-dev libgif-dev libwebp-dev                                  # pictures and animations
+  tzdata                                                             # the system's time zones
+  nlohmann-json3-dev                                                 # chart files
+  libswe-dev swe-basic-data                                          # precise positions
 )
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
-    xvfb xdotool imagemagick x11-utils
-    swetest
-  )
+
+# What the tests, benchmarks and fuzz targets add.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev                         # test and benchmark frameworks
+  clang libclang-rt-14-dev                                           # fuzz targets (libFuzzer)
+  xvfb xdotool imagemagick x11-utils                                 # the window in a real X server
+  swetest                                                            # reference positions
+)
+
+test=0 list=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) test=1 ;;
+    --list) list=1 ;;
+    *) echo "usage: scripts/install-deps.sh [--test] [--list]" >&2; exit 2 ;;
+  esac
+done
+
+packages=("${run_packages[@]}")
+if (( test )); then packages+=("${test_packages[@]}"); fi
+if (( list )); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()
@@ -36,6 +54,7 @@ if [[ $(id -u) -ne 0 ]]; then
   command -v sudo >/dev/null || { echo "error: need root or sudo to install ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo clears the environment, so the no-questions setting goes through env.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
