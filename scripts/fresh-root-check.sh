@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Tries the README's commands as a newcomer would on a new Debian 12 machine: makes a fresh root
+# with nothing but the base system, git and sudo, clones the committed project into the home of a
+# user who may use sudo, and runs there, as that user and without a display:
+#   run      ./run.sh --date 21/03/1990 --time 12.00 prints the chart and exits 0, having built the
+#            two programs and installed none of the test packages
+#   install  cmake --install build/release --prefix ~/.local; the installed companion, started from
+#            / with the project moved out of reach, finds its data and prints the same chart
+#   test     ./test.sh passes
+# Usage: scripts/fresh-root-check.sh [run] [install] [test]   (default all three, in that order;
+#        install runs run first). Exits non-zero when any check fails.
+# Needs root (it mounts and chroots) and mmdebstrap, which it installs through apt when missing.
+# The base root is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/zodivex-fresh-root; delete the
+# folder to make a new one. The temporary root lives in /var/tmp and is removed on every exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$(pwd)
+
+date_args=(--date 21/03/1990 --time 12.00)
+user=newcomer
+home=/home/$user
+
+want_run=0 want_install=0 want_test=0
+[[ $# -eq 0 ]] && set -- run install test
+for step in "$@"; do
+  case "$step" in
+    run) want_run=1 ;;
+    install) want_run=1 want_install=1 ;;
+    test) want_test=1 ;;
+    *) echo "usage: scripts/fresh-root-check.sh [run] [install] [test]" >&2; exit 2 ;;
+  esac
+done
+
+say() { printf '\n== %s ==\n' "$*"; }
+fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
+clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+[[ $(id -u) -eq 0 ]] || { echo "error: needs root (it mounts file systems and chroots); try sudo $0" >&2; exit 2; }
+git rev-parse --verify -q HEAD >/dev/null || { echo "error: $src is not a git clone with a commit" >&2; exit 2; }
+commit=$(git rev-parse HEAD)
+if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+  echo "note: uncommitted changes are not part of the check; it tries commit ${commit:0:12}"
+fi
+
+timings=()
+step_pid=
+timed() {  # timed LABEL COMMAND...: runs the command, records how long it took
+  # In a subshell, so that a failed check ends only its step, and in the background, so that a
+  # signal reaches this script's traps at once rather than when the step ends.
+  local label=$1 start=$SECONDS status=0
+  shift
+  ( "$@" ) &
+  step_pid=$!
+  wait $step_pid || status=$?
+  step_pid=
+  timings+=("$(printf '%-44s %s%s' "$label" "$(clock $((SECONDS - start)))" "$( ((status)) && echo '  FAILED')")")
+  return $status
+}
+report() {
+  ((${#timings[@]})) || return 0
+  printf '\n== times on the fresh root ==\n'
+  printf '  %s\n' "${timings[@]}"
+}
+
+# --- the base root, made once --------------------------------------------------------------------
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/zodivex-fresh-root
+base=$cache/bookworm-base.tar
+make_base() {
+  mkdir -p "$cache"
+  if ! command -v mmdebstrap >/dev/null; then
+    echo "Installing mmdebstrap"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+  fi
+  # The machine's own Debian mirrors when it names them, else Debian's default ones.
+  local mirrors=()
+  [[ -f /etc/apt/sources.list.d/debian.sources ]] && mirrors=(/etc/apt/sources.list.d/debian.sources)
+  echo "Making the base root once (kept in $cache)"
+  if ! mmdebstrap --variant=apt --format=tar --include=git,ca-certificates,sudo bookworm "$base.part" \
+         "${mirrors[@]}" >"$cache/base.log" 2>&1; then
+    rm -f "$base.part"
+    fail "could not make a Debian 12 root (see $cache/base.log)"
+  fi
+  mv "$base.part" "$base"
+}
+[[ -s $base ]] || timed "base root (once, then cached)" make_base
+
+# --- the temporary root, always taken down -------------------------------------------------------
+root=
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  [[ -n $step_pid ]] && kill -TERM "$step_pid" 2>/dev/null
+  if [[ -n $root && -d $root ]]; then
+    # Whatever still runs in the root (an X server of an interrupted test, say) ends first.
+    local pids=() p
+    for p in /proc/[0-9]*; do
+      [[ $(readlink "$p/root" 2>/dev/null) == "$root" ]] && pids+=("${p#/proc/}")
+    done
+    if ((${#pids[@]})); then
+      kill -TERM "${pids[@]}" 2>/dev/null || true
+      sleep 1
+      kill -KILL "${pids[@]}" 2>/dev/null || true
+    fi
+    local m
+    findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do
+      umount "$m" 2>/dev/null || umount -l "$m"
+    done
+    if findmnt -rn -o TARGET | grep -qF "$root/"; then
+      echo "error: could not unmount everything under $root; left it in place" >&2
+      status=1
+    else
+      rm -rf --one-file-system "$root"
+    fi
+  fi
+  report
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+root=$(mktemp -d /var/tmp/zodivex-fresh-root.XXXXXX)
+chmod 755 "$root"
+tar -xf "$base" -C "$root"
+# What a booted Debian machine has and a chroot lacks: /proc, /sys, terminals, and a shared-memory
+# folder that every user may write to (the base root's /dev/shm is a plain root-only folder).
+mount -t proc proc "$root/proc"
+mount -t sysfs -o ro sysfs "$root/sys"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
+mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+  "$(cat "$root/etc/hostname" 2>/dev/null || hostname)" >"$root/etc/hosts"
+
+chroot "$root" useradd --create-home --shell /bin/bash "$user"
+printf '%s ALL=(ALL:ALL) NOPASSWD: ALL\n' "$user" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+git clone -q --no-hardlinks "$src" "$root$home/project"
+[[ $(git -C "$root$home/project" rev-parse HEAD) == "$commit" ]] || fail "the clone is not at ${commit:0:12}"
+chroot "$root" chown -R "$user:$user" "$home/project"
+
+# as_user COMMAND: runs COMMAND in a login shell of the newcomer in the fresh root, with a clean
+# environment and no display.
+as_user() {
+  chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb \
+    /usr/sbin/runuser -u "$user" -- /bin/bash -lc "$1" </dev/null
+}
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+installed() { [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+
+chart_ok() {  # chart_ok FILE: the plain chart of 21/03/1990 12.00
+  grep -q '^Chart for 21/03/1990 12.00' "$1" && grep -Eq '^[RD ]*Sun +[0-9]' "$1" &&
+    grep -q '^House cusps' "$1"
+}
+
+check_run() {
+  say "fresh root: ./run.sh ${date_args[*]}"
+  as_user "cd ~/project && ./run.sh ${date_args[*]} >~/run-chart.txt" ||
+    fail "./run.sh exited with status $?"
+  cat "$root$home/run-chart.txt"
+  chart_ok "$root$home/run-chart.txt" || fail "./run.sh did not print the chart"
+  local bin=$root$home/project/build/release/bin extra=()
+  [[ -x $bin/zodivex && -x $bin/zodivex-chart ]] || fail "./run.sh did not build both programs"
+  extra=("$bin"/*_test "$bin"/*_bench)
+  for p in "${extra[@]}"; do [[ -e $p ]] && fail "./run.sh built ${p##*/}, which running does not need"; done
+  local run_pkgs test_pkgs p
+  run_pkgs=$(as_user "~/project/scripts/install-deps.sh --list")
+  test_pkgs=$(as_user "~/project/scripts/install-deps.sh --test --list")
+  for p in $(comm -13 <(sort <<<"$run_pkgs") <(sort <<<"$test_pkgs")); do
+    installed "$p" && fail "./run.sh installed $p, which only the tests need"
+  done
+  for p in $run_pkgs; do installed "$p" || fail "./run.sh did not install $p"; done
+  echo "ok: chart printed; both programs built, no tests or benchmarks; no test packages installed"
+}
+
+check_install() {
+  say "fresh root: cmake --install build/release --prefix ~/.local, then the installed companion"
+  as_user "cd ~/project && cmake --install build/release --prefix ~/.local" ||
+    fail "cmake --install exited with status $?"
+  # A new login finds ~/.local/bin on its PATH; the project is moved away so that nothing of the
+  # source or build tree can stand in for the installed data.
+  as_user '[[ -x ~/.local/bin/zodivex && $(command -v zodivex-chart) == ~/.local/bin/zodivex-chart ]] ||
+             { echo "the programs are not in ~/.local/bin on the PATH of a new login" >&2; exit 1; }
+           mv ~/project ~/project.away && cd / &&
+           zodivex-chart '"${date_args[*]}"' >~/installed-chart.txt; s=$?; mv ~/project.away ~/project; exit $s' ||
+    fail "the installed zodivex-chart exited with status $?"
+  cmp -s "$root$home/run-chart.txt" "$root$home/installed-chart.txt" || {
+    diff "$root$home/run-chart.txt" "$root$home/installed-chart.txt" || true
+    fail "the installed companion printed another chart than ./run.sh"
+  }
+  echo "ok: the installed companion, started from /, printed the same chart"
+}
+
+check_test() {
+  say "fresh root: ./test.sh"
+  as_user "cd ~/project && ./test.sh" || fail "./test.sh exited with status $?"
+}
+
+echo "Fresh Debian 12 root in $root, commit ${commit:0:12}"
+((want_run)) && timed "./run.sh (install, build, print the chart)" check_run
+((want_install)) && timed "cmake --install and the installed companion" check_install
+((want_test)) && timed "./test.sh" check_test
+say "fresh root: all checks passed"
