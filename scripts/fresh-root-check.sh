@@ -123,8 +123,11 @@ trap 'exit 143' TERM
 root=$(mktemp -d /var/tmp/zodivex-fresh-root.XXXXXX)
 chmod 755 "$root"
 tar -xf "$base" -C "$root"
-# What a booted Debian machine has and a chroot lacks: /proc, /sys, terminals, and a shared-memory
-# folder that every user may write to (the base root's /dev/shm is a plain root-only folder).
+# What a booted Debian machine has and a chroot lacks. The program finds its data through
+# /proc/self/exe, and the sanitizers, the soak test and Xvfb read /proc too; apt's own user and
+# the X server need a /tmp that everyone may write to. /sys, terminals and a shared-memory folder
+# that every user may write to (the base root's /dev/shm is a root-only folder) complete the machine.
+chmod 1777 "$root/tmp" "$root/var/tmp"
 mount -t proc proc "$root/proc"
 mount -t sysfs -o ro sysfs "$root/sys"
 mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
@@ -149,6 +152,10 @@ as_user() {
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 installed() { [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
 
+downloaded() {  # megabytes of packages apt has fetched into the root so far
+  find "$root/var/cache/apt/archives" -name '*.deb' -printf '%s\n' | awk '{s += $1} END {printf "%d MB", s / 1048576}'
+}
+
 chart_ok() {  # chart_ok FILE: the plain chart of 21/03/1990 12.00
   grep -q '^Chart for 21/03/1990 12.00' "$1" && grep -Eq '^[RD ]*Sun +[0-9]' "$1" &&
     grep -q '^House cusps' "$1"
@@ -172,6 +179,7 @@ check_run() {
   done
   for p in $run_pkgs; do installed "$p" || fail "./run.sh did not install $p"; done
   echo "ok: chart printed; both programs built, no tests or benchmarks; no test packages installed"
+  echo "packages downloaded: $(downloaded)"
 }
 
 check_install() {
@@ -195,6 +203,7 @@ check_install() {
 check_test() {
   say "fresh root: ./test.sh"
   as_user "cd ~/project && ./test.sh" || fail "./test.sh exited with status $?"
+  echo "packages downloaded so far: $(downloaded)"
 }
 
 echo "Fresh Debian 12 root in $root, commit ${commit:0:12}"
