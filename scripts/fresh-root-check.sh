@@ -86,32 +86,36 @@ make_base() {
 [[ -s $base ]] || timed "base root (once, then cached)" make_base
 
 # --- the temporary root, always taken down -------------------------------------------------------
+roots=/var/tmp/zodivex-fresh-root
+teardown() {  # teardown ROOT: ends what runs in it, unmounts what is mounted in it, removes it
+  local dir=$1 pids=() p m
+  # Whatever still runs in the root (an X server of an interrupted test, say) ends first.
+  for p in /proc/[0-9]*; do
+    [[ $(readlink "$p/root" 2>/dev/null) == "$dir" ]] && pids+=("${p#/proc/}")
+  done
+  if ((${#pids[@]})); then
+    kill -TERM "${pids[@]}" 2>/dev/null
+    sleep 1
+    kill -KILL "${pids[@]}" 2>/dev/null
+  fi
+  findmnt -rn -o TARGET | grep -F "$dir/" | sort -r | while read -r m; do
+    umount "$m" 2>/dev/null || umount -l "$m"
+  done
+  if findmnt -rn -o TARGET | grep -qF "$dir/"; then
+    echo "error: could not unmount everything under $dir; left it in place" >&2
+    return 1
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
 root=
 cleanup() {
   local status=$?
+  set +e
   trap - EXIT INT TERM
   [[ -n $step_pid ]] && kill -TERM "$step_pid" 2>/dev/null
   if [[ -n $root && -d $root ]]; then
-    # Whatever still runs in the root (an X server of an interrupted test, say) ends first.
-    local pids=() p
-    for p in /proc/[0-9]*; do
-      [[ $(readlink "$p/root" 2>/dev/null) == "$root" ]] && pids+=("${p#/proc/}")
-    done
-    if ((${#pids[@]})); then
-      kill -TERM "${pids[@]}" 2>/dev/null || true
-      sleep 1
-      kill -KILL "${pids[@]}" 2>/dev/null || true
-    fi
-    local m
-    findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do
-      umount "$m" 2>/dev/null || umount -l "$m"
-    done
-    if findmnt -rn -o TARGET | grep -qF "$root/"; then
-      echo "error: could not unmount everything under $root; left it in place" >&2
-      status=1
-    else
-      rm -rf --one-file-system "$root"
-    fi
+    teardown "$root" && rm -f "$root.owner" || status=1
   fi
   report
   exit $status
@@ -120,7 +124,18 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-root=$(mktemp -d /var/tmp/zodivex-fresh-root.XXXXXX)
+# A run that was killed outright (SIGKILL, power) left its root behind: its owner is gone.
+for old in "$roots".*; do
+  [[ -d $old ]] || continue
+  owner=$(cat "$old.owner" 2>/dev/null || true)
+  if [[ -n $owner ]] && grep -qa fresh-root-check "/proc/$owner/cmdline" 2>/dev/null; then continue; fi
+  [[ -z $owner && -z $(find "$old" -maxdepth 0 -mmin +10) ]] && continue  # just being made
+  echo "Removing $old, left by a run that was killed"
+  teardown "$old" && rm -f "$old.owner"
+done
+
+root=$(mktemp -d "$roots.XXXXXX")
+echo $$ >"$root.owner"
 chmod 755 "$root"
 tar -xf "$base" -C "$root"
 # What a booted Debian machine has and a chroot lacks. The program finds its data through
