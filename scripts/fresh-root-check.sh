@@ -35,8 +35,14 @@ say() { printf '\n== %s ==\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-[[ $(id -u) -eq 0 ]] || { echo "error: needs root (it mounts file systems and chroots); try sudo $0" >&2; exit 2; }
-git rev-parse --verify -q HEAD >/dev/null || { echo "error: $src is not a git clone with a commit" >&2; exit 2; }
+if [[ $(id -u) -ne 0 ]]; then
+  echo "error: needs root (it mounts file systems and chroots); try sudo $0" >&2
+  exit 2
+fi
+if ! git rev-parse --verify -q HEAD >/dev/null; then
+  echo "error: $src is not a git clone with a commit" >&2
+  exit 2
+fi
 commit=$(git rev-parse HEAD)
 if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
   echo "note: uncommitted changes are not part of the check; it tries commit ${commit:0:12}"
@@ -53,7 +59,9 @@ timed() {  # timed LABEL COMMAND...: runs the command, records how long it took
   step_pid=$!
   wait $step_pid || status=$?
   step_pid=
-  timings+=("$(printf '%-44s %s%s' "$label" "$(clock $((SECONDS - start)))" "$( ((status)) && echo '  FAILED')")")
+  local mark=
+  ((status)) && mark="  FAILED"
+  timings+=("$(printf '%-44s %s%s' "$label" "$(clock $((SECONDS - start)))" "$mark")")
   return $status
 }
 report() {
@@ -69,15 +77,17 @@ make_base() {
   mkdir -p "$cache"
   if ! command -v mmdebstrap >/dev/null; then
     echo "Installing mmdebstrap"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
   fi
   # The machine's own Debian mirrors when it names them, else Debian's default ones.
   local mirrors=()
-  [[ -f /etc/apt/sources.list.d/debian.sources ]] && mirrors=(/etc/apt/sources.list.d/debian.sources)
+  local own=/etc/apt/sources.list.d/debian.sources
+  [[ -f $own ]] && mirrors=("$own")
   echo "Making the base root once (kept in $cache)"
-  if ! mmdebstrap --variant=apt --format=tar --include=git,ca-certificates,sudo bookworm "$base.part" \
-         "${mirrors[@]}" >"$cache/base.log" 2>&1; then
+  if ! mmdebstrap --variant=apt --format=tar --include=git,ca-certificates,sudo \
+         bookworm "$base.part" "${mirrors[@]}" >"$cache/base.log" 2>&1; then
     rm -f "$base.part"
     fail "could not make a Debian 12 root (see $cache/base.log)"
   fi
@@ -94,12 +104,12 @@ teardown() {  # teardown ROOT: ends what runs in it, unmounts what is mounted in
     [[ $(readlink "$p/root" 2>/dev/null) == "$dir" ]] && pids+=("${p#/proc/}")
   done
   if ((${#pids[@]})); then
-    kill -TERM "${pids[@]}" 2>/dev/null
+    kill -TERM "${pids[@]}" 2>/dev/null || true
     sleep 1
-    kill -KILL "${pids[@]}" 2>/dev/null
+    kill -KILL "${pids[@]}" 2>/dev/null || true
   fi
-  findmnt -rn -o TARGET | grep -F "$dir/" | sort -r | while read -r m; do
-    umount "$m" 2>/dev/null || umount -l "$m"
+  { findmnt -rn -o TARGET | grep -F "$dir/" || true; } | sort -r | while read -r m; do
+    umount "$m" 2>/dev/null || umount -l "$m" || true
   done
   if findmnt -rn -o TARGET | grep -qF "$dir/"; then
     echo "error: could not unmount everything under $dir; left it in place" >&2
@@ -128,8 +138,11 @@ trap 'exit 143' TERM
 for old in "$roots".*; do
   [[ -d $old ]] || continue
   owner=$(cat "$old.owner" 2>/dev/null || true)
-  if [[ -n $owner ]] && grep -qa fresh-root-check "/proc/$owner/cmdline" 2>/dev/null; then continue; fi
-  [[ -z $owner && -z $(find "$old" -maxdepth 0 -mmin +10) ]] && continue  # just being made
+  if [[ -n $owner ]]; then
+    grep -qa fresh-root-check "/proc/$owner/cmdline" 2>/dev/null && continue  # still running
+  else
+    [[ -z $(find "$old" -maxdepth 0 -mmin +10) ]] && continue  # just being made
+  fi
   echo "Removing $old, left by a run that was killed"
   teardown "$old" && rm -f "$old.owner"
 done
@@ -155,7 +168,8 @@ chroot "$root" useradd --create-home --shell /bin/bash "$user"
 printf '%s ALL=(ALL:ALL) NOPASSWD: ALL\n' "$user" >"$root/etc/sudoers.d/$user"
 chmod 440 "$root/etc/sudoers.d/$user"
 git clone -q --no-hardlinks "$src" "$root$home/project"
-[[ $(git -C "$root$home/project" rev-parse HEAD) == "$commit" ]] || fail "the clone is not at ${commit:0:12}"
+[[ $(git -C "$root$home/project" rev-parse HEAD) == "$commit" ]] ||
+  fail "the clone is not at ${commit:0:12}"
 chroot "$root" chown -R "$user:$user" "$home/project"
 
 # as_user COMMAND: runs COMMAND in a login shell of the newcomer in the fresh root, with a clean
@@ -165,10 +179,13 @@ as_user() {
     /usr/sbin/runuser -u "$user" -- /bin/bash -lc "$1" </dev/null
 }
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
-installed() { [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+installed() {
+  [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]
+}
 
 downloaded() {  # megabytes of packages apt has fetched into the root so far
-  find "$root/var/cache/apt/archives" -name '*.deb' -printf '%s\n' | awk '{s += $1} END {printf "%d MB", s / 1048576}'
+  find "$root/var/cache/apt/archives" -name '*.deb' -printf '%s\n' |
+    awk '{s += $1} END {printf "%d MB", s / 1048576}'
 }
 
 chart_ok() {  # chart_ok FILE: the plain chart of 21/03/1990 12.00
@@ -185,7 +202,9 @@ check_run() {
   local bin=$root$home/project/build/release/bin extra=()
   [[ -x $bin/zodivex && -x $bin/zodivex-chart ]] || fail "./run.sh did not build both programs"
   extra=("$bin"/*_test "$bin"/*_bench)
-  for p in "${extra[@]}"; do [[ -e $p ]] && fail "./run.sh built ${p##*/}, which running does not need"; done
+  for p in "${extra[@]}"; do
+    [[ -e $p ]] && fail "./run.sh built ${p##*/}, which running does not need"
+  done
   local run_pkgs test_pkgs p
   run_pkgs=$(as_user "~/project/scripts/install-deps.sh --list")
   test_pkgs=$(as_user "~/project/scripts/install-deps.sh --test --list")
@@ -206,7 +225,8 @@ check_install() {
   as_user '[[ -x ~/.local/bin/zodivex && $(command -v zodivex-chart) == ~/.local/bin/zodivex-chart ]] ||
              { echo "the programs are not in ~/.local/bin on the PATH of a new login" >&2; exit 1; }
            mv ~/project ~/project.away && cd / &&
-           zodivex-chart '"${date_args[*]}"' >~/installed-chart.txt; s=$?; mv ~/project.away ~/project; exit $s' ||
+             zodivex-chart '"${date_args[*]}"' >~/installed-chart.txt
+           s=$?; mv ~/project.away ~/project; exit $s' ||
     fail "the installed zodivex-chart exited with status $?"
   cmp -s "$root$home/run-chart.txt" "$root$home/installed-chart.txt" || {
     diff "$root$home/run-chart.txt" "$root$home/installed-chart.txt" || true
