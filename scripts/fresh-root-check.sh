@@ -206,8 +206,8 @@ check_run() {
     [[ -e $p ]] && fail "./run.sh built ${p##*/}, which running does not need"
   done
   local run_pkgs test_pkgs p
-  run_pkgs=$(as_user "~/project/scripts/install-deps.sh --list")
-  test_pkgs=$(as_user "~/project/scripts/install-deps.sh --test --list")
+  run_pkgs=$(as_user "cd ~/project && scripts/install-deps.sh --list")
+  test_pkgs=$(as_user "cd ~/project && scripts/install-deps.sh --test --list")
   for p in $(comm -13 <(sort <<<"$run_pkgs") <(sort <<<"$test_pkgs")); do
     installed "$p" && fail "./run.sh installed $p, which only the tests need"
   done
