@@ -276,6 +276,25 @@ void frmZV::YieldTimes(int count) {
     for (int i = 0; i < count && !closing_; ++i) Yield();
 }
 
+// Handles events until the steady clock reaches the time given, or the held button is let
+// go, or the window closes.
+void frmZV::YieldUntil(long long steadyNs) {
+    while (buttonHeld_ == -1 && !closing_) {
+        const long long left = steadyNs - SteadyNanoseconds();
+        if (left <= 0) return;
+        yieldTimer_.start(static_cast<int>((left + 999'999) / 1'000'000));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        yieldTimer_.stop();
+    }
+}
+
+// The least time between two steps of a held button: a refresh of the window's screen.
+long long frmZV::StepInterval() const {
+    if (seams_.RefreshRate) return StepIntervalNs(*seams_.RefreshRate);
+    const QScreen* shown = screen();
+    return StepIntervalNs(shown ? shown->refreshRate() : 0);
+}
+
 // ---- Time stepping
 
 void frmZV::cmdTimeUp_MouseDown(int index) {
@@ -315,8 +334,10 @@ void frmZV::RunTimeSteps(int index, int direction) {
     const auto unit = static_cast<TimeUnit>(index);
     DateTime current = *start;
     RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
+    const long long interval = StepInterval();
     buttonHeld_ = -1;
     while (buttonHeld_ == -1) {
+        const long long started = SteadyNanoseconds();
         const zv::Result<DateTime> next = StepDateTime(current, unit, direction);
         if (!next) {
             buttonHeld_ = 0;
@@ -330,8 +351,10 @@ void frmZV::RunTimeSteps(int index, int direction) {
         if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
         if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + txtDate_->text());
         YieldTimes(wait.Yields());
+        YieldUntil(started + interval);  // no faster than the screen shows them
         wait.Shrink();
     }
+    if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
 
 // ---- Date, time and zone entry
@@ -431,8 +454,10 @@ void frmZV::cmdPlace_MouseDown(int index) {
     float a = start.X;
     float b = start.Y;
     RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
+    const long long interval = StepInterval();
     buttonHeld_ = -1;
     while (buttonHeld_ == -1) {
+        const long long started = SteadyNanoseconds();
         NudgeMapPoint(index, a, b);
         if (!InsideNudgeBounds(a, b)) {
             buttonHeld_ = 0;  // the map's edge: the loop ends although the button is held
@@ -441,9 +466,12 @@ void frmZV::cmdPlace_MouseDown(int index) {
         MapPointToPlaceText(a, b);
         UpdatePlace();
         if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
+        if (TraceOn()) Trace("nudge", QString::number(SteadyNanoseconds()));
         YieldTimes(wait.Yields());
+        YieldUntil(started + interval);
         wait.Shrink();
     }
+    if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
 
 void frmZV::cmdPlace_MouseUp(int) {
@@ -630,11 +658,13 @@ void frmZV::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placeShown_) {
         Trace("shown");
+        if (TraceOn()) Trace("step-interval-ns", QString::number(StepInterval()));
         picWorld_Paint();
     }
 }
 
 void frmZV::closeEvent(QCloseEvent* event) {
+    if (TraceOn()) Trace("close", QString::number(SteadyNanoseconds()));
     // A held button's loop ends with the window.
     buttonHeld_ = 0;
     closing_ = true;

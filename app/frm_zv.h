@@ -49,6 +49,7 @@ struct WindowSeams {
     std::function<void(int wait)> OnStepWait;         // every step of a held button, with its wait
     FileDialogs Files;                                // empty fields: the dialogs a person sees
     QString SettingsFile;                             // empty: the user's (DefaultSettingsPath)
+    std::optional<double> RefreshRate;  // set: the screen's pictures a second; else the screen's own
 };
 
 class frmZV : public QWidget {
@@ -139,6 +140,8 @@ class frmZV : public QWidget {
     void DrawCrossHair();
     void Yield();
     void YieldTimes(int count);
+    void YieldUntil(long long steadyNs);
+    long long StepInterval() const;
     void ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault);
     void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);

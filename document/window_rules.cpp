@@ -12,6 +12,12 @@ int MinRepeatYieldsOf(int repeatYields) {
     return static_cast<int>(RoundHalfEven(repeatYields / 10.0));
 }
 
+long long StepIntervalNs(double refreshRate) {
+    const double rate =
+        refreshRate >= 1 && refreshRate <= 1000 ? refreshRate : kFallbackRefreshRate;
+    return std::llround(1e9 / rate);
+}
+
 PlaceTexts MapPointToPlace(float x, float y) {
     // Offsets of +-90 and +-45 would name the map's outer edges, +-180 and +-90 degrees.
     const double lonOffset = std::clamp(RoundHalfEven(x - 90.0f), -89.0, 89.0);

@@ -40,6 +40,14 @@ class RepeatWait {
     int shrink_;
 };
 
+// The least time from the start of one step of a held button to the start of the next: one
+// refresh of the screen. The screen shows at most one picture a refresh, so faster steps
+// are never seen and a user cannot stop at the one they want. The waits counted in yields
+// are far longer than that until they run out; from then on this holds the rate to the
+// screen's. A rate that is unknown or unlikely (not from 1 to 1000 a second) counts as 60.
+inline constexpr double kFallbackRefreshRate = 60;
+long long StepIntervalNs(double refreshRate);
+
 // The world map: 180 x 90 pixels, plate carree at 2 degrees a pixel, longitude 0 at
 // x = 90 and latitude 0 at y = 45, north up.
 inline constexpr int kMapWidth = 180;

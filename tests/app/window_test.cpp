@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -57,6 +58,7 @@ class WindowTest : public QObject {
             waits_.push_back(wait);
             if (onStep_) onStep_(wait);
         };
+        seams.RefreshRate = 1000;  // held buttons may step every millisecond here
         return seams;
     }
 
@@ -386,6 +388,38 @@ class WindowTest : public QObject {
         QVERIFY2(!cutOff, "the loop did not see the release");
         QCOMPARE(waits_, waits);
         QCOMPARE(window_->ButtonHeld(), 0);
+    }
+
+    // Once the waits have run out, a held button steps once a refresh of the screen, not as
+    // fast as the machine can compute; the release is still seen.
+    void heldButtonStepsNoFasterThanTheScreenRefreshes_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("hour") << "cmdTimeUp(3)";
+        QTest::newRow("nudge") << "cmdPlace(3)";
+    }
+    void heldButtonStepsNoFasterThanTheScreenRefreshes() {
+        QFETCH(QString, button);
+        WindowSeams seams = Seams(40);  // waits 40, then below zero: no yields of their own
+        seams.RefreshRate = 50;
+        QVERIFY(Open(std::move(seams)));
+        Box("txtNB")->setText("0");  // room for the nudges south
+        std::vector<long long> times;
+        bool cutOff = false;
+        ReleaseAfter(Find<QWidget>(button), 8, &cutOff);
+        const auto release = onStep_;
+        onStep_ = [&](int wait) {
+            times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+            release(wait);
+        };
+        QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);
+        QVERIFY(!cutOff);
+        QCOMPARE(waits_.size(), 8u);
+        QVERIFY(waits_.back() < 0);
+        // From the second step on, gaps of at least a fiftieth of a second.
+        const double seconds = static_cast<double>(times.back() - times[1]) * 1e-9;
+        QVERIFY2(seconds >= 6 * 0.020 - 0.002, qPrintable(QString::number(seconds)));
     }
 
     void closingTheWindowEndsAHeldLoop() {

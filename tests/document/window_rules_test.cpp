@@ -52,6 +52,20 @@ TEST(RepeatWaitTest, EveryStepYieldsAtLeastOnce) {
     EXPECT_EQ(zero.Yields(), 1);
 }
 
+TEST(StepIntervalTest, OneRefreshOfTheScreenOrOneSixtiethWhenTheRateIsUnlikely) {
+    const struct {
+        double rate;
+        long long ns;
+    } cases[] = {
+        {60, 16'666'667}, {59.94, 16'683'350}, {144, 6'944'444}, {1000, 1'000'000}, {1, 1'000'000'000},
+        // A screen that does not say (Qt's 0), or says nonsense.
+        {0, 16'666'667}, {-60, 16'666'667}, {0.5, 16'666'667}, {5000, 16'666'667},
+        {std::numeric_limits<double>::quiet_NaN(), 16'666'667},
+        {std::numeric_limits<double>::infinity(), 16'666'667},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StepIntervalNs(c.rate), c.ns) << "rate " << c.rate;
+}
+
 TEST(RepeatWaitTest, MinimumIsATenthRoundedHalfToEven) {
     const int cases[][2] = {{0, 0}, {25, 2}, {35, 4}, {300, 30}, {345, 34}, {354, 35}, {356, 36}};
     for (const auto& c : cases) EXPECT_EQ(MinRepeatYieldsOf(c[0]), c[1]) << "count " << c[0];
