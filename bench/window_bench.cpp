@@ -1,7 +1,8 @@
 // The window program's figures. In process, on Qt's offscreen platform: one whole
 // animation step (compute, both panels drawn and painted). As a real program in an X
 // window under Xvfb: start to the first painted wheel, resident memory and CPU while idle,
-// and the steps of a held hour button (xdotool holds it for three seconds).
+// the steps of a held hour button (xdotool holds it for three seconds) and how soon its
+// release ends them, and the time from a request to close the window to the program's end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "app/frm_zv.h"
 #include "app/trace.h"
 #include "platform/datetime.h"
+#include "tests/support/window_close.h"
 
 namespace {
 
@@ -131,12 +133,12 @@ class Program {
         const QRegularExpression line(pattern);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < timeoutMs) {
+        for (;;) {
             const QRegularExpressionMatch match = line.match(Printed());
             if (match.hasMatch()) return match.captured(1).toLongLong();
+            if (clock.elapsed() >= timeoutMs) return -1;
             process_.waitForReadyRead(50);
         }
-        return -1;
     }
     // Collects what the program prints for ms milliseconds.
     void Listen(int ms) {
@@ -151,13 +153,25 @@ class Program {
     }
     long long Started() const { return started_; }
     qint64 Pid() const { return process_.processId(); }
+    // Waits for the program's end; its steady time then, or -1 when it runs on.
+    long long WaitForEnd(int timeoutMs) {
+        if (!process_.waitForFinished(timeoutMs)) return -1;
+        const long long ended = zv::SteadyNanoseconds();
+        Printed();
+        return ended;
+    }
+
+    // The main window's X id.
+    quint32 Window() {
+        const QByteArray id =
+            Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
+        return id.split('\n')[0].toUInt();
+    }
 
     // The client area's top-left on the screen.
     QPoint Origin() {
-        const QByteArray id =
-            Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
         const QString shell = QString::fromLatin1(
-            Tool("xdotool", {"getwindowgeometry", "--shell", id.split('\n')[0]}));
+            Tool("xdotool", {"getwindowgeometry", "--shell", QString::number(Window())}));
         const auto value = [&shell](const char* key) {
             return QRegularExpression(QString("%1=(-?\\d+)").arg(key))
                 .match(shell)
@@ -223,7 +237,7 @@ void BM_HeldHourButton(benchmark::State& state) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    double firstRepeat = 0, inFirst2s = 0, rate2to3 = 0, skipped = 0, peakRate = 0;
+    double firstRepeat = 0, inFirst2s = 0, rate2to3 = 0, skipped = 0, peakRate = 0, release = 0;
     for (auto _ : state) {
         Program program;
         if (program.WaitFor("trace first-paint (\\d+)") < 0) {
@@ -234,8 +248,11 @@ void BM_HeldHourButton(benchmark::State& state) {
         Tool("xdotool", {"mousemove", "--sync", QString::number(button.x()),
                          QString::number(button.y()), "mousedown", "1"});
         program.Listen(3000);
+        const long long letGo = zv::SteadyNanoseconds();  // before xdotool starts
         Tool("xdotool", {"mouseup", "1"});
+        const long long ended = program.WaitFor("trace held-end (\\d+)", 2000);
         program.Listen(300);
+        release = ended < 0 ? -1 : static_cast<double>(ended - letGo) * 1e-9;
 
         // Step times and date texts, and whether each step is exactly one hour on.
         const QRegularExpression line("trace step (\\d+) (\\d\\d/\\d\\d/\\d{4} \\d\\d\\.\\d\\d)");
@@ -264,16 +281,68 @@ void BM_HeldHourButton(benchmark::State& state) {
             const double t = times[i] - t0;
             if (t < 2) ++inFirst2s;
             if (t >= 2 && t < 3) ++rate2to3;
-            if (i > 0 && t < 2) peakRate = std::max(peakRate, 1 / (times[i] - times[i - 1]));
+            if (i > 0) peakRate = std::max(peakRate, 1 / (times[i] - times[i - 1]));
         }
         state.SetIterationTime(firstRepeat);
     }
     state.counters["first_repeat_s"] = firstRepeat;
     state.counters["steps_in_first_2s"] = inFirst2s;
     state.counters["steps_per_s_2s_to_3s"] = rate2to3;
-    state.counters["step_rate_reached_by_2s"] = peakRate;
+    state.counters["fastest_step_rate"] = peakRate;
     state.counters["skipped_steps"] = skipped;
+    state.counters["release_to_end_s"] = release;  // from before xdotool's mouseup
 }
 BENCHMARK(BM_HeldHourButton)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From a window manager's request to close the window (WM_DELETE_WINDOW) to the end of the
+// process as its parent sees it; idle (arg 0), or while the hour button is held (arg 1).
+void BM_CloseToEnd(benchmark::State& state) {
+    if (Display().isEmpty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const bool held = state.range(0) == 1;
+    double toCloseEvent = 0, worst = 0;
+    for (auto _ : state) {
+        Program program;
+        if (program.WaitFor("trace first-paint (\\d+)") < 0) {
+            state.SkipWithError("no first paint");
+            return;
+        }
+        const quint32 window = program.Window();
+        if (held) {
+            const QPoint button = program.Origin() + QPoint(117 + 12, 115 + 11);
+            Tool("xdotool", {"mousemove", "--sync", QString::number(button.x()),
+                             QString::number(button.y()), "mousedown", "1"});
+            program.Listen(2000);
+        } else {
+            program.Listen(500);
+        }
+        const long long asked = zv::SteadyNanoseconds();
+        if (!zv::testing::RequestWindowClose(Display().toStdString(), window)) {
+            state.SkipWithError("the close request could not be sent");
+            return;
+        }
+        const long long ended = program.WaitForEnd(10000);
+        if (held) Tool("xdotool", {"mouseup", "1"});
+        if (ended < 0) {
+            state.SkipWithError("the program ran on for 10 s after the close request");
+            return;
+        }
+        const long long closed = program.WaitFor("trace close (\\d+)", 0);
+        toCloseEvent = closed < 0 ? -1 : static_cast<double>(closed - asked) * 1e-9;
+        const double seconds = static_cast<double>(ended - asked) * 1e-9;
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["request_to_close_event_s"] = toCloseEvent;
+    state.counters["worst_request_to_end_s"] = worst;
+}
+BENCHMARK(BM_CloseToEnd)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@ test_packages=(
   clang libclang-rt-14-dev                                           # fuzz targets (libFuzzer)
   xvfb xdotool imagemagick x11-utils                                 # the window in a real X server
   swetest                                                            # reference positions
+  libxcb1-dev                                                        # a window manager's close request
 )
 
 test=0 list=0

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "tests/support/window_close.h"
+
 namespace {
 
 const QRgb kLightGrey = qRgb(192, 192, 192);
@@ -43,6 +45,7 @@ class XvfbSmokeTest : public QObject {
     QString display_;
     QTemporaryDir config_;  // the program's settings, none of the machine's user
     QPoint origin_;  // the window's client area on the screen
+    quint32 window_ = 0;
     QString artifacts_ = QString(ZV_BINARY_DIR) + "/tests/app/artifacts";
 
     QByteArray Run(const QString& tool, const QStringList& args) {
@@ -105,6 +108,7 @@ class XvfbSmokeTest : public QObject {
         const QByteArray id =
             Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
         QVERIFY(!id.isEmpty());
+        window_ = id.split('\n')[0].toUInt();
         const QString geometry = QString::fromLatin1(
             Run("xdotool", {"getwindowgeometry", "--shell", id.split('\n')[0]}));
         const auto value = [&geometry](const char* key) {
@@ -174,6 +178,14 @@ class XvfbSmokeTest : public QObject {
             DifferentPixels(before, Screenshot("xvfb_menu"), QRect(440, 125, 60, 80)) > 1000,
             10000);
         Run("xdotool", {"key", "Escape"});
+    }
+
+    // Closed as a window manager closes it, the program ends by itself, and cleanly.
+    void closingTheWindowEndsTheProgram() {
+        QVERIFY(zv::testing::RequestWindowClose(display_.toStdString(), window_));
+        QVERIFY2(program_.waitForFinished(10000), "the program runs on after its window closed");
+        QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_.exitCode(), 0);
     }
 };
 
