@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include "app/box_edit.h"
 #include "app/controls.h"
 #include "app/trace.h"
 #include "data/load_error.h"
@@ -34,10 +35,11 @@ constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 330;
 const QColor kFaultColor(200, 0, 0);
 
-// The face of the text boxes: the classic dialog face where it exists, else its like.
+// The face of the text boxes: the program's own stand-in for the classic dialog face, so
+// that their texts fit the boxes alike on every machine.
 QFont BoxFont(int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
@@ -80,15 +82,18 @@ frmZV::frmZV(WindowSeams seams)
 
 frmZV::~frmZV() = default;
 
-QLineEdit* frmZV::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
-                             int top, int width, int height) {
-    auto* box = new QLineEdit(text, this);
+BoxEdit* frmZV::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
+                           int top, int width, int height) {
+    auto* box = new BoxEdit(this);
+    box->setText(text);
     box->setObjectName(name);
     box->setToolTip(tip);
     box->setProperty("zvTip", tip);
     box->setGeometry(left, top, width, height);
-    box->setFont(BoxFont(11, false));
-    box->setTextMargins(0, 0, 0, 0);
+    // The place and zone values, down to "-179.59" and "12.45", show whole in their small
+    // boxes: at 10 pixels, narrowed only as far as a value needs.
+    box->setFont(BoxFont(10, false));
+    box->SetLeastStretch(60);
     box->installEventFilter(this);
     return box;
 }
@@ -120,9 +125,18 @@ void frmZV::BuildControls() {
         cmdTimeDown_[i] = down;
     }
 
-    txtDate_ = AddTextBox("txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
-    txtDate_->setFont(BoxFont(16, true));  // 12 points at 96 dpi
-    txtDate_->setMaxLength(16);
+    BoxEdit* date = AddTextBox("txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
+    date->setFont(BoxFont(16, true));  // 12 points at 96 dpi
+    date->setMaxLength(16);
+    // Day, month, year, hour and minute each under the buttons that step it.
+    std::vector<BoxPart> parts;
+    for (int i = 0; i < 5; ++i) {
+        const QRect button = cmdTimeUp_[i]->geometry();
+        parts.push_back({button.left() + button.width() / 2.0 - date->x(),
+                         static_cast<double>(button.width())});
+    }
+    date->SetParts(std::move(parts));
+    txtDate_ = date;
 
     picWorld_ = new MapBox(pictures_.WorldMap, this);
     picWorld_->setObjectName("picWorld");

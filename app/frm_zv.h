@@ -32,6 +32,7 @@ class QTextBrowser;
 
 namespace zv {
 
+class BoxEdit;
 class ClickImage;
 class MapBox;
 class PictureButton;
@@ -133,7 +134,7 @@ class frmZV : public QWidget {
 
   private:
     void BuildControls();
-    QLineEdit* AddTextBox(const char* name, const QString& text, const QString& tip, int left,
+    BoxEdit* AddTextBox(const char* name, const QString& text, const QString& tip, int left,
                           int top, int width, int height);
     void RunTimeSteps(int index, int direction);
     bool ReadDateBox();

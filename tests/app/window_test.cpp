@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -114,6 +115,48 @@ class WindowTest : public QObject {
 
     static bool Shows(QLineEdit* box, const QString& reason) {
         return box->toolTip().contains(reason) && box->property("zvProblem").toBool();
+    }
+
+    // The columns of a box where its selected characters leave ink: light pixels on the
+    // selection's colour. In window coordinates; {0, -1} when none.
+    static std::pair<int, int> SelectionInk(QLineEdit* box, int from, int length) {
+        box->setFocus();
+        box->setSelection(from, length);
+        const QImage shown = box->grab().toImage();
+        const QRgb back = box->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+        QRect selection;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if ((shown.pixel(x, y) & 0xFFFFFF) == back) selection |= QRect(x, y, 1, 1);
+            }
+        }
+        const int backGrey = qGray(back);
+        int first = 1 << 20, last = -1;
+        for (int y = selection.top(); y <= selection.bottom(); ++y) {
+            for (int x = selection.left(); x <= selection.right(); ++x) {
+                if (qGray(shown.pixel(x, y)) > backGrey + 48) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        box->deselect();
+        if (last < 0) return {0, -1};
+        return {box->x() + first, box->x() + last};
+    }
+
+    // The date box's parts, as positions in "dd/mm/yyyy hh.nn", with the button index of each.
+    struct DatePart {
+        int from, length, button;
+    };
+    static constexpr DatePart kDateParts[] = {{0, 2, 0}, {3, 2, 1}, {6, 4, 2}, {11, 2, 3}, {14, 2, 4}};
+
+    QRect Button(int index) const {
+        return Find<QWidget>(QString("cmdTimeUp(%1)").arg(index))->geometry();
+    }
+    // A point of the date box under the middle of a step button.
+    QPoint UnderButton(int index) const {
+        return {Button(index).center().x() - Box("txtDate")->x(), Box("txtDate")->height() / 2};
     }
 
   private slots:
@@ -280,6 +323,115 @@ class WindowTest : public QObject {
             }
             QVERIFY2(differing == 0, qPrintable(QString("%1: %2 pixels differ").arg(name).arg(differing)));
         }
+    }
+
+    // Each part of the date text stands under the buttons that step it, with a pixel to
+    // spare; also a short form typed by hand, whose runs of digits take the same places.
+    void datePartsStandUnderTheirButtons_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::vector<int>>("starts");  // where each part's digits start
+        const std::vector<int> written{0, 3, 6, 11, 14};
+        QTest::newRow("wide digits") << "28/08/2088 08.08" << written;
+        QTest::newRow("narrow digits") << "11/11/1111 11.11" << written;
+        QTest::newRow("a late minute") << "31/12/9999 23.59" << written;
+        QTest::newRow("typed short") << "1/4/1990 9.05" << std::vector<int>{0, 2, 4, 9, 11};
+    }
+    void datePartsStandUnderTheirButtons() {
+        QFETCH(QString, text);
+        QFETCH(std::vector<int>, starts);
+        QVERIFY(Open());
+        QLineEdit* date = Box("txtDate");
+        date->setText(text);
+        for (int part = 0; part < 5; ++part) {
+            const int from = starts[static_cast<std::size_t>(part)];
+            int length = 0;
+            while (from + length < text.size() && text[from + length].isDigit()) ++length;
+            const QRect button = Button(part);
+            const auto [first, last] = SelectionInk(date, from, length);
+            QVERIFY2(last >= first, qPrintable(text.mid(from, length) + ": no ink"));
+            QVERIFY2(first > button.left() && last < button.right(),
+                     qPrintable(QString("%1 inked %2..%3, its buttons %4..%5")
+                                    .arg(text.mid(from, length))
+                                    .arg(first)
+                                    .arg(last)
+                                    .arg(button.left())
+                                    .arg(button.right())));
+        }
+        QCOMPARE(date->text(), text);
+    }
+
+    // The mouse finds the characters where they are drawn: a click under a part's buttons
+    // puts the cursor in that part, a double click selects the part, a drag selects what it
+    // passes over; the keyboard then edits as in any box.
+    void mouseInTheDateBoxFollowsTheParts() {
+        QVERIFY(Open());
+        QLineEdit* date = Box("txtDate");
+        date->setText("21/03/1990 12.00");
+        for (const DatePart& part : kDateParts) {
+            QTest::mouseClick(date, Qt::LeftButton, {}, UnderButton(part.button));
+            QVERIFY2(date->cursorPosition() > part.from &&
+                         date->cursorPosition() < part.from + part.length,
+                     qPrintable(QString("button %1: cursor at %2")
+                                    .arg(part.button)
+                                    .arg(date->cursorPosition())));
+            QTest::mouseDClick(date, Qt::LeftButton, {}, UnderButton(part.button));
+            QCOMPARE(date->selectedText(), date->text().mid(part.from, part.length));
+        }
+        // From under the day's buttons to under the year's.
+        QTest::mousePress(date, Qt::LeftButton, {}, UnderButton(0));
+        QTest::mouseMove(date, UnderButton(2));
+        QTest::mouseRelease(date, Qt::LeftButton, {}, UnderButton(2));
+        QCOMPARE(date->selectedText(), "1/03/19");
+        // The year selected and typed over.
+        QTest::mouseDClick(date, Qt::LeftButton, {}, UnderButton(2));
+        QTest::keyClicks(date, "2001");
+        QCOMPARE(date->text(), "21/03/2001 12.00");
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(window_->Input().Year, 2001);
+    }
+
+    // Every value the place and zone boxes may hold shows whole, from its first character
+    // to its last, wherever the cursor is.
+    void placeAndZoneValuesShowWhole_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("longitude, blank-led") << "txtOL" << " 151.13";
+        QTest::newRow("longitude, widest west") << "txtOL" << "-179.59";
+        QTest::newRow("longitude 120.30") << "txtOL" << "120.30";
+        QTest::newRow("longitude, start") << "txtOL" << " 2.4";
+        QTest::newRow("latitude, widest south") << "txtNB" << "-89.59";
+        QTest::newRow("latitude -33.52") << "txtNB" << "-33.52";
+        QTest::newRow("latitude, blank-led") << "txtNB" << " 51.05";
+        QTest::newRow("zone -14") << "txtTZ" << "-14";
+        QTest::newRow("zone 5.45") << "txtTZ" << "5.45";
+        QTest::newRow("zone -3.30") << "txtTZ" << "-3.30";
+        QTest::newRow("zone 12.45") << "txtTZ" << "12.45";
+        QTest::newRow("zone -13.59") << "txtTZ" << "-13.59";
+    }
+    void placeAndZoneValuesShowWhole() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QVERIFY(Open());
+        QLineEdit* edit = Box(box.toLatin1().constData());
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        // The ink of the whole text, of its first and of its last character, inside the box.
+        const int firstInked = static_cast<int>(text.indexOf(QRegularExpression("\\S")));
+        const auto [left, right] = SelectionInk(edit, 0, static_cast<int>(text.size()));
+        QVERIFY2(right >= left, "no ink");
+        QVERIFY2(left > edit->x() + 1 && right < edit->x() + edit->width() - 2,
+                 qPrintable(QString("ink %1..%2 in a box %3..%4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(edit->x())
+                                .arg(edit->x() + edit->width() - 1)));
+        const auto first = SelectionInk(edit, firstInked, 1);
+        const auto last = SelectionInk(edit, static_cast<int>(text.size()) - 1, 1);
+        QVERIFY(first.second >= first.first && last.second >= last.first);
+        QCOMPARE(first.first, left);
+        QCOMPARE(last.second, right);
+        edit->setCursorPosition(static_cast<int>(text.size()));
+        QCOMPARE(SelectionInk(edit, 0, static_cast<int>(text.size())), std::make_pair(left, right));
     }
 
     void stepButtonMakesOneStepForAClick_data() {

@@ -1,0 +1,342 @@
+#include "app/box_edit.h"
+
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zv {
+namespace {
+
+// The frame and a pixel of air on either side of the text.
+constexpr double kMargin = 2;
+// Narrowing is tried only on texts that could fit a box at all; longer ones scroll.
+constexpr int kLongestNarrowed = 64;
+
+// The x of each cursor position of a text set on one line, from its left edge.
+std::vector<double> CursorXs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<double> xs(static_cast<std::size_t>(text.size()) + 1, 0.0);
+    if (!line.isValid()) return xs;
+    for (int i = 0; i <= text.size(); ++i) xs[static_cast<std::size_t>(i)] = line.cursorToX(i);
+    return xs;
+}
+
+double Width(const QString& text, const QFont& font) {
+    return CursorXs(text, font).back();
+}
+
+double BaselineOf(const QFont& font, int height) {
+    const QFontMetricsF metrics(font);
+    return std::round((height - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent());
+}
+
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent) {
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    blink_.setTimerType(Qt::CoarseTimer);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        cursorShown_ = !cursorShown_;
+        update();
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, &BoxEdit::RestartBlink);
+    connect(this, &QLineEdit::textChanged, this, &BoxEdit::RestartBlink);
+    connect(this, &QLineEdit::selectionChanged, this, &BoxEdit::RestartBlink);
+}
+
+void BoxEdit::SetParts(std::vector<BoxPart> parts) {
+    parts_ = std::move(parts);
+    update();
+}
+
+void BoxEdit::SetLeastStretch(int percent) {
+    leastStretch_ = std::clamp(percent, 1, 100);
+    update();
+}
+
+std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QFont& font) const {
+    if (text.isEmpty() || !IsDigit(text[0])) return std::nullopt;
+    // Alternating runs: digits, what stands between, digits, ...
+    struct Piece {
+        int From;
+        int Length;
+        bool Digits;
+    };
+    std::vector<Piece> pieces;
+    for (int i = 0; i < text.size();) {
+        const bool digits = IsDigit(text[i]);
+        int end = i;
+        while (end < text.size() && IsDigit(text[end]) == digits) {
+            if (!digits && text[end].isLetter()) return std::nullopt;
+            ++end;
+        }
+        pieces.push_back({i, end - i, digits});
+        i = end;
+    }
+    const std::size_t runs = (pieces.size() + 1) / 2;
+    // A trailing separator needs a part after it.
+    if (runs > parts_.size() || (!pieces.back().Digits && runs == parts_.size())) {
+        return std::nullopt;
+    }
+
+    Layout layout;
+    layout.Font = font;
+    layout.InParts = true;
+    layout.Baseline = BaselineOf(font, height());
+    layout.Edges.assign(static_cast<std::size_t>(text.size()) + 1, 0.0);
+    std::vector<double> lefts(static_cast<std::size_t>(text.size()), 0.0);
+    std::vector<double> rights(static_cast<std::size_t>(text.size()), 0.0);
+    double lastRight = -1e9;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Piece& piece = pieces[p];
+        const QString shown = text.mid(piece.From, piece.Length);
+        const std::vector<double> xs = CursorXs(shown, font);
+        const double width = xs.back();
+        const BoxPart& part = parts_[p / 2];
+        double x = 0;
+        if (piece.Digits) {
+            // Inside its part with a pixel to spare on either side.
+            if (width > part.Width - 2) return std::nullopt;
+            x = std::round(part.Centre - width / 2);
+        } else {
+            // Centred between this part and the next, clear of both runs.
+            const BoxPart& next = parts_[p / 2 + 1];
+            const double gapLeft = part.Centre + part.Width / 2;
+            const double gapRight = next.Centre - next.Width / 2;
+            x = std::round((gapLeft + gapRight) / 2 - width / 2);
+            double nextLeft = gapRight;
+            if (p + 1 < pieces.size()) {
+                const double nextWidth =
+                    Width(text.mid(pieces[p + 1].From, pieces[p + 1].Length), font);
+                nextLeft = std::round(next.Centre - nextWidth / 2);
+            }
+            if (x + width > nextLeft + 0.5) return std::nullopt;
+        }
+        if (x < lastRight - 0.5) return std::nullopt;
+        lastRight = x + width;
+        layout.Runs.push_back({piece.From, piece.Length, x});
+        for (int i = 0; i < piece.Length; ++i) {
+            lefts[static_cast<std::size_t>(piece.From + i)] = x + xs[static_cast<std::size_t>(i)];
+            rights[static_cast<std::size_t>(piece.From + i)] =
+                x + xs[static_cast<std::size_t>(i) + 1];
+        }
+    }
+    // Between the characters of a run the cursor stands where they meet; between two runs,
+    // halfway across the gap.
+    const auto n = static_cast<std::size_t>(text.size());
+    layout.Edges[0] = lefts[0];
+    layout.Edges[n] = rights[n - 1];
+    for (std::size_t i = 1; i < n; ++i) layout.Edges[i] = (rights[i - 1] + lefts[i]) / 2;
+    return layout;
+}
+
+BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
+    Layout layout;
+    layout.Font = font();
+    const double room = width() - 2 * kMargin;
+    std::vector<double> xs = CursorXs(text, layout.Font);
+    if (xs.back() > room && leastStretch_ < 100 && text.size() <= kLongestNarrowed) {
+        // The widest stretch at which the text fits, if any does.
+        const int first = std::min(99, static_cast<int>(std::floor(100 * room / xs.back())));
+        for (int stretch = std::max(first, leastStretch_); stretch >= leastStretch_; --stretch) {
+            QFont narrowed = font();
+            narrowed.setStretch(stretch);
+            std::vector<double> narrowedXs = CursorXs(text, narrowed);
+            const bool fits = narrowedXs.back() <= room;
+            if (fits || stretch == leastStretch_) {
+                layout.Font = narrowed;
+                xs = std::move(narrowedXs);
+            }
+            if (fits) break;
+        }
+    }
+    layout.Baseline = BaselineOf(layout.Font, height());
+    // Scrolled only when it is still too wide: just far enough to show the cursor.
+    const double overflow = xs.back() - room;
+    if (overflow <= 0) {
+        scroll_ = 0;
+    } else {
+        const double cursor = xs[static_cast<std::size_t>(cursorPosition())];
+        if (cursor - scroll_ > room) scroll_ = cursor - room;
+        if (cursor - scroll_ < 0) scroll_ = cursor;
+        scroll_ = std::round(std::clamp(scroll_, 0.0, overflow));
+    }
+    const double x = kMargin - scroll_;
+    layout.Runs.push_back({0, static_cast<int>(text.size()), x});
+    layout.Edges.reserve(xs.size());
+    for (const double at : xs) layout.Edges.push_back(x + at);
+    return layout;
+}
+
+BoxEdit::Layout BoxEdit::CurrentLayout() const {
+    if (!parts_.empty()) {
+        if (std::optional<Layout> layout = PartLayout(text(), font())) return *layout;
+    }
+    return PlainLayout(text());
+}
+
+int BoxEdit::PositionAt(double x) const {
+    const Layout layout = CurrentLayout();
+    int best = 0;
+    for (std::size_t i = 1; i < layout.Edges.size(); ++i) {
+        if (std::fabs(layout.Edges[i] - x) < std::fabs(layout.Edges[best] - x))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+void BoxEdit::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+    painter.setPen(QColor(128, 128, 128));  // focus shows as the blinking cursor
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const Layout layout = CurrentLayout();
+    const QFontMetricsF metrics(layout.Font);
+    const QString shown = text();
+    const int top = static_cast<int>(std::floor(layout.Baseline - metrics.ascent()));
+    const int bottom = static_cast<int>(std::ceil(layout.Baseline + metrics.descent()));
+    QRect selection;
+    if (hasSelectedText()) {
+        const int from =
+            static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(selectionStart())]));
+        const int to =
+            static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(selectionEnd())]));
+        selection = QRect(QPoint(from, top), QPoint(to - 1, bottom - 1)) & inside;
+    }
+    painter.setClipRect(inside);
+    painter.setFont(layout.Font);
+    const auto drawRuns = [&](const QColor& colour) {
+        painter.setPen(colour);
+        for (const Layout::Run& run : layout.Runs) {
+            painter.drawText(QPointF(run.X, layout.Baseline), shown.mid(run.From, run.Length));
+        }
+    };
+    if (selection.isEmpty()) {
+        drawRuns(colours.color(QPalette::Text));
+    } else {
+        painter.setClipRegion(QRegion(inside).subtracted(selection));
+        drawRuns(colours.color(QPalette::Text));
+        painter.setClipRect(selection);
+        painter.fillRect(selection, colours.color(QPalette::Highlight));
+        drawRuns(colours.color(QPalette::HighlightedText));
+    }
+    painter.setClipRect(inside);
+    if (hasFocus() && cursorShown_ && !hasSelectedText() && !isReadOnly()) {
+        const int x =
+            static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(cursorPosition())]));
+        painter.fillRect(QRect(x, top, 1, bottom - top), colours.color(QPalette::Text));
+    }
+}
+
+void BoxEdit::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    const int at = PositionAt(event->position().x());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (!hasSelectedText()) anchor_ = cursorPosition();
+        setSelection(anchor_, at - anchor_);
+    } else {
+        deselect();
+        setCursorPosition(at);
+        anchor_ = at;
+    }
+    selecting_ = true;
+}
+
+void BoxEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const int at = PositionAt(event->position().x());
+    if (at == anchor_) {
+        deselect();
+        setCursorPosition(at);
+    } else {
+        setSelection(anchor_, at - anchor_);
+    }
+}
+
+void BoxEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseReleaseEvent(event);  // the middle button pastes
+        return;
+    }
+    event->accept();
+    selecting_ = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard && clipboard->supportsSelection()) {
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    }
+}
+
+// Selects the run under the pointer: a part's digits, or what stands between two parts.
+void BoxEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || text().isEmpty()) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    const Layout layout = CurrentLayout();
+    const QString shown = text();
+    const double x = event->position().x();
+    int under = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (x >= layout.Edges[static_cast<std::size_t>(i)]) under = i;
+    }
+    const bool digits = IsDigit(shown[under]);
+    int from = under;
+    int to = under + 1;
+    while (from > 0 && IsDigit(shown[from - 1]) == digits) --from;
+    while (to < shown.size() && IsDigit(shown[to]) == digits) ++to;
+    setSelection(from, to - from);
+    anchor_ = from;
+    selecting_ = false;
+}
+
+void BoxEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    RestartBlink();
+}
+
+void BoxEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    blink_.stop();
+    update();
+}
+
+void BoxEdit::RestartBlink() {
+    cursorShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0) {
+        blink_.start(flash / 2);
+    } else {
+        blink_.stop();
+    }
+    update();
+}
+
+}  // namespace zv
