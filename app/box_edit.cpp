@@ -1,12 +1,15 @@
 #include "app/box_edit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -57,6 +60,63 @@ BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::cursorPositionChanged, this, &BoxEdit::RestartBlink);
     connect(this, &QLineEdit::textChanged, this, &BoxEdit::RestartBlink);
     connect(this, &QLineEdit::selectionChanged, this, &BoxEdit::RestartBlink);
+    noteTimer_.setSingleShot(true);
+    connect(&noteTimer_, &QTimer::timeout, this, &BoxEdit::HideNote);
+    connect(this, &QLineEdit::textEdited, this, &BoxEdit::HideNote);
+}
+
+void BoxEdit::ShowNote(const QString& note) {
+    if (!note_) {
+        // Clicks go through it to what it covers (the date's down buttons).
+        note_ =
+            new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        note_->setObjectName("boxNote");
+        note_->setPalette(QToolTip::palette());
+        note_->setFont(QToolTip::font());
+        note_->setForegroundRole(QPalette::ToolTipText);
+        note_->setBackgroundRole(QPalette::ToolTipBase);
+        note_->setAutoFillBackground(true);
+        note_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        note_->setMargin(2);
+        note_->setTextFormat(Qt::PlainText);
+    }
+    note_->setText(note);
+    note_->adjustSize();
+    // Below the box, or above it where the screen ends.
+    QPoint at = mapToGlobal(QPoint(0, height() + 2));
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        if (at.y() + note_->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - note_->height() - 2);
+        at.setX(
+            std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - note_->width())));
+    }
+    note_->move(at);
+    note_->show();
+    note_->raise();
+    qApp->installEventFilter(this);
+    noteTimer_.start(10'000 + 40 * static_cast<int>(note.size()));  // as long as a tooltip's
+}
+
+void BoxEdit::HideNote() {
+    noteTimer_.stop();
+    qApp->removeEventFilter(this);
+    if (note_) note_->hide();
+}
+
+const QLabel* BoxEdit::Note() const {
+    return note_ && note_->isVisible() ? note_ : nullptr;
+}
+
+bool BoxEdit::event(QEvent* event) {
+    // The note says it already; no second tip over it.
+    if (event->type() == QEvent::ToolTip && Note()) return true;
+    return QLineEdit::event(event);
+}
+
+bool BoxEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) HideNote();
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void BoxEdit::SetParts(std::vector<BoxPart> parts) {

@@ -14,8 +14,13 @@
 // The mouse places the cursor and selects by the same layout (click, drag, shift-click,
 // double-click on a run); the cursor blinks as the desktop says; keyboard editing, the
 // context menu and the clipboard are the line edit's own.
+//
+// A note (why a text was refused, what it was read as) shows at once just below the box, in
+// the look of a tooltip, whatever the pointer and the mouse buttons do then; it goes when the
+// box is edited, at the next mouse press, or after a while, like a tooltip.
 
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <optional>
@@ -56,7 +61,14 @@ class BoxEdit : public QLineEdit {
     // The cursor position nearest to x.
     int PositionAt(double x) const;
 
+    void ShowNote(const QString& note);
+    void HideNote();
+    // The note on show, or nullptr.
+    const QLabel* Note() const;
+
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -77,6 +89,8 @@ class BoxEdit : public QLineEdit {
     bool selecting_ = false;
     bool cursorShown_ = true;
     QTimer blink_;
+    QLabel* note_ = nullptr;
+    QTimer noteTimer_;
 };
 
 }  // namespace zv

@@ -605,7 +605,8 @@ void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault
     palette.setColor(QPalette::Text, fault ? kFaultColor : QApplication::palette().text().color());
     box->setPalette(palette);
     box->setProperty("zvProblem", fault);
-    if (box->isVisible()) QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), tip, box);
+    // At once beside the box, whatever the pointer does; kept in the box's tooltip.
+    if (auto* edit = qobject_cast<BoxEdit*>(box); edit && box->isVisible()) edit->ShowNote(tip);
 }
 
 // What a box was read as, when its text was not wholly a number; nothing to say clears it.
@@ -623,7 +624,7 @@ void frmZV::ClearBoxProblem(QLineEdit* box) {
     box->setToolTip(tip);
     box->setPalette(QPalette());
     box->setProperty("zvProblem", false);
-    if (QToolTip::isVisible() && QToolTip::text() != tip) QToolTip::hideText();
+    if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
 }
 
 void frmZV::ShowMessage(const QString& text) {
@@ -672,7 +673,7 @@ void frmZV::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placeShown_) {
         Trace("shown");
-        if (TraceOn()) Trace("step-interval-ns", QString::number(StepInterval()));
+        if (TraceOn()) Trace("least-step-gap-ns", QString::number(StepInterval()));
         picWorld_Paint();
     }
 }
@@ -684,6 +685,9 @@ void frmZV::closeEvent(QCloseEvent* event) {
     closing_ = true;
     if (helpWindow_) helpWindow_->close();
     KeepSettings();
+    for (QLineEdit* box : {txtDate_, txtOL_, txtTZ_, txtNB_}) {
+        if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
+    }
     event->accept();
 }
 

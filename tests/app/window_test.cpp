@@ -2,6 +2,7 @@
 // the boxes, the map, the wheel's menu, the hover text and help.
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/box_edit.h"
 #include "app/controls.h"
 #include "app/frm_zv.h"
 #include "document/chart.h"
@@ -115,6 +117,11 @@ class WindowTest : public QObject {
 
     static bool Shows(QLineEdit* box, const QString& reason) {
         return box->toolTip().contains(reason) && box->property("zvProblem").toBool();
+    }
+    // The note shown at once beside a box; empty when none shows.
+    static QString NoteOf(QLineEdit* box) {
+        const QLabel* note = static_cast<BoxEdit*>(box)->Note();
+        return note ? note->text() : QString();
     }
 
     // The columns of a box where its selected characters leave ink: light pixels on the
@@ -596,10 +603,13 @@ class WindowTest : public QObject {
         QCOMPARE(window_->Input().Day, before.Day);
         QVERIFY(Shows(Box("txtDate"), "day 31 does not exist in February 1990"));
         QVERIFY(messages_.isEmpty());  // no modal box
+        // Said at once beside the box, and still there after the button's release.
+        QCOMPARE(NoteOf(Box("txtDate")), Box("txtDate")->toolTip());
         // The next good value clears the reason.
         TypeAndEnter("txtDate", "28/02/1990 12.00");
         QCOMPARE(Box("txtDate")->toolTip(), "Datum/Tijd");
         QVERIFY(!Box("txtDate")->property("zvProblem").toBool());
+        QCOMPARE(NoteOf(Box("txtDate")), QString());
     }
 
     void stepBeyondTheCalendarEndsTheLoop_data() {
@@ -649,6 +659,7 @@ class WindowTest : public QObject {
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
         // What a text that is not wholly a number was taken as shows, without a fault.
         QCOMPARE(Box("txtTZ")->toolTip(), note.isEmpty() ? QString("Time Zone") : "Time Zone: " + note);
+        QCOMPARE(NoteOf(Box("txtTZ")), note.isEmpty() ? QString() : "Time Zone: " + note);
         QVERIFY(!Box("txtTZ")->property("zvProblem").toBool());
     }
 
@@ -753,7 +764,12 @@ class WindowTest : public QObject {
         TypeAndEnter("txtNB", "95");
         QCOMPARE(window_->Input().LatitudeDegrees, DegMin(-33.55f));
         QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
+        QCOMPARE(NoteOf(Box("txtNB")), "Breedte: 95 lies beyond 90 degrees north or south");
         QCOMPARE(window_->Input().LongitudeDegrees, DegMin(120.3f));
+        // Mending the text puts the note away; the reason stays in the tooltip until Enter.
+        QTest::keyClick(Box("txtNB"), Qt::Key_Backspace);
+        QCOMPARE(NoteOf(Box("txtNB")), QString());
+        QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
     }
 
     void clickOnTheMapSetsThePlace_data() {

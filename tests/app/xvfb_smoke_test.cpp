@@ -180,6 +180,30 @@ class XvfbSmokeTest : public QObject {
         Run("xdotool", {"key", "Escape"});
     }
 
+    // A refused text says why at once beside its box, with the pointer away from it and the
+    // button that found it already let go: the date box's note covers the row below it, the
+    // zone box's note the screen below the window.
+    void refusalsAndReadingsShowBesideTheBoxAtOnce() {
+        const QString screen = artifacts_ + "/xvfb_before_note.png";
+        Run("import", {"-display", display_, "-window", "root", "png:" + screen});
+        const QImage before(screen);
+        const auto changedBelow = [this, &before](const QString& name, QPoint client, int width) {
+            const QString file = artifacts_ + "/" + name + ".png";
+            Run("import", {"-display", display_, "-window", "root", "png:" + file});
+            return DifferentPixels(before, QImage(file), QRect(origin_ + client, QSize(width, 12)));
+        };
+        Click({19 + 75, 140 + 14});
+        Run("xdotool", {"key", "ctrl+a", "type", "31/02/1990 12.00"});
+        Click({74 + 20, 115 + 11});  // a year on: refused, the text is not a date
+        Run("xdotool", {"mousemove", "0", "0"});
+        QTRY_VERIFY_WITH_TIMEOUT(changedBelow("xvfb_date_note", {19, 171}, 250) > 200, 5000);
+
+        Click({84 + 10, 301 + 9});
+        Run("xdotool", {"key", "ctrl+a", "type", "abc"});
+        Run("xdotool", {"mousemove", "0", "0", "key", "Return"});  // read as 0
+        QTRY_VERIFY_WITH_TIMEOUT(changedBelow("xvfb_zone_note", {84, 322}, 100) > 100, 5000);
+    }
+
     // Closed as a window manager closes it, the program ends by itself, and cleanly.
     void closingTheWindowEndsTheProgram() {
         QVERIFY(zv::testing::RequestWindowClose(display_.toStdString(), window_));
