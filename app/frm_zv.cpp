@@ -22,6 +22,7 @@
 #include "app/trace.h"
 #include "data/load_error.h"
 #include "document/ephemeris_choice.h"
+#include "document/house_note.h"
 #include "document/texts.h"
 #include "document/window_rules.h"
 #include "platform/font_face.h"
@@ -190,6 +191,7 @@ void frmZV::BuildControls() {
     mnuRadix_ = new QMenu("ASTRO", this);
     mnuRadix_->setObjectName("mnuRadix");
     mnuRadix_->installEventFilter(this);
+    mnuRadix_->setToolTipsVisible(true);
     const auto addItem = [this](const char* name, const char* caption, bool checked,
                                 void (frmZV::*handler)()) {
         QAction* item = mnuRadix_->addAction(caption);
@@ -503,6 +505,10 @@ void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
 void frmZV::picRadix_Paint() {
     scene_->DrawRadix(chart_.Result, document_.Options);
     picRadix_->update();
+    // Why the house lines may cross, where the houses are shown and where they are chosen.
+    const QString note = QString::fromStdString(HouseNote(chart_));
+    picRadix_->setToolTip(document_.Options.Houses ? note : QString());
+    mnuHouses_->setToolTip(note);
 }
 
 void frmZV::picPos_Paint() {

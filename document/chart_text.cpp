@@ -1,5 +1,6 @@
 #include "document/chart_text.h"
 
+#include "document/house_note.h"
 #include "document/texts.h"
 
 #include <charconv>
@@ -85,6 +86,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     out += "\nHouse cusps (";
     out += HouseSystemName(chart.Positions.Houses);
     out += ")\n";
+    if (const std::string note = HouseNote(chart); !note.empty()) out += note + "\n";
     for (int k = 1; k <= kHouseCount; ++k) {
         const HouseEntry& h = chart.Result.Houses[k];
         std::snprintf(line, sizeof line, "%2d  %s  %s\n", k,

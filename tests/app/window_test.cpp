@@ -924,6 +924,26 @@ class WindowTest : public QObject {
         }
     }
 
+    // Beyond the polar circles the wheel's houses and the menu's Houses item say why their
+    // lines fold back; elsewhere they say nothing.
+    void housesBeyondThePolarCirclesSayWhy() {
+        QVERIFY(Open());
+        QWidget* wheel = Find<QWidget>("picRadix");
+        QAction* houses = Find<QAction>("mnuHouses");
+        QVERIFY(Find<QMenu>("mnuRadix")->toolTipsVisible());
+        houses->trigger();  // on
+        TypeAndEnter("txtNB", "69.39");
+        QCOMPARE(wheel->toolTip(), "Koch houses are undefined beyond the polar circles");
+        QCOMPARE(houses->toolTip(), wheel->toolTip());
+        houses->trigger();  // off: no house lines, nothing to explain on the wheel
+        QCOMPARE(wheel->toolTip(), QString());
+        QCOMPARE(houses->toolTip(), "Koch houses are undefined beyond the polar circles");
+        houses->trigger();
+        TypeAndEnter("txtNB", "-60");
+        QCOMPARE(wheel->toolTip(), QString());
+        QCOMPARE(houses->toolTip(), "Houses");  // its own text: no tip of its own
+    }
+
     void anyButtonOnTheWheelOpensTheMenuCentredOnThePointer_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::newRow("left") << Qt::LeftButton;

@@ -111,6 +111,12 @@ TEST(Companion, PlainTableLikeThePositionsPanel) {
     EXPECT_NE(r.Out.find("   Sun        0 \xC2\xB0" "34  Aries\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("R  Pluto"), std::string::npos);
     EXPECT_NE(r.Out.find("House cusps (Koch)\n 1  "), std::string::npos);
+    // Beyond the polar circle the table says what its cusps are worth.
+    const auto north = Companion({"--date", "21/03/1990", "--lat", "69.39"});
+    ASSERT_EQ(north.ExitCode, 0) << north.Err;
+    EXPECT_NE(north.Out.find("House cusps (Koch)\nKoch houses are undefined beyond the polar circles\n 1  "),
+              std::string::npos)
+        << north.Out;
 }
 
 TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
