@@ -19,6 +19,7 @@
 
 #include "app/box_edit.h"
 #include "app/controls.h"
+#include "app/help_browser.h"
 #include "app/trace.h"
 #include "data/load_error.h"
 #include "document/ephemeris_choice.h"
@@ -26,6 +27,7 @@
 #include "document/texts.h"
 #include "document/window_rules.h"
 #include "platform/font_face.h"
+#include "platform/help_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 
@@ -575,26 +577,31 @@ void frmZV::imgHelp_Click() {
         helpWindow_->activateWindow();
         return;
     }
-    const QString path = QFile::decodeName(AppFolderOf(folder_).c_str()) + "/help.html";
-    QFile document(path);
-    if (!document.open(QIODevice::ReadOnly)) {
+    // The help folder is the program's folder; the document and every link it has open
+    // only that folder's regular files of bounded size.
+    const std::string folder = AppFolderOf(folder_);
+    const QString path = QFile::decodeName(folder.c_str()) + "/help.html";
+    if (const zv::Result<std::string> document = ReadHelpFile(folder, folder + "/help.html");
+        !document) {
         ShowMessage(QString("The help document %1 cannot be opened: %2.")
-                        .arg(path, document.errorString()));
+                        .arg(path, QString::fromLocal8Bit(document.Reason())));
         return;
     }
-    document.close();
-    auto* browser = new QTextBrowser(this);
+    auto* browser = new HelpBrowser(
+        folder,
+        [this](const QString& text) {  // over the help window
+            if (seams_.ShowMessage) {
+                seams_.ShowMessage(text);
+            } else {
+                ShowMessageBox(helpWindow_, text);
+            }
+        },
+        this);
     browser->setWindowFlags(Qt::Window);
     browser->setObjectName("helpWindow");
     browser->setWindowTitle("Zodivex Help");
     browser->setWindowIcon(pictures_.WindowIcon);
     browser->resize(640, 560);
-    // Links within the document and its folder only; nothing outside is opened.
-    browser->setOpenLinks(false);
-    connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& link) {
-        const QUrl target = browser->source().resolved(link);
-        if (target.isLocalFile()) browser->setSource(target);
-    });
     browser->setSource(QUrl::fromLocalFile(path));
     helpWindow_ = browser;
     browser->show();

@@ -1,0 +1,29 @@
+#pragma once
+// The help window: the program's help document and what its links lead to, each page and
+// picture read through ReadHelpFile, so that only the help folder's own files of bounded size
+// ever show, and no link can make the window wait.
+
+#include <QTextBrowser>
+#include <functional>
+#include <string>
+
+namespace zv {
+
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
+  public:
+    // folder: the help folder, as the system names it. refused: says why a link was not
+    // followed (the window shows it in a message box).
+    HelpBrowser(std::string folder, std::function<void(const QString&)> refused, QWidget* parent);
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    void Follow(const QUrl& link);
+
+    std::string folder_;
+    std::function<void(const QString&)> refused_;
+};
+
+}  // namespace zv
