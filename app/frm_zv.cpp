@@ -484,7 +484,6 @@ void frmZV::cmdPlace_MouseDown(int index) {
         MapPointToPlaceText(a, b);
         UpdatePlace();
         if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
-        if (TraceOn()) Trace("nudge", QString::number(SteadyNanoseconds()));
         YieldTimes(wait.Yields());
         YieldUntil(started + interval);
         wait.Shrink();

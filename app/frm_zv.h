@@ -50,7 +50,7 @@ struct WindowSeams {
     std::function<void(int wait)> OnStepWait;         // every step of a held button, with its wait
     FileDialogs Files;                                // empty fields: the dialogs a person sees
     QString SettingsFile;                             // empty: the user's (DefaultSettingsPath)
-    std::optional<double> RefreshRate;  // set: the screen's pictures a second; else the screen's own
+    std::optional<double> RefreshRate;                // set: pictures a second; else the screen's
 };
 
 class frmZV : public QWidget {
@@ -135,7 +135,7 @@ class frmZV : public QWidget {
   private:
     void BuildControls();
     BoxEdit* AddTextBox(const char* name, const QString& text, const QString& tip, int left,
-                          int top, int width, int height);
+                        int top, int width, int height);
     void RunTimeSteps(int index, int direction);
     bool ReadDateBox();
     void DrawCrossHair();
