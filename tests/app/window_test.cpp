@@ -390,6 +390,21 @@ class WindowTest : public QObject {
         QTest::mouseMove(date, UnderButton(2));
         QTest::mouseRelease(date, Qt::LeftButton, {}, UnderButton(2));
         QCOMPARE(date->selectedText(), "1/03/19");
+        // The cursor is drawn where the layout puts it: in the gap after the year, with
+        // nothing else drawn in that column; without the focus, no cursor.
+        date->setFocus();
+        date->setCursorPosition(10);
+        const int gap = static_cast<int>(
+            std::round(static_cast<BoxEdit*>(date)->CurrentLayout().Edges[10]));
+        const auto darkInColumn = [date](int x) {
+            const QImage shown = date->grab().toImage();
+            int dark = 0;
+            for (int y = 1; y < shown.height() - 1; ++y) dark += qGray(shown.pixel(x, y)) < 96;
+            return dark;
+        };
+        QVERIFY2(darkInColumn(gap) > 10, qPrintable(QString::number(darkInColumn(gap))));
+        Box("txtOL")->setFocus();
+        QCOMPARE(darkInColumn(gap), 0);
         // The year selected and typed over.
         QTest::mouseDClick(date, Qt::LeftButton, {}, UnderButton(2));
         QTest::keyClicks(date, "2001");
