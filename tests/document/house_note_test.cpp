@@ -42,7 +42,7 @@ TEST(HouseNoteTest, SaidBeyondThePolarCirclesOnly) {
 // The chart a document computes carries what the note needs: Tromsø has it, Oslo not.
 TEST(HouseNoteTest, ComesWithTheComputedChart) {
     ReferenceData data;
-    ASSERT_FALSE(LoadReferenceData(ZV_ASSETS_DIR, data));
+    ASSERT_TRUE(LoadReferenceData(ZV_ASSETS_DIR, data));
     const Ephemerides ephemerides(data);
     ChartDocument document;
     Chart chart;
