@@ -12,7 +12,7 @@ run_packages=(
   qt6-base-dev qt6-qpa-plugins                                       # the window
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core  # text and fonts
   libpng-dev libgif-dev libwebp-dev                                  # pictures and animations
-  tzdata                                                             # the system's time zones
+  tzdata libcctz-dev libgeonames-dev                                 # time zones and the atlas
   nlohmann-json3-dev                                                 # chart files
   libswe-dev swe-basic-data                                          # precise positions
 )

@@ -1,0 +1,259 @@
+#include "places/civil_time.h"
+
+#include <cctz/civil_time.h>
+#include <cctz/time_zone.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+
+#include "places/fold.h"
+
+namespace zv {
+
+struct TimeZone::Impl {
+    std::string Name;
+    cctz::time_zone Zone;
+};
+
+namespace {
+
+const cctz::civil_second kEpoch(1970, 1, 1, 0, 0, 0);
+
+cctz::civil_second CivilSecondOf(const DateTime& local) {
+    return cctz::civil_second(local.Year, local.Month, local.Day, local.Hour, local.Minute, 0);
+}
+
+CivilTime CivilTimeOfSecond(const cctz::civil_second& s) {
+    CivilTime time;
+    time.Local.Year = static_cast<int>(s.year());
+    time.Local.Month = s.month();
+    time.Local.Day = s.day();
+    time.Local.Hour = s.hour();
+    time.Local.Minute = s.minute();
+    time.Second = s.second();
+    return time;
+}
+
+cctz::time_point<cctz::seconds> TimePointOf(UniversalSeconds moment) {
+    return cctz::time_point<cctz::seconds>(cctz::seconds(moment));
+}
+
+UniversalSeconds SecondsOf(const cctz::time_point<cctz::seconds>& point) {
+    return static_cast<UniversalSeconds>(point.time_since_epoch().count());
+}
+
+ZoneReading ReadingOf(const cctz::time_zone& zone, const cctz::time_point<cctz::seconds>& at) {
+    const cctz::time_zone::absolute_lookup found = zone.lookup(at);
+    return ZoneReading{static_cast<std::int32_t>(found.offset), found.abbr ? found.abbr : "",
+                       found.is_dst};
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string ZoneFolder() {
+    const char* folder = std::getenv("TZDIR");
+    return folder && *folder ? folder : "/usr/share/zoneinfo";
+}
+
+// The names tzdata.zi lists, by their lower-case spelling.
+struct ZoneList {
+    std::vector<std::string> Names;
+    std::unordered_map<std::string, std::string> ByLowerCase;
+};
+
+ZoneList ReadZoneList() {
+    ZoneList list;
+    std::ifstream file(ZoneFolder() + "/tzdata.zi");
+    std::string line;
+    while (std::getline(file, line)) {
+        // "Z Europe/Paris ..." names a zone; "L Etc/UTC UTC" a link to one.
+        if (line.size() < 3 || line[1] != ' ' || (line[0] != 'Z' && line[0] != 'L')) continue;
+        std::istringstream fields(line.substr(2));
+        std::string first, second;
+        fields >> first >> second;
+        const std::string& name = line[0] == 'Z' ? first : second;
+        if (!name.empty()) list.Names.push_back(name);
+    }
+    std::sort(list.Names.begin(), list.Names.end());
+    list.Names.erase(std::unique(list.Names.begin(), list.Names.end()), list.Names.end());
+    for (const std::string& name : list.Names) list.ByLowerCase.emplace(Lower(name), name);
+    return list;
+}
+
+const ZoneList& Zones() {
+    static const ZoneList list = ReadZoneList();
+    return list;
+}
+
+// Without tzdata's list, a name must still look like one: letters, digits and "/_-+",
+// no empty part and no part that leads out of the zone folder or into its leap-second or
+// POSIX copies.
+bool LooksLikeZoneName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || name.front() == '/' || name.back() == '/') return false;
+    if (name.rfind("right/", 0) == 0 || name.rfind("posix/", 0) == 0) return false;
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/') {
+            if (i == partStart || name[partStart] == '.' || name[partStart] == '-') return false;
+            partStart = i + 1;
+            continue;
+        }
+        const char c = name[i];
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                             (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+// The spelling tzdata gives a name, or nothing when it lists no such zone.
+std::optional<std::string> CanonicalName(std::string_view name) {
+    const ZoneList& zones = Zones();
+    if (zones.Names.empty()) {
+        if (!LooksLikeZoneName(name)) return std::nullopt;
+        return std::string(name);
+    }
+    const auto found = zones.ByLowerCase.find(Lower(name));
+    if (found == zones.ByLowerCase.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, 80)) {
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    }
+    return out;
+}
+
+}  // namespace
+
+UniversalSeconds UniversalOf(const DateTime& local, std::int32_t offsetSeconds) {
+    return static_cast<UniversalSeconds>(CivilSecondOf(local) - kEpoch) - offsetSeconds;
+}
+
+CivilTime CivilTimeOf(UniversalSeconds moment, std::int32_t offsetSeconds) {
+    return CivilTimeOfSecond(kEpoch + (moment + offsetSeconds));
+}
+
+Result<TimeZone> TimeZone::Load(std::string_view name) {
+    const std::optional<std::string> canonical = CanonicalName(name);
+    if (!canonical) return Fail("no time zone is called " + Printable(name));
+
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Impl>> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = loaded.find(*canonical); found != loaded.end()) {
+        return TimeZone(found->second);
+    }
+    auto impl = std::make_shared<Impl>();
+    impl->Name = *canonical;
+    if (!cctz::load_time_zone(*canonical, &impl->Zone)) {
+        return Fail("the time zone " + *canonical + " cannot be read from " + ZoneFolder());
+    }
+    loaded.emplace(*canonical, impl);
+    return TimeZone(std::move(impl));
+}
+
+const std::string& TimeZone::Name() const {
+    return impl_->Name;
+}
+
+LocalTimeLookup TimeZone::Lookup(const DateTime& local) const {
+    const cctz::time_zone& zone = impl_->Zone;
+    const cctz::time_zone::civil_lookup found = zone.lookup(CivilSecondOf(local));
+    LocalTimeLookup lookup;
+    switch (found.kind) {
+        case cctz::time_zone::civil_lookup::UNIQUE:
+            lookup.Kind = LocalTimeKind::Once;
+            lookup.First = ReadingOf(zone, found.pre);
+            lookup.Second = lookup.First;
+            break;
+        case cctz::time_zone::civil_lookup::REPEATED:
+            lookup.Kind = LocalTimeKind::Twice;
+            lookup.First = ReadingOf(zone, found.pre);
+            lookup.Second = ReadingOf(zone, found.post);
+            break;
+        case cctz::time_zone::civil_lookup::SKIPPED:
+            lookup.Kind = LocalTimeKind::Never;
+            lookup.First = ReadingOf(zone, found.trans - cctz::seconds(1));
+            lookup.Second = ReadingOf(zone, found.trans);
+            lookup.JumpFrom = CivilTimeOf(SecondsOf(found.trans), lookup.First.OffsetSeconds);
+            lookup.JumpTo = CivilTimeOf(SecondsOf(found.trans), lookup.Second.OffsetSeconds);
+            break;
+    }
+    return lookup;
+}
+
+ZoneReading TimeZone::ReadingAt(UniversalSeconds moment) const {
+    return ReadingOf(impl_->Zone, TimePointOf(moment));
+}
+
+const std::vector<std::string>& KnownZoneNames() {
+    return Zones().Names;
+}
+
+std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count) {
+    const std::string wanted = Lower(name);
+    std::vector<std::pair<std::size_t, const std::string*>> scored;
+    for (const std::string& known : KnownZoneNames()) {
+        const std::string lower = Lower(known);
+        std::size_t distance = EditDistance(wanted, lower);
+        // "Pari" is near "Europe/Paris" by its city alone.
+        if (const std::size_t slash = lower.rfind('/'); slash != std::string::npos) {
+            distance = std::min(distance, EditDistance(wanted, lower.substr(slash + 1)) + 1);
+        }
+        if (distance <= std::max<std::size_t>(2, wanted.size() / 3)) scored.emplace_back(distance, &known);
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> near;
+    for (std::size_t i = 0; i < scored.size() && i < count; ++i) near.push_back(*scored[i].second);
+    return near;
+}
+
+std::string SystemZoneName() {
+    const auto known = [](std::string_view name) -> std::string {
+        if (const std::size_t at = name.find("zoneinfo/"); at != std::string_view::npos) {
+            name.remove_prefix(at + 9);
+        }
+        const std::optional<std::string> canonical = CanonicalName(name);
+        return canonical ? *canonical : std::string();
+    };
+    if (const char* tz = std::getenv("TZ")) {
+        std::string_view name = tz;
+        if (name.empty()) return known("UTC");  // an empty TZ is universal time
+        if (name.front() == ':') name.remove_prefix(1);
+        // A TZ that names no zone (a rule such as "CET-1CEST") is what the clock keeps.
+        return known(name);
+    }
+    char link[4096];
+    const ssize_t length = ::readlink("/etc/localtime", link, sizeof link - 1);
+    if (length > 0) {
+        if (std::string name = known(std::string_view(link, static_cast<std::size_t>(length)));
+            !name.empty()) {
+            return name;
+        }
+    }
+    std::ifstream file("/etc/timezone");
+    std::string line;
+    if (std::getline(file, line)) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        return known(line);
+    }
+    return {};
+}
+
+}  // namespace zv

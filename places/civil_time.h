@@ -1,0 +1,92 @@
+#pragma once
+// Civil time in the zones of the IANA time-zone database, as the system's tzdata holds them:
+// the offset a zone's clocks kept at a moment and its abbreviation, and whether a local clock
+// time came once, twice (the clocks were set back over it) or never (they jumped over it).
+// Years 1 to 9999 of the proleptic Gregorian calendar; before a zone's first rule, the local
+// mean time that tzdata gives it (Paris until 1891: +0:09:21, "LMT").
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/datetime.h"
+
+namespace zv {
+
+// A moment as seconds since 1970-01-01 00:00 universal time.
+using UniversalSeconds = std::int64_t;
+
+// A local clock time to the second.
+struct CivilTime {
+    DateTime Local;
+    int Second = 0;  // 0..59
+
+    friend bool operator==(const CivilTime&, const CivilTime&) = default;
+};
+
+// The moment a local clock time shows at a fixed offset (local minus universal time).
+UniversalSeconds UniversalOf(const DateTime& local, std::int32_t offsetSeconds);
+// The local clock time of a moment at a fixed offset. Its year may lie outside 1 to 9999.
+CivilTime CivilTimeOf(UniversalSeconds moment, std::int32_t offsetSeconds);
+
+// What a zone's clocks kept at one moment.
+struct ZoneReading {
+    std::int32_t OffsetSeconds = 0;  // local time minus universal time
+    std::string Abbreviation;        // "CEST", "BDST", "LMT", "+0545"
+    bool SummerTime = false;         // an offset other than the zone's standard time then
+
+    friend bool operator==(const ZoneReading&, const ZoneReading&) = default;
+};
+
+enum class LocalTimeKind {
+    Once,   // the clock time came once: First is its reading
+    Twice,  // the clocks were set back over it: First the earlier reading, Second the later
+    Never,  // the clocks jumped over it: from JumpFrom (reading First) to JumpTo (Second)
+};
+
+struct LocalTimeLookup {
+    LocalTimeKind Kind = LocalTimeKind::Once;
+    ZoneReading First;
+    ZoneReading Second;  // Once: the same as First
+    CivilTime JumpFrom;  // Never only
+    CivilTime JumpTo;
+};
+
+// One zone of the database. Cheap to copy; zones are loaded once and shared.
+class TimeZone {
+  public:
+    // The zone of a name as tzdata lists it ("Europe/Paris", "UTC", "US/Eastern"), matched
+    // without regard to case. Refused when tzdata has no zone of that name, or its file
+    // cannot be read.
+    static Result<TimeZone> Load(std::string_view name);
+
+    // The name as tzdata spells it.
+    const std::string& Name() const;
+    // What a local clock time (to the minute) meant in the zone.
+    LocalTimeLookup Lookup(const DateTime& local) const;
+    // The offset and abbreviation in force at a moment.
+    ZoneReading ReadingAt(UniversalSeconds moment) const;
+
+    struct Impl;
+
+  private:
+    explicit TimeZone(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+    std::shared_ptr<const Impl> impl_;
+};
+
+// Every zone name tzdata lists, sorted; empty when its list (tzdata.zi) cannot be read.
+const std::vector<std::string>& KnownZoneNames();
+
+// The zone names closest in spelling to a name that is not one ("Europe/Pari": "Europe/Paris"),
+// at most count, closest first.
+std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count);
+
+// The name of the system's own zone: TZ when it names a zone, else the zone /etc/localtime
+// links to, else /etc/timezone; empty when none of them names a known zone (TZ holding a
+// rule such as "CET-1CEST", or a copied file).
+std::string SystemZoneName();
+
+}  // namespace zv
