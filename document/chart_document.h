@@ -4,6 +4,8 @@
 // companion each hold one; everything they show is computed and drawn from it.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
@@ -32,7 +34,12 @@ enum class EphemerisChoice : unsigned char {
 
 struct ChartDocument {
     DateTime Local{1990, 3, 21, 12, 0};  // local civil date and clock time, to the minute
-    std::int32_t OffsetSeconds = 3600;   // local time minus universal time, seconds
+    std::int32_t OffsetSeconds = 3600;   // local time minus universal time, seconds, in
+                                         // force at Local (in ZoneName when it is named)
+    std::string ZoneName;                // IANA zone, "Europe/Paris"; empty: OffsetSeconds
+                                         // is a fixed offset (document/moment.h keeps both)
+    std::string PlaceName;               // the atlas city the place was taken from ("Paris,
+                                         // Île-de-France Region, France"); empty: none
     double LongitudeDegrees = kStartLongitude;  // decimal degrees, east positive
     double LatitudeDegrees = kStartLatitude;    // decimal degrees, north positive
     DisplayOptions Options;
@@ -43,6 +50,9 @@ struct ChartDocument {
 
 // A new chart: the local clock's moment and offset now, the start place, the start options.
 ChartDocument StartDocument(const LocalClock& now);
+// The same in the named zone the clock keeps (SystemZoneName), when that zone's offset at
+// that moment is the clock's; otherwise at the clock's fixed offset.
+ChartDocument StartDocument(const LocalClock& now, std::string_view zoneName);
 
 // The moment and place as every ephemeris takes them.
 ChartInput InputOf(const ChartDocument& document);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "data/plain_number.h"
+#include "places/civil_time.h"
 #include "platform/text_rules.h"
 
 namespace zv {
@@ -100,6 +102,42 @@ Result<TextValue<std::int32_t>> ReadZoneText(std::string_view text, Reading how)
     }
     const auto offset = static_cast<std::int32_t>(seconds);
     return TextValue<std::int32_t>{value < 0 ? -offset : offset, read->Note};
+}
+
+Result<std::string> ReadZoneName(std::string_view text) {
+    const std::string_view name = Trimmed(text);
+    if (name.empty()) return Fail("no time zone named");
+    const Result<TimeZone> zone = TimeZone::Load(name);
+    if (zone) return zone->Name();
+    std::string reason = zone.Reason();
+    if (const std::vector<std::string> near = ZoneNamesNear(name, 3); !near.empty()) {
+        reason += " (nearest: ";
+        for (std::size_t i = 0; i < near.size(); ++i) reason += (i ? ", " : "") + near[i];
+        reason += ")";
+    }
+    return Fail(reason);
+}
+
+Result<ZoneEntry> ReadZoneEntry(std::string_view text, Reading how) {
+    const std::string_view trimmed = Trimmed(text);
+    const bool letter = !trimmed.empty() && ((trimmed[0] >= 'A' && trimmed[0] <= 'Z') ||
+                                             (trimmed[0] >= 'a' && trimmed[0] <= 'z'));
+    if (letter) {
+        Result<std::string> name = ReadZoneName(trimmed);
+        if (!name) return name.Error();
+        return ZoneEntry{std::move(*name), 0, {}};
+    }
+    const Result<TextValue<std::int32_t>> offset = ReadZoneText(text, how);
+    if (!offset) return offset.Error();
+    return ZoneEntry{{}, offset->Value, offset->Note};
+}
+
+bool ZoneBoxShows(std::string_view text, std::string_view zoneName, std::int32_t offsetSeconds) {
+    return !zoneName.empty() && Trimmed(text) == ZoneText(offsetSeconds);
+}
+
+bool PlaceBoxShows(std::string_view text, double degrees) {
+    return Trimmed(text) == Trimmed(PlaceText(degrees));
 }
 
 Result<DateTime> ReadDateTimeText(std::string_view text) {

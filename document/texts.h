@@ -39,6 +39,23 @@ Result<TextValue<double>> ReadLatitudeText(std::string_view text, Reading how);
 // offset beyond -14:00 or +14:00.
 Result<TextValue<std::int32_t>> ReadZoneText(std::string_view text, Reading how);
 
+// What the zone box holds: a text that starts with a letter names an IANA zone
+// ("Europe/Paris", "utc"; case does not matter), refused with the nearest names when tzdata
+// has none of that name; any other text is a fixed offset, read as ReadZoneText reads it.
+struct ZoneEntry {
+    std::string Name;                // the zone as tzdata spells it; empty: a fixed offset
+    std::int32_t OffsetSeconds = 0;  // the fixed offset
+    std::string Note;                // as TextValue's
+};
+Result<ZoneEntry> ReadZoneEntry(std::string_view text, Reading how);
+// The companion's --tz: a zone name only, as tzdata spells it.
+Result<std::string> ReadZoneName(std::string_view text);
+// Whether a box still shows what was written into it for a value, so that Enter keeps the
+// value as it is (a named zone, or a place to more than whole minutes) instead of taking
+// the box's rounded text for it.
+bool ZoneBoxShows(std::string_view text, std::string_view zoneName, std::int32_t offsetSeconds);
+bool PlaceBoxShows(std::string_view text, double degrees);
+
 // The window's date box: "dd/mm/yyyy hh.nn" and the other forms ParseDateText reads.
 Result<DateTime> ReadDateTimeText(std::string_view text);
 // The companion's --date (a date alone, "dd/mm/yyyy") and --time ("hh.mm"): each sets its

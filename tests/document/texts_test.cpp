@@ -132,5 +132,51 @@ TEST(BoxTexts, ValuesWrittenBackReadAsThemselves) {
     }
 }
 
+// The zone box and --tz: a text that starts with a letter names a zone; a number is a fixed
+// offset again.
+TEST(ZoneTexts, NamesOrFixedOffsets) {
+    struct Case {
+        const char* text;
+        Reading how;
+        const char* name;      // the zone named; "" a fixed offset
+        std::int32_t offset;   // the fixed offset
+        const char* refusal;   // the start of the reason; "" accepted
+    } const cases[] = {
+        {"Europe/Paris", Reading::Whole, "Europe/Paris", 0, ""},
+        {" europe/paris ", Reading::Leading, "Europe/Paris", 0, ""},
+        {"UTC", Reading::Leading, "UTC", 0, ""},
+        {"5.45", Reading::Leading, "", 20700, ""},
+        {"-3.30", Reading::Whole, "", -12600, ""},
+        {"", Reading::Leading, "", 0, ""},
+        {"Europe/Pari", Reading::Leading, "", 0,
+         "no time zone is called Europe/Pari (nearest: Europe/Paris"},
+        {"x3", Reading::Leading, "", 0, "no time zone is called x3"},
+        {"../../etc/passwd", Reading::Leading, "", 0, ""},  // no letter first: its leading number
+        {"Europe/../../etc/passwd", Reading::Leading, "", 0, "no time zone is called Europe/../../etc/passwd"},
+        {"15", Reading::Leading, "", 0, "15 is not a time zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Result<ZoneEntry> read = ReadZoneEntry(c.text, c.how);
+        if (*c.refusal) {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.Reason().rfind(c.refusal, 0), 0u) << read.Reason();
+            continue;
+        }
+        ASSERT_TRUE(read) << read.Reason();
+        EXPECT_EQ(read->Name, c.name);
+        EXPECT_EQ(read->OffsetSeconds, c.offset);
+    }
+    EXPECT_EQ(ReadZoneName("asia/kathmandu"), std::string("Asia/Kathmandu"));
+    EXPECT_FALSE(ReadZoneName("5.45"));
+
+    // A box that still shows the offset written for a named zone keeps the zone.
+    EXPECT_TRUE(ZoneBoxShows(" 2 ", "Europe/Paris", 7200));
+    EXPECT_FALSE(ZoneBoxShows("2", "", 7200));
+    EXPECT_FALSE(ZoneBoxShows("3", "Europe/Paris", 7200));
+    EXPECT_TRUE(PlaceBoxShows(" 47.22", 47.36667));
+    EXPECT_FALSE(PlaceBoxShows(" 47.23", 47.36667));
+}
+
 }  // namespace
 }  // namespace zv
