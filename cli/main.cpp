@@ -19,6 +19,8 @@
 #include "document/chart_text.h"
 #include "document/ephemeris_choice.h"
 #include "document/licence.h"
+#include "places/atlas.h"
+#include "places/civil_time.h"
 #include "platform/font_face.h"
 #include "platform/png.h"
 #include "platform/printable.h"
@@ -59,12 +61,25 @@ std::uint32_t ClockSeed() {
 int main(int argc, char** argv) {
     using namespace zv;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock());
+    Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock(), SystemZoneName());
     if (!parse) return Refuse(parse.Reason());
-    const CliOptions& options = *parse;
+    CliOptions& options = *parse;
     if (options.Help) return Answer(CliUsage());
     if (options.Version) {
         return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
+    }
+    if (!options.PlacesQuery.empty() || !options.PlaceQuery.empty()) {
+        const Result<Atlas> atlas = LoadAtlas();
+        if (!atlas) return Refuse(atlas.Reason());
+        if (!options.PlacesQuery.empty()) {
+            const Result<std::string> listing = PlacesListing(*atlas, options.PlacesQuery);
+            if (!listing) return Refuse(listing.Reason());
+            std::fputs(listing->c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (const Result<void> settled = SettleDocument(options, &*atlas); !settled) {
+            return Refuse(settled.Reason());
+        }
     }
     ReferenceData data;
     const std::vector<std::string> folders = ProgramFoldersLookedIn();

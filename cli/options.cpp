@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <map>
 
 #include "data/plain_number.h"
 #include "document/chart_file.h"
 #include "platform/animation_file.h"
 #include "document/ephemeris_choice.h"
+#include "places/fold.h"
+#include "document/place.h"
 #include "document/texts.h"
 #include "platform/printable.h"
 
@@ -35,7 +38,8 @@ bool SamePath(const std::string& a, const std::string& b) {
 }  // namespace
 
 const char* CliUsage() {
-    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM]\n"
+    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM | --tz AREA/CITY]\n"
+           "                     [--fold first|second] [--place NAME]\n"
            "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
            "                     [--json]\n"
            "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
@@ -43,13 +47,22 @@ const char* CliUsage() {
            "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
            "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
            "                     [--help] [--version]\n"
+           "       zodivex-chart --places QUERY\n"
            "\n"
            "Computes the horoscope chart of one moment and place and prints its positions.\n"
            "\n"
            "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999\n"
            "  --time HH.MM       local clock time, hours.minutes (default: now)\n"
            "  --zone H.MM        time zone, hours.minutes east of Greenwich, -14.00 to 14.00\n"
-           "                     (5.30 is +5:30, -3.30 is -3:30; default: the system's zone now)\n"
+           "                     (5.30 is +5:30, -3.30 is -3:30; default: the system's zone)\n"
+           "  --tz AREA/CITY     an IANA time zone (Europe/Paris): the offset its clocks kept at\n"
+           "                     that local time, summer time and history included\n"
+           "  --fold first|second  which reading of a local time that occurred twice (the hour\n"
+           "                     after the clocks went back); without it such a time is refused\n"
+           "  --place NAME       the atlas's best match (\"Paris\", \"London, Ontario\"): its\n"
+           "                     longitude, latitude and zone, unless given beside it\n"
+           "  --places QUERY     list the atlas's matches, best first, one a line: name, region,\n"
+           "                     country, latitude, longitude and zone, set off by tabs\n"
            "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40)\n"
            "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05)\n"
            "  --ephemeris model|precise\n"
@@ -81,9 +94,11 @@ const char* CliUsage() {
            "Bad input exits with status 2 and one line on standard error.\n";
 }
 
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now) {
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,
+                                   std::string_view startZone) {
     CliOptions o;
-    o.Document = StartDocument(now);
+    o.Document = StartDocument(now, startZone);
+    std::size_t given = 0;  // options of any kind, for --places, which stands alone
     std::optional<std::string> date;
     std::optional<std::string> time;
     std::string pictureSwitch;  // the last option that only a picture takes
@@ -92,11 +107,12 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
 
     // Each returns a refusal, or "" when the value is taken.
     using Handler = std::function<std::string(const std::string&)>;
-    const auto place = [&](const char* option, double& into, auto read) -> Handler {
-        return [&into, option, read](const std::string& v) -> std::string {
+    const auto place = [&](const char* option, double& into, auto read, bool& taken) -> Handler {
+        return [&into, option, read, &taken](const std::string& v) -> std::string {
             const auto value = read(v, Reading::Whole);
             if (!value) return Show(option, v) + ": " + value.Reason();
             into = value->Value;
+            taken = true;
             return {};
         };
     };
@@ -107,11 +123,37 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          [&](const std::string& v) -> std::string {
              const auto zone = ReadZoneText(v, Reading::Whole);
              if (!zone) return Show("--zone", v) + ": " + zone.Reason();
-             o.Document.OffsetSeconds = zone->Value;
+             SetFixedOffset(o.Document, zone->Value);
+             o.FixedZone = true;
              return {};
          }},
-        {"--lon", place("--lon", o.Document.LongitudeDegrees, ReadLongitudeText)},
-        {"--lat", place("--lat", o.Document.LatitudeDegrees, ReadLatitudeText)},
+        {"--tz",
+         [&](const std::string& v) -> std::string {
+             const Result<std::string> zone = ReadZoneName(v);
+             if (!zone) return Show("--tz", v) + ": " + zone.Reason();
+             o.ZoneName = *zone;
+             return {};
+         }},
+        {"--fold",
+         [&](const std::string& v) -> std::string {
+             if (v != "first" && v != "second") return Show("--fold", v) + ": not first or second";
+             o.Reading = v == "first" ? Fold::First : Fold::Second;
+             return {};
+         }},
+        {"--place",
+         [&](const std::string& v) -> std::string {
+             if (FoldName(v).empty()) return Show("--place", v) + ": no place named";
+             o.PlaceQuery = v;
+             return {};
+         }},
+        {"--places",
+         [&](const std::string& v) -> std::string {
+             if (FoldName(v).empty()) return Show("--places", v) + ": no place named";
+             o.PlacesQuery = v;
+             return {};
+         }},
+        {"--lon", place("--lon", o.Document.LongitudeDegrees, ReadLongitudeText, o.LongitudeGiven)},
+        {"--lat", place("--lat", o.Document.LatitudeDegrees, ReadLatitudeText, o.LatitudeGiven)},
         {"--ephemeris",
          [&](const std::string& v) -> std::string {
              const auto choice = ReadEphemerisName(v);
@@ -268,6 +310,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
 
     for (std::size_t i = 0; i < args.size(); ++i) {
+        ++given;
         std::string name = args[i];
         std::optional<std::string> inlineValue;
         if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -318,6 +361,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         }
     }
 
+    if (!o.PlacesQuery.empty() && given > 1) return Fail("--places takes no other option");
+    if (o.FixedZone && !o.ZoneName.empty()) return Fail("give either --zone or --tz, not both");
+    if (o.Reading != Fold::Ask && o.ZoneName.empty() && o.PlaceQuery.empty() &&
+        (o.FixedZone || o.Document.ZoneName.empty())) {
+        return Fail("--fold only applies with --tz or --place");
+    }
+
     // The moment: the date first, so that a bad time is reported as the time's fault.
     if (date) {
         const Result<DateTime> d = ReadDateOption(*date, o.Document.Local);
@@ -329,7 +379,51 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         if (!t) return Fail(Show("--time", *time) + ": " + t.Reason());
         o.Document.Local = *t;
     }
+    o.MomentGiven = date || time;
+    if (o.PlaceQuery.empty() && o.PlacesQuery.empty()) {
+        if (const Result<void> settled = SettleDocument(o, nullptr); !settled) return settled.Error();
+    }
     return o;
+}
+
+Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
+    ChartDocument& d = o.Document;
+    std::string zone = o.ZoneName;
+    if (!o.PlaceQuery.empty()) {
+        if (!atlas) return Fail("--place needs the atlas");
+        const std::vector<std::size_t> found = atlas->Search(o.PlaceQuery, 1);
+        if (found.empty()) return Fail(Show("--place", o.PlaceQuery) + ": " + NoPlaceReason(*atlas, o.PlaceQuery));
+        const City& city = (*atlas)[found.front()];
+        if (!o.LongitudeGiven) d.LongitudeDegrees = city.Longitude;
+        if (!o.LatitudeGiven) d.LatitudeDegrees = city.Latitude;
+        if (!o.LongitudeGiven && !o.LatitudeGiven) d.PlaceName = CityLabel(city);
+        if (zone.empty() && !o.FixedZone) zone = city.Zone;
+    }
+    MomentResult set;
+    if (!zone.empty()) {
+        set = SetZoneKeepingClock(d, zone, o.Reading);
+    } else if (!d.ZoneName.empty() && o.MomentGiven) {
+        set = SetLocalTime(d, d.Local, o.Reading);  // in the system's zone
+    }
+    if (!set) {
+        if (set.Error().Twice) return Fail(set.Reason() + "; choose one with --fold first or --fold second");
+        return Fail(set.Reason());
+    }
+    return {};
+}
+
+Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query) {
+    const std::vector<std::size_t> found = atlas.Search(query, atlas.Size());
+    if (found.empty()) return Fail(Show("--places", std::string(query)) + ": " + NoPlaceReason(atlas, query));
+    std::string out;
+    char coordinates[64];
+    for (const std::size_t index : found) {
+        const City& city = atlas[index];
+        std::snprintf(coordinates, sizeof coordinates, "%.5f\t%.5f", city.Latitude, city.Longitude);
+        out += city.Name + "\t" + city.Region + "\t" + city.Country + "\t" + coordinates + "\t" +
+               city.Zone + "\n";
+    }
+    return out;
 }
 
 }  // namespace zv

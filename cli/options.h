@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
 #include "document/animation.h"
 #include "document/chart_document.h"
+#include "document/moment.h"
+#include "places/atlas.h"
 #include "platform/datetime.h"
 
 namespace zv {
@@ -27,12 +30,36 @@ struct CliOptions {
     AnimationPlan Animation{{1, TimeUnit::Day}, 365, 30};
     bool Help = false;
     bool Version = false;
+
+    // Real places and clocks: what SettleDocument needs to finish the document.
+    std::string ZoneName;       // --tz; empty: --zone's fixed offset or the start's zone
+    bool FixedZone = false;     // --zone was given
+    Fold Reading = Fold::Ask;   // --fold
+    std::string PlaceQuery;     // --place; empty: none
+    std::string PlacesQuery;    // --places: list the atlas's matches instead of a chart
+    bool LongitudeGiven = false;
+    bool LatitudeGiven = false;
+    bool MomentGiven = false;   // --date or --time
 };
 
 // args excludes the program name. now gives the moment and zone of an option left out.
+// args excludes the program name. now gives the moment and zone of an option left out.
 // --chart FILE is read first; the other options then change the chart read. A refusal is
 // one line naming the value and why.
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now);
+// startZone: the name of the zone the clock keeps (SystemZoneName), "" when none. Without
+// --place the document is settled here; with it, SettleDocument finishes it with the atlas.
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,
+                                   std::string_view startZone = {});
+
+// The document's place from the atlas (--place: the best match's coordinates, name and
+// zone, each unless --lon, --lat, --tz or --zone gives it), then the local time in its zone:
+// refused when the atlas has no such place (naming the nearest spellings), or when the time
+// never came there, or came twice and --fold does not say which.
+Result<void> SettleDocument(CliOptions& options, const Atlas* atlas);
+
+// The lines of --places: name, region, country, latitude, longitude and zone of each match,
+// best first, set off by tabs; refused with the nearest spellings when nothing matches.
+Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query);
 
 const char* CliUsage();
 

@@ -1,6 +1,7 @@
 #include "document/chart_text.h"
 
 #include "document/house_note.h"
+#include "document/moment.h"
 #include "document/texts.h"
 
 #include <charconv>
@@ -25,6 +26,24 @@ std::string Number(Floating value) {
 std::string Quote(std::string_view text) {
     std::string out = "\"";
     for (const char c : Latin1ToUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A UTF-8 text (the atlas's and tzdata's names) as a JSON string.
+std::string QuoteUtf8(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -74,7 +93,16 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                   OffsetLabel(document.OffsetSeconds).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
-    out += line;
+    if (!document.ZoneName.empty()) {
+        // "zone +2:00, longitude" becomes "zone +2:00 (Europe/Paris, CEST), longitude".
+        const std::size_t end = std::string_view(line).find(", longitude");
+        const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+        out += std::string(line, end) + " (" + document.ZoneName +
+               (reading ? ", " + reading->Abbreviation : std::string()) + ")" + (line + end);
+    } else {
+        out += line;
+    }
+    if (!document.PlaceName.empty()) out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
     if (chart.Ephemeris == EphemerisChoice::Precise) out += "Precise positions (Swiss Ephemeris)\n\n";
     for (int i = 1; i <= kBodyCount; ++i) {
         const BodyEntry& b = chart.Result.Bodies[i];
@@ -120,7 +148,12 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
            ",\"OffsetMinutes\":" + offsetMinutes +
            ",\"LongitudeDegrees\":" + Number(in.LongitudeDegrees) +
-           ",\"LatitudeDegrees\":" + Number(in.LatitudeDegrees) + "},\n";
+           ",\"LatitudeDegrees\":" + Number(in.LatitudeDegrees);
+    const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
+           ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
+           ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
+           "},\n";
     out += " \"ephemeris\":" + Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
            ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
     out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ctime>
 #include <fstream>
@@ -410,6 +411,117 @@ TEST(Companion, HelpAndVersionThatCannotBeWrittenFailTheRun) {
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_EQ(r.Err, "zodivex-chart: standard output: No space left on device\n");
     }
+}
+
+// The measured reference cases through the companion: the offset and abbreviation that the
+// zone's clocks kept at the local time given, or the refusal.
+TEST(Companion, OffsetsTheClocksKept) {
+    struct Case {
+        const char* date;
+        const char* time;
+        const char* zone;
+        int offsetMinutes;         // 0 where refused
+        const char* abbreviation;  // or the refusal
+    } const cases[] = {
+        {"01/07/1943", "12.00", "Asia/Kolkata", 390, "+0630"},
+        {"06/06/1944", "12.00", "Europe/London", 120, "BDST"},
+        {"21/03/1990", "12.00", "Europe/Paris", 60, "CET"},
+        {"24/12/2026", "12.00", "Asia/Kathmandu", 345, "+0545"},
+        {"01/07/1918", "12.00", "America/New_York", -240, "EDT"},
+        {"01/01/2026", "12.00", "Pacific/Chatham", 825, "+1345"},
+        {"01/01/2040", "12.00", "Europe/Paris", 60, "CET"},
+        {"01/07/2040", "12.00", "Europe/Paris", 120, "CEST"},
+        {"25/10/2026", "02.30", "Europe/Paris", 0,
+         "zodivex-chart: 25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then "
+         "at +1:00 (CET); choose one with --fold first or --fold second\n"},
+        {"29/03/2026", "02.30", "Europe/Paris", 0,
+         "zodivex-chart: 29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from "
+         "02.00 to 03.00\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.date << " " << c.time << " " << c.zone);
+        const auto r = Companion({"--json", "--tz", c.zone, "--date", c.date, "--time", c.time});
+        if (c.offsetMinutes == 0) {
+            EXPECT_EQ(r.ExitCode, 2);
+            EXPECT_EQ(r.Err, c.abbreviation);
+            EXPECT_EQ(r.Out, "");
+            continue;
+        }
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const auto input = nlohmann::json::parse(r.Out)["input"];
+        EXPECT_EQ(input["OffsetMinutes"].get<int>(), c.offsetMinutes);
+        EXPECT_EQ(input["TimeZone"], c.zone);
+        EXPECT_EQ(input["Abbreviation"], c.abbreviation);
+        EXPECT_EQ(input["Place"], nullptr);
+    }
+    // Local mean time has seconds: Paris 1880 kept +0:09:21.
+    const auto lmt = Companion({"--json", "--tz", "Europe/Paris", "--date", "01/01/1880", "--time", "12.00"});
+    ASSERT_EQ(lmt.ExitCode, 0) << lmt.Err;
+    const auto chart = nlohmann::json::parse(lmt.Out);
+    EXPECT_EQ(chart["input"]["OffsetMinutes"].get<double>(), 9 + 21 / 60.0);
+    EXPECT_EQ(chart["input"]["Abbreviation"], "LMT");
+    EXPECT_NEAR(chart["derived"]["UT"].get<double>(), 12 - 561 / 3600.0, 1e-12);
+    // The reading chosen.
+    const auto second = Companion({"--json", "--tz", "Europe/Paris", "--date", "25/10/2026", "--time",
+                                   "02.30", "--fold", "second"});
+    ASSERT_EQ(second.ExitCode, 0) << second.Err;
+    EXPECT_EQ(nlohmann::json::parse(second.Out)["input"]["Abbreviation"], "CET");
+}
+
+TEST(Companion, PlaceFromTheAtlas) {
+    const auto r = Companion({"--place", "Kathmandu", "--date", "24/12/2026", "--time", "12.00", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto input = nlohmann::json::parse(r.Out)["input"];
+    EXPECT_EQ(input["Place"], "Kathmandu, Bagmati Province, Nepal");
+    EXPECT_EQ(input["TimeZone"], "Asia/Kathmandu");
+    EXPECT_EQ(input["OffsetMinutes"].get<int>(), 345);
+    EXPECT_EQ(input["LongitudeDegrees"].get<double>(), 85.3206);
+    EXPECT_EQ(input["LatitudeDegrees"].get<double>(), 27.70169);
+
+    const auto table = Companion({"--place", "London, Ontario", "--date", "01/07/1990", "--time", "12.00"});
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    EXPECT_EQ(table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
+                              "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n\n",
+                              0),
+              0u)
+        << table.Out.substr(0, 200);
+
+    const auto none = Companion({"--place", "Kathmandoo", "--json"});
+    EXPECT_EQ(none.ExitCode, 2);
+    EXPECT_EQ(none.Out, "");
+    EXPECT_EQ(none.Err.rfind("zodivex-chart: --place Kathmandoo: no place in the atlas is called "
+                             "Kathmandoo (nearest: Kathmandu, Bagmati Province, Nepal; ",
+                             0),
+              0u)
+        << none.Err;
+    EXPECT_EQ(std::count(none.Err.begin(), none.Err.end(), '\n'), 1);
+}
+
+TEST(Companion, PlacesListsTheMatchesBestFirst) {
+    const auto r = Companion({"--places", "london"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("London\tEngland\tUnited Kingdom\t51.50853\t-0.12574\tEurope/London\n"
+                          "London\tOntario\tCanada\t42.98339\t-81.23304\tAmerica/Toronto\n",
+                          0),
+              0u)
+        << r.Out;
+    const auto none = Companion({"--places", "qqxq"});
+    EXPECT_EQ(none.ExitCode, 2);
+    EXPECT_EQ(none.Out, "");
+}
+
+// Without --tz or --zone the zone is the system's, by name where it has one.
+TEST(Companion, TheSystemsZoneByName) {
+    const auto r = testing::RunProcess(kProgram, {"--json", "--date", "21/06/1990", "--time", "12.00"},
+                                       {"TZ=Europe/Paris"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto input = nlohmann::json::parse(r.Out)["input"];
+    EXPECT_EQ(input["TimeZone"], "Europe/Paris");
+    EXPECT_EQ(input["OffsetMinutes"].get<int>(), 120);  // summer time then
+    const auto rule = testing::RunProcess(kProgram, {"--json"}, {"TZ=XYZ-3"});
+    ASSERT_EQ(rule.ExitCode, 0) << rule.Err;
+    EXPECT_EQ(nlohmann::json::parse(rule.Out)["input"]["TimeZone"], nullptr);
+    EXPECT_EQ(nlohmann::json::parse(rule.Out)["input"]["OffsetMinutes"].get<int>(), 180);
 }
 
 }  // namespace

@@ -88,12 +88,107 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--png", ""}, "--png needs a file name"},
         {{"--png", "same.png", "--sheet", "./same.png"},
          "--png and --sheet name the same file same.png; give each its own"},
+        {{"--zone", "1", "--tz", "Europe/Paris"}, "give either --zone or --tz, not both"},
+        {{"--tz", "Europe/Paris", "--fold", "third"}, "--fold third: not first or second"},
+        {{"--fold", "first"}, "--fold only applies with --tz or --place"},
+        {{"--places", "paris", "--json"}, "--places takes no other option"},
+        {{"--place", " "}, "--place  : no place named"},
+        {{"--tz", "Europe/Pari"}, "--tz Europe/Pari: no time zone is called Europe/Pari (nearest: Europe/Paris, Europe/Madrid)"},
+        {{"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30"},
+         "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 (CET); "
+         "choose one with --fold first or --fold second"},
+        {{"--tz", "Europe/Paris", "--date", "29/03/2026", "--time", "02.30"},
+         "29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from 02.00 to 03.00"},
     };
     for (const Case& c : cases) {
         const Result<CliOptions> p = ParseCliOptions(c.args, kNow);
         ASSERT_FALSE(p) << c.error;
         EXPECT_EQ(p.Reason(), c.error);
     }
+}
+
+// A named zone gives the offset its clocks kept at the moment given; --zone a fixed one.
+TEST(CliOptions, ZonesByNameAndTheirReadings) {
+    const auto parse = [](std::vector<std::string> args, std::string_view startZone = {}) {
+        const Result<CliOptions> p = ParseCliOptions(args, kNow, startZone);
+        EXPECT_TRUE(p) << p.Reason();
+        return p ? p->Document : ChartDocument{};
+    };
+    ChartDocument d = parse({"--tz", "europe/paris", "--date", "21/06/1990", "--time", "12.00"});
+    EXPECT_EQ(d.ZoneName, "Europe/Paris");
+    EXPECT_EQ(d.OffsetSeconds, 7200);
+    d = parse({"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30", "--fold", "second"});
+    EXPECT_EQ(d.OffsetSeconds, 3600);
+    d = parse({"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30", "--fold=first"});
+    EXPECT_EQ(d.OffsetSeconds, 7200);
+
+    // The system's zone by name: its history applies to a moment given, as --tz's would.
+    d = parse({}, "America/New_York");
+    EXPECT_EQ(d.ZoneName, "America/New_York");
+    EXPECT_EQ(d.OffsetSeconds, -5 * 3600);
+    d = parse({"--date", "01/07/2026"}, "America/New_York");
+    EXPECT_EQ(d.OffsetSeconds, -4 * 3600);
+    d = parse({"--date", "01/07/2026", "--zone", "-5"}, "America/New_York");
+    EXPECT_EQ(d.ZoneName, "");
+    EXPECT_EQ(d.OffsetSeconds, -5 * 3600);
+    // A clock whose offset is not the named zone's keeps its offset, fixed.
+    d = parse({}, "Europe/Paris");
+    EXPECT_EQ(d.ZoneName, "");
+    EXPECT_EQ(d.OffsetSeconds, -5 * 3600);
+}
+
+CityRecord City(const char* name, const char* zone, double latitude, double longitude,
+                std::uint32_t population) {
+    return CityRecord{zv::City{name, "Region", "Country", "CC", zone, latitude, longitude, population},
+                      {}, {}, {}};
+}
+
+// --place takes the city's coordinates, name and zone, each unless given beside it.
+TEST(CliOptions, PlaceFromTheAtlas) {
+    const Atlas atlas({City("Paris", "Europe/Paris", 48.85341, 2.3488, 2138551),
+                       City("Kathmandu", "Asia/Kathmandu", 27.70169, 85.3206, 1442271)});
+    const auto settle = [&atlas](std::vector<std::string> args) {
+        Result<CliOptions> p = ParseCliOptions(args, kNow);
+        EXPECT_TRUE(p) << p.Reason();
+        if (!p) return Result<ChartDocument>(Fail(p.Reason()));
+        EXPECT_EQ(p->Document.PlaceName, "");  // not settled before the atlas
+        const Result<void> settled = SettleDocument(*p, &atlas);
+        if (!settled) return Result<ChartDocument>(settled.Error());
+        return Result<ChartDocument>(p->Document);
+    };
+    Result<ChartDocument> d = settle({"--place", "kathmandu", "--date", "24/12/2026", "--time", "12.00"});
+    ASSERT_TRUE(d) << d.Reason();
+    EXPECT_EQ(d->PlaceName, "Kathmandu, Region, Country");
+    EXPECT_EQ(d->LongitudeDegrees, 85.3206);
+    EXPECT_EQ(d->LatitudeDegrees, 27.70169);
+    EXPECT_EQ(d->ZoneName, "Asia/Kathmandu");
+    EXPECT_EQ(d->OffsetSeconds, 20700);
+
+    d = settle({"--place", "Paris", "--lat", "10", "--zone", "3"});
+    ASSERT_TRUE(d) << d.Reason();
+    EXPECT_EQ(d->PlaceName, "");  // no longer the city's place
+    EXPECT_EQ(d->LongitudeDegrees, 2.3488);
+    EXPECT_EQ(d->LatitudeDegrees, 10);
+    EXPECT_EQ(d->ZoneName, "");
+    EXPECT_EQ(d->OffsetSeconds, 3 * 3600);
+
+    d = settle({"--place", "Paris", "--tz", "Asia/Kathmandu"});
+    ASSERT_TRUE(d) << d.Reason();
+    EXPECT_EQ(d->ZoneName, "Asia/Kathmandu");
+
+    d = settle({"--place", "Paris", "--date", "25/10/2026", "--time", "02.30"});
+    ASSERT_FALSE(d);
+    EXPECT_EQ(d.Reason(), "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), "
+                          "then at +1:00 (CET); choose one with --fold first or --fold second");
+    d = settle({"--place", "Pariss"});
+    ASSERT_FALSE(d);
+    EXPECT_EQ(d.Reason(), "--place Pariss: no place in the atlas is called Pariss (nearest: Paris, "
+                          "Region, Country; Kathmandu, Region, Country)");
+
+    const Result<std::string> listing = PlacesListing(atlas, "p");
+    ASSERT_TRUE(listing) << listing.Reason();
+    EXPECT_EQ(*listing, "Paris\tRegion\tCountry\t48.85341\t2.34880\tEurope/Paris\n");
+    EXPECT_FALSE(PlacesListing(atlas, "x"));
 }
 
 }  // namespace
