@@ -20,12 +20,17 @@
 #include "app/box_edit.h"
 #include "app/controls.h"
 #include "app/help_browser.h"
+#include "app/find_place.h"
 #include "app/trace.h"
+#include "app/zone_question.h"
 #include "data/load_error.h"
 #include "document/ephemeris_choice.h"
 #include "document/house_note.h"
+#include "document/place.h"
 #include "document/texts.h"
 #include "document/window_rules.h"
+#include "places/atlas.h"
+#include "places/civil_time.h"
 #include "platform/font_face.h"
 #include "platform/help_file.h"
 #include "platform/program_folder.h"
@@ -213,6 +218,12 @@ void frmZV::BuildControls() {
     mnuRadix_->addSeparator();
     mnuPrecise_ = addItem("mnuPrecise", "&Precise positions", false, &frmZV::mnuPrecise_Click);
     mnuPrecise_->setToolTip("The Swiss Ephemeris instead of the program's own model");
+    mnuFindPlace_ = mnuRadix_->addAction("Find &place...");
+    mnuFindPlace_->setObjectName("mnuFindPlace");
+    mnuFindPlace_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuFindPlace_->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuFindPlace_);  // Ctrl+F with the menu closed
+    connect(mnuFindPlace_, &QAction::triggered, this, &frmZV::mnuFindPlace_Click);
     BuildFileMenu();
 }
 
@@ -243,7 +254,8 @@ bool frmZV::Load() {
     picRadix_->SetSurface(&scene_->Radix());
     picPos_->SetSurface(&scene_->Positions());
     // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.
-    document_ = StartDocument(seams_.Now ? seams_.Now() : CurrentLocalClock());
+    document_ = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
+                           : StartDocument(CurrentLocalClock(), SystemZoneName());
     RestoreSettings();  // the menu's options, the ephemeris, the last place and zone
     // 6.
     ephemerides_->Compute(document_, chart_);
@@ -252,6 +264,7 @@ bool frmZV::Load() {
     txtOL_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
     txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
     txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+    ShowZone();
     // 15.
     CalibrateRepeatSpeed();
     update();
@@ -336,36 +349,84 @@ bool frmZV::ReadDateBox() {
         ShowBoxProblem(txtDate_, read.Reason(), true);
         return false;
     }
-    document_.Local = *read;
+    return SetMoment(*read);
+}
+
+// A local time into the document, in its zone: a time that came twice asks which reading
+// is meant, one that never came is refused, and the date box says why.
+bool frmZV::SetMoment(const DateTime& local) {
+    MomentResult set = SetLocalTime(document_, local, Fold::Ask);
+    if (!set && set.Error().Twice) {
+        const Fold fold = AskReading(*set.Error().Twice);
+        if (fold == Fold::Ask) {
+            ShowBoxProblem(txtDate_, set.Reason() + "; neither was chosen", false);
+            return false;
+        }
+        set = SetLocalTime(document_, local, fold);
+    }
+    if (!set) {
+        ShowBoxProblem(txtDate_, set.Reason(), true);
+        return false;
+    }
     ClearBoxProblem(txtDate_);
+    ShowZone();
     return true;
+}
+
+Fold frmZV::AskReading(const TwiceReadings& twice) {
+    if (seams_.ChooseReading) return seams_.ChooseReading(twice);
+    return AskWhichReading(isVisible() ? this : nullptr, twice);
+}
+
+// A named zone shows the offset in force as hours.minutes, its tooltip the zone; a fixed
+// offset keeps the box's text as typed.
+void frmZV::ShowZone() {
+    const QString tip = document_.ZoneName.empty()
+                            ? QString("Time Zone")
+                            : QString::fromStdString(ZoneDescription(document_));
+    txtTZ_->setProperty("zvTip", tip);
+    if (document_.ZoneName.empty()) {
+        if (!txtTZ_->property("zvProblem").toBool() && txtTZ_->toolTip().startsWith("Time Zone")) return;
+        ClearBoxProblem(txtTZ_);
+        return;
+    }
+    txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
+    txtTZ_->setCursorPosition(0);  // the narrow box shows the hours first
+    ClearBoxProblem(txtTZ_);
 }
 
 void frmZV::RunTimeSteps(int index, int direction) {
     // A second mouse button on a held button would start a loop inside the loop.
     if (buttonHeld_ == -1 || index < 0 || index > 4) return;
+    // The steps start from the box's text, typed without Enter or not.
     const zv::Result<DateTime> start = ReadDateTimeText(txtDate_->text().toStdString());
     if (!start) {
         ShowBoxProblem(txtDate_, start.Reason(), true);
         return;
     }
+    if (*start != document_.Local) {
+        // A question about the reading takes the press: the button is let go by then.
+        const bool twice = !document_.ZoneName.empty() &&
+                           TimeZone::Load(document_.ZoneName).Ok() &&
+                           TimeZone::Load(document_.ZoneName)->Lookup(*start).Kind == LocalTimeKind::Twice;
+        if (!SetMoment(*start) || twice) return;
+    }
     const auto unit = static_cast<TimeUnit>(index);
-    DateTime current = *start;
     RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
     const long long interval = StepInterval();
     buttonHeld_ = -1;
     while (buttonHeld_ == -1) {
         const long long started = SteadyNanoseconds();
-        const zv::Result<DateTime> next = StepDateTime(current, unit, direction);
+        const zv::Result<void> next = StepDocument(document_, unit, direction);
         if (!next) {
             buttonHeld_ = 0;
             ShowBoxProblem(txtDate_, next.Reason(), false);
             break;
         }
-        txtDate_->setText(QString::fromStdString(FormatDateText(*next)));
-        ReadDateBox();
+        txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+        ClearBoxProblem(txtDate_);
+        if (!document_.ZoneName.empty()) ShowZone();
         RefreshChart();
-        current = *next;
         if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
         if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + txtDate_->text());
         YieldTimes(wait.Yields());
@@ -386,12 +447,30 @@ void frmZV::txtDate_KeyPress(int& keyAscii) {
 void frmZV::txtTZ_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    const auto zone = ReadZoneText(txtTZ_->text().toStdString(), Reading::Leading);
-    if (zone) {
-        document_.OffsetSeconds = zone->Value;
+    const std::string text = txtTZ_->text().toStdString();
+    // The offset the box was given for a named zone keeps the zone.
+    if (ZoneBoxShows(text, document_.ZoneName, document_.OffsetSeconds)) {
+        UpdatePlace();
+        return;
+    }
+    const auto zone = ReadZoneEntry(text, Reading::Leading);
+    if (!zone) {
+        ShowBoxProblem(txtTZ_, zone.Reason(), true);
+    } else if (zone->Name.empty()) {
+        SetFixedOffset(document_, zone->OffsetSeconds);
+        ShowZone();
         ShowBoxNote(txtTZ_, zone->Note);
     } else {
-        ShowBoxProblem(txtTZ_, zone.Reason(), true);
+        MomentResult set = SetZoneKeepingClock(document_, zone->Name, Fold::Ask);
+        if (!set && set.Error().Twice) {
+            const Fold fold = AskReading(*set.Error().Twice);
+            if (fold != Fold::Ask) set = SetZoneKeepingClock(document_, zone->Name, fold);
+        }
+        if (set) {
+            ShowZone();
+        } else {
+            ShowBoxProblem(txtTZ_, set.Reason(), true);
+        }
     }
     UpdatePlace();
 }
@@ -411,16 +490,22 @@ void frmZV::txtNB_KeyPress(int& keyAscii) {
 // ---- Place and map
 
 void frmZV::UpdatePlace() {
-    const auto longitude = ReadLongitudeText(txtOL_->text().toStdString(), Reading::Leading);
-    const auto latitude = ReadLatitudeText(txtNB_->text().toStdString(), Reading::Leading);
+    const std::string longitudeText = txtOL_->text().toStdString();
+    const std::string latitudeText = txtNB_->text().toStdString();
+    // A box that still shows the document's value keeps it to more than the minute shown.
+    const bool keepLongitude = PlaceBoxShows(longitudeText, document_.LongitudeDegrees);
+    const bool keepLatitude = PlaceBoxShows(latitudeText, document_.LatitudeDegrees);
+    if (!keepLongitude || !keepLatitude) document_.PlaceName.clear();
+    const auto longitude = ReadLongitudeText(longitudeText, Reading::Leading);
+    const auto latitude = ReadLatitudeText(latitudeText, Reading::Leading);
     if (longitude) {
-        document_.LongitudeDegrees = longitude->Value;
+        if (!keepLongitude) document_.LongitudeDegrees = longitude->Value;
         ShowBoxNote(txtOL_, longitude->Note);
     } else {
         ShowBoxProblem(txtOL_, longitude.Reason(), true);
     }
     if (latitude) {
-        document_.LatitudeDegrees = latitude->Value;
+        if (!keepLatitude) document_.LatitudeDegrees = latitude->Value;
         ShowBoxNote(txtNB_, latitude->Note);
     } else {
         ShowBoxProblem(txtNB_, latitude.Reason(), true);
@@ -445,7 +530,29 @@ void frmZV::MapPointToPlaceText(float x, float y) {
 
 void frmZV::picWorld_MouseDown(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
     MapPointToPlaceText(x, y);
+    FollowZoneOfMap();
     UpdatePlace();
+}
+
+// The moment stays where the map moves the place: in a named zone it is shown in the zone
+// of the nearest town.
+void frmZV::FollowZoneOfMap() {
+    if (document_.ZoneName.empty()) return;
+    const auto longitude = ReadLongitudeText(txtOL_->text().toStdString(), Reading::Leading);
+    const auto latitude = ReadLatitudeText(txtNB_->text().toStdString(), Reading::Leading);
+    if (!longitude || !latitude) return;
+    const zv::Result<Atlas>& atlas = ProgramAtlas().Wait();
+    if (!atlas) return;
+    ChartDocument moved = document_;
+    moved.LongitudeDegrees = longitude->Value;
+    moved.LatitudeDegrees = latitude->Value;
+    if (!FollowZoneOfPlace(moved, *atlas)) return;
+    document_.ZoneName = moved.ZoneName;
+    document_.Local = moved.Local;
+    document_.OffsetSeconds = moved.OffsetSeconds;
+    txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+    ClearBoxProblem(txtDate_);
+    ShowZone();
 }
 
 void frmZV::picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y) {
@@ -453,6 +560,7 @@ void frmZV::picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y) {
     const MapCanvas* map = picWorld_->Canvas();
     if (x > 0 && x < map->width() && y > 0 && y < map->height()) {
         MapPointToPlaceText(x, y);
+        FollowZoneOfMap();
         UpdatePlace();
     }
 }
@@ -608,6 +716,37 @@ void frmZV::imgHelp_Click() {
     browser->activateWindow();
 }
 
+// ---- Find place
+
+void frmZV::mnuFindPlace_Click() {
+    if (!findPlace_) {
+        findPlace_ = new FindPlaceWindow(ProgramAtlas(), this);
+        findPlace_->setWindowIcon(pictures_.WindowIcon);
+        connect(findPlace_, &FindPlaceWindow::Picked, this, [this](std::size_t index) {
+            const zv::Result<Atlas>& atlas = ProgramAtlas().Wait();
+            if (atlas && index < atlas->Size()) PlacePicked((*atlas)[index]);
+        });
+    }
+    findPlace_->Open();
+}
+
+// The boxes, the cross-hair and the zone of the city; the clock time stays, the town's.
+void frmZV::PlacePicked(const City& city) {
+    MomentResult set = MoveToCity(document_, city, Fold::Ask);
+    if (!set && set.Error().Twice) {
+        const Fold fold = AskReading(*set.Error().Twice);
+        if (fold != Fold::Ask) set = SetZoneKeepingClock(document_, city.Zone, fold);
+    }
+    txtOL_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
+    txtNB_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
+    if (set) {
+        ShowZone();
+    } else {
+        ShowBoxProblem(txtTZ_, set.Reason() + "; the zone stays", false);
+    }
+    UpdatePlace();
+}
+
 // ---- The window itself
 
 void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault) {
@@ -687,6 +826,8 @@ void frmZV::showEvent(QShowEvent* event) {
         Trace("shown");
         if (TraceOn()) Trace("least-step-gap-ns", QString::number(StepInterval()));
         picWorld_Paint();
+        // The atlas loads once the window is up, on a thread of its own.
+        QTimer::singleShot(0, this, [] { ProgramAtlas().Start(); });
     }
 }
 
@@ -700,6 +841,7 @@ void frmZV::closeEvent(QCloseEvent* event) {
     for (QLineEdit* box : {txtDate_, txtOL_, txtTZ_, txtNB_}) {
         if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
     }
+    if (findPlace_) findPlace_->close();
     event->accept();
 }
 

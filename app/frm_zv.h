@@ -23,6 +23,7 @@
 #include "document/chart.h"
 #include "document/chart_document.h"
 #include "document/chart_scene.h"
+#include "document/moment.h"
 #include "platform/datetime.h"
 
 class QAction;
@@ -34,7 +35,9 @@ namespace zv {
 
 class BoxEdit;
 class ClickImage;
+class FindPlaceWindow;
 class MapBox;
+struct City;
 class PictureButton;
 class SurfaceView;
 
@@ -51,6 +54,9 @@ struct WindowSeams {
     FileDialogs Files;                                // empty fields: the dialogs a person sees
     QString SettingsFile;                             // empty: the user's (DefaultSettingsPath)
     std::optional<double> RefreshRate;                // set: pictures a second; else the screen's
+    std::string StartZone;  // with Now: the name of the zone its clock keeps ("": a fixed offset)
+    std::function<Fold(const TwiceReadings&)> ChooseReading;  // empty: the question box;
+                                                              // Fold::Ask: neither chosen
 };
 
 class frmZV : public QWidget {
@@ -113,6 +119,9 @@ class frmZV : public QWidget {
     bool OpenChartFile(const QString& path);
     const QStringList& RecentCharts() const { return kept_.RecentCharts; }
     const QString& ChartName() const { return chartName_; }
+    // Find place (the wheel's menu, Ctrl+F) and a city picked in it.
+    void mnuFindPlace_Click();
+    void PlacePicked(const City& city);
 
     // The state the window keeps, for tests (the scene's only after Load).
     const ChartDocument& Document() const { return document_; }
@@ -153,6 +162,10 @@ class frmZV : public QWidget {
     void RefreshRecentMenu();
     void ShowDocument();
     QString SuggestedPath(const QString& extension) const;
+    bool SetMoment(const DateTime& local);
+    Fold AskReading(const TwiceReadings& twice);
+    void ShowZone();
+    void FollowZoneOfMap();
 
     WindowSeams seams_;
     std::string folder_;
@@ -193,6 +206,8 @@ class frmZV : public QWidget {
     QAction* mnuFixedZodiak_ = nullptr;
     QAction* mnuVariantRadii_ = nullptr;
     QAction* mnuPrecise_ = nullptr;
+    QAction* mnuFindPlace_ = nullptr;
+    QPointer<FindPlaceWindow> findPlace_;
     QPointer<QTextBrowser> helpWindow_;
 
     // Files, settings and animations.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -22,9 +23,13 @@
 
 #include "app/box_edit.h"
 #include "app/controls.h"
+#include "app/find_place.h"
 #include "app/frm_zv.h"
 #include "document/chart.h"
 #include "document/chart_scene.h"
+#include "document/texts.h"
+#include "document/window_rules.h"
+#include "places/fold.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
@@ -48,6 +53,8 @@ class WindowTest : public QObject {
     QTemporaryDir scratch_;            // settings and files of the tests, emptied before each
 
     QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
+    QStringList questions_;            // the readings each twice-occurring time offered
+    Fold answer_ = Fold::First;        // the answer to them
 
     WindowSeams Seams(int repeatYields, DateTime now = {1990, 3, 21, 12, 0}) {
         WindowSeams seams;
@@ -173,6 +180,7 @@ class WindowTest : public QObject {
         QDir().mkpath(scratch_.path());
         messages_.clear();
         waits_.clear();
+        questions_.clear();
         onStep_ = nullptr;
     }
     void cleanup() { window_.reset(); }
@@ -229,7 +237,7 @@ class WindowTest : public QObject {
                                   "&Variant radii"};
         const bool checks[] = {true, false, true, false, true};
         const QList<QAction*> actions = Find<QMenu>("mnuRadix")->actions();
-        QVERIFY(actions.size() >= 5);
+        QVERIFY(actions.size() >= 8);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(actions[i]->objectName(), items[i]);
             QCOMPARE(actions[i]->text(), captions[i]);
@@ -242,6 +250,9 @@ class WindowTest : public QObject {
         QVERIFY(actions[6]->isCheckable());
         QVERIFY(!actions[6]->isChecked());
         QCOMPARE(window_->Document().Ephemeris, EphemerisChoice::Model);
+        QCOMPARE(actions[7]->objectName(), "mnuFindPlace");
+        QCOMPARE(actions[7]->text(), "Find &place...");
+        QCOMPARE(actions[7]->shortcut(), QKeySequence("Ctrl+F"));
 
         // The first showing draws the place: the cross-hair at (91.2, 19.475).
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
@@ -663,7 +674,7 @@ class WindowTest : public QObject {
         QTest::newRow("5.45") << "5.45" << 345 << "";
         QTest::newRow("-3.30") << "-3.30" << -210 << "";
         QTest::newRow("blank") << "" << 0 << "read as 0";
-        QTest::newRow("letter") << "x3" << 0 << "read as 0";
+        QTest::newRow("sign without digits") << "+x" << 0 << "read as 0";
     }
     void zoneEnterTakesHoursAndMinutes() {
         QFETCH(QString, text);
@@ -1169,6 +1180,182 @@ class WindowTest : public QObject {
             QVERIFY(help->toPlainText().contains("The help"));  // still the page it was
         }
         QVERIFY(window_->isVisible());
+    // ---- Real places and clocks
+
+    WindowSeams InParis(DateTime now, std::int32_t offset) {
+        WindowSeams seams = Seams(0, now);
+        seams.Now = [now, offset] { return LocalClock{now, offset}; };
+        seams.StartZone = "Europe/Paris";
+        seams.ChooseReading = [this](const TwiceReadings& twice) {
+            questions_ << QString::fromStdString(ReadingLabel(twice.Local, twice.First) + " | " +
+                                                 ReadingLabel(twice.Local, twice.Second));
+            return answer_;
+        };
+        return seams;
+    }
+    // Universal time of the window's chart, in hours since its day began.
+    double UniversalHours() const {
+        return window_->Input().ClockHours - window_->Input().OffsetSeconds / 3600.0;
+    }
+
+    void findPlaceShowsZurichFirstAndEnterSetsTheBoxesCrossHairAndZone() {
+        QVERIFY(Open());
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* find = Find<FindPlaceWindow>("findPlace");
+        QVERIFY(find && find->isVisible());
+        auto* query = find->findChild<QLineEdit*>("findPlaceQuery");
+        auto* list = find->findChild<QListWidget*>("findPlaceList");
+        QTest::keyClicks(query, "zur");
+        QTRY_VERIFY(list->count() > 0);
+        const QString first = list->item(0)->text();
+        QVERIFY2(FoldName(first.toStdString()).rfind("zurich", 0) == 0, qPrintable(first));
+        QVERIFY2(first.endsWith(QString::fromUtf8(" \u2014 Europe/Zurich")), qPrintable(first));
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(query, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(query, Qt::Key_Up);
+        QTest::keyClick(query, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(!find->isVisible());
+
+        // Zurich: 8 deg 33 min east, 47 deg 22 min north; 21/03/1990 12.00 there is CET.
+        QCOMPARE(Box("txtOL")->text(), " 8.33");
+        QCOMPARE(Box("txtNB")->text(), " 47.22");
+        QCOMPARE(window_->Input().LongitudeDegrees, 8.55);  // the atlas's, not the box's minutes
+        QCOMPARE(window_->Input().LatitudeDegrees, 47.36667);
+        const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
+        QCOMPARE(map->CrossHairColumn(), CrossHairColumn(MapXOfLongitude(8.55)));
+        QCOMPARE(map->CrossHairRow(), CrossHairRow(MapYOfLatitude(47.36667)));
+        QCOMPARE(window_->Document().ZoneName, "Europe/Zurich");
+        QCOMPARE(Box("txtTZ")->text(), "1");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Zurich, CET, +1:00");
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 12.00");  // the town's clock time stays
+        QVERIFY(QString::fromStdString(window_->Document().PlaceName).endsWith("Switzerland"));
+        // Enter in a place box that still shows the town keeps it as it was.
+        QTest::keyClick(Box("txtOL"), Qt::Key_Return);
+        QCOMPARE(window_->Input().LongitudeDegrees, 8.55);
+        QVERIFY(!window_->Document().PlaceName.empty());
+
+        // Escape closes; a click picks.
+        window_->mnuFindPlace_Click();
+        QVERIFY(find->isVisible());
+        QTest::keyClick(query, Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        window_->mnuFindPlace_Click();
+        query->setText("kathmandu");
+        QTRY_VERIFY(list->count() > 0);
+        const QRect row = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(!find->isVisible());
+        QCOMPARE(window_->Document().ZoneName, "Asia/Kathmandu");
+        QCOMPARE(Box("txtTZ")->text(), "5.45");
+        QCOMPARE(window_->Input().OffsetSeconds, 20700);
+
+        query->setText("Kathmandoo");
+        QCOMPARE(list->count(), 0);
+        auto* status = find->findChild<QLabel*>("findPlaceStatus");
+        QTRY_VERIFY(status->text().contains("nearest: Kathmandu"));
+    }
+
+    void zoneBoxTakesANameAndANumberAgain() {
+        QVERIFY(Open());
+        TypeAndEnter("txtTZ", "europe/paris");
+        QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
+        QCOMPARE(Box("txtTZ")->text(), "1");  // the offset in force, 21/03/1990
+        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
+        TypeAndEnter("txtDate", "21/06/1990 12.00");
+        QCOMPARE(Box("txtTZ")->text(), "2");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CEST, +2:00");
+        QCOMPARE(window_->Input().OffsetSeconds, 7200);
+        // Enter on the offset shown keeps the zone.
+        QTest::keyClick(Box("txtTZ"), Qt::Key_Return);
+        QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
+        // An unknown name is refused and the zone stays.
+        TypeAndEnter("txtTZ", "Europe/Pari");
+        QVERIFY2(Shows(Box("txtTZ"), "no time zone is called Europe/Pari (nearest: Europe/Paris"),
+                 qPrintable(Box("txtTZ")->toolTip()));
+        QCOMPARE(window_->Input().OffsetSeconds, 7200);
+        TypeAndEnter("txtTZ", "x3");
+        QVERIFY(Shows(Box("txtTZ"), "no time zone is called x3"));
+        // A number is a fixed offset again.
+        TypeAndEnter("txtTZ", "5.45");
+        QCOMPARE(window_->Document().ZoneName, "");
+        QCOMPARE(window_->Input().OffsetSeconds, 20700);
+        QCOMPARE(Box("txtTZ")->text(), "5.45");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+    }
+
+    void aTimeThatCameTwiceAsksWhichAndOneThatNeverCameIsRefused() {
+        QVERIFY(Open(InParis({2026, 10, 24, 12, 0}, 7200)));
+        QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
+        answer_ = Fold::Second;
+        TypeAndEnter("txtDate", "25/10/2026 02.30");
+        QCOMPARE(questions_, QStringList{"02.30 CEST (+2:00) | 02.30 CET (+1:00)"});
+        QCOMPARE(window_->Input().OffsetSeconds, 3600);
+        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
+
+        // Neither chosen: the chart stays.
+        answer_ = Fold::Ask;
+        TypeAndEnter("txtDate", "25/10/2026 02.45");
+        QCOMPARE(questions_.size(), 2);
+        QCOMPARE(window_->Input().ClockHours, 2.5);
+        QVERIFY(Box("txtDate")->toolTip().contains("neither was chosen"));
+
+        TypeAndEnter("txtDate", "29/03/2026 02.30");
+        QCOMPARE(questions_.size(), 2);  // nothing to ask
+        QVERIFY2(Shows(Box("txtDate"), "29/03/2026 02.30 does not exist in Europe/Paris: the clocks "
+                                       "jumped from 02.00 to 03.00"),
+                 qPrintable(Box("txtDate")->toolTip()));
+        QCOMPARE(window_->Input().Month, 10);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // The clock jumps from 01.00 to 03.00 while the chart moves one hour a step.
+    void heldHourButtonAcrossSummerTimeMovesEvenly() {
+        QVERIFY(Open(InParis({2026, 3, 29, 0, 0}, 3600)));
+        QStringList clocks, zones;
+        std::vector<double> hours;
+        bool cutOff = false;
+        QWidget* button = Find<QWidget>("cmdTimeUp(3)");
+        ReleaseAfter(button, 4, &cutOff);
+        const auto release = onStep_;
+        onStep_ = [&](int wait) {
+            clocks << Box("txtDate")->text();
+            zones << Box("txtTZ")->text();
+            hours.push_back(UniversalHours());
+            release(wait);
+        };
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(!cutOff);
+        QCOMPARE(clocks, (QStringList{"29/03/2026 01.00", "29/03/2026 03.00", "29/03/2026 04.00",
+                                      "29/03/2026 05.00"}));
+        QCOMPARE(zones, (QStringList{"1", "2", "2", "2"}));
+        for (std::size_t i = 1; i < hours.size(); ++i) QCOMPARE(hours[i] - hours[i - 1], 1.0);
+    }
+
+    // A click on the map keeps the moment, in the zone of the nearest town when it is named.
+    void mapClickKeepsTheMomentInTheNearestTownsZone() {
+        QVERIFY(Open(InParis({1990, 3, 21, 12, 0}, 3600)));
+        QCOMPARE(UniversalHours(), 11.0);
+        QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(90, 19));  // 0 E, 52 N
+        QTRY_COMPARE(window_->Document().ZoneName, std::string("Europe/London"));
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
+        QCOMPARE(Box("txtTZ")->text(), "0");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/London, GMT, +0:00");
+        QCOMPARE(UniversalHours(), 11.0);
+        // Far from any town the zone stays.
+        QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(75, 25));  // 30 W, 40 N
+        QCOMPARE(window_->Document().ZoneName, "Europe/London");
+        QCOMPARE(Box("txtOL")->text(), "-30");
+        QCOMPARE(UniversalHours(), 11.0);
+        // A fixed offset stays whatever the place.
+        TypeAndEnter("txtTZ", "3");
+        QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(91, 23));  // Paris
+        QCOMPARE(window_->Document().ZoneName, "");
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
+        QCOMPARE(window_->Input().OffsetSeconds, 3 * 3600);
     }
 
     void helpThatCannotBeOpenedIsReported() {
