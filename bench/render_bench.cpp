@@ -12,6 +12,7 @@
 #include "data/reference.h"
 #include "document/chart.h"
 #include "document/chart_scene.h"
+#include "document/moment.h"
 #include "platform/datetime.h"
 
 extern char** environ;
@@ -81,6 +82,40 @@ void BM_AnimationStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMicrosecond);
+
+// The same step with a named zone: universal time one hour on, shown in Europe/Paris (the
+// offset looked up at each step), from 29 March 2026, across the change to summer time.
+void BM_AnimationStepNamedZone(benchmark::State& state) {
+    Setup& s = TheSetup();
+    ChartDocument start = s.document;
+    start.ZoneName = "Europe/Paris";
+    if (!SetLocalTime(start, {2026, 3, 29, 0, 0}, Fold::First)) std::abort();
+    ChartDocument document = start;
+    Chart chart;
+    for (auto _ : state) {
+        if (!StepDocument(document, TimeUnit::Hour, 1)) document = start;
+        s.ephemerides->Compute(document, chart);
+        s.scene->Draw(chart.Result, document.Options);
+        benchmark::DoNotOptimize(s.scene->Radix().Data());
+    }
+}
+BENCHMARK(BM_AnimationStepNamedZone)->Unit(benchmark::kMicrosecond);
+
+// The step's own part: the document one hour on, with and without a named zone.
+void BM_StepDocument(benchmark::State& state) {
+    ChartDocument document;
+    if (state.range(0) == 1) {
+        document.ZoneName = "Europe/Paris";
+        if (!SetLocalTime(document, {2026, 3, 29, 0, 0}, Fold::First)) std::abort();
+    }
+    const ChartDocument start = document;
+    for (auto _ : state) {
+        if (!StepDocument(document, TimeUnit::Hour, 1)) document = start;
+        benchmark::DoNotOptimize(document.Local);
+    }
+    state.SetLabel(state.range(0) == 1 ? "Europe/Paris" : "fixed offset");
+}
+BENCHMARK(BM_StepDocument)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // zodivex-chart --png, start to exit.
 void BM_CompanionPngProcess(benchmark::State& state) {
