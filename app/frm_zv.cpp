@@ -353,9 +353,11 @@ bool frmZV::ReadDateBox() {
 }
 
 // A local time into the document, in its zone: a time that came twice asks which reading
-// is meant, one that never came is refused, and the date box says why.
-bool frmZV::SetMoment(const DateTime& local) {
+// is meant (asked tells whether it did), one that never came is refused, and the date box
+// says why.
+bool frmZV::SetMoment(const DateTime& local, bool* asked) {
     MomentResult set = SetLocalTime(document_, local, Fold::Ask);
+    if (asked) *asked = !set && set.Error().Twice;
     if (!set && set.Error().Twice) {
         const Fold fold = AskReading(*set.Error().Twice);
         if (fold == Fold::Ask) {
@@ -381,15 +383,15 @@ Fold frmZV::AskReading(const TwiceReadings& twice) {
 // A named zone shows the offset in force as hours.minutes, its tooltip the zone; a fixed
 // offset keeps the box's text as typed.
 void frmZV::ShowZone() {
-    const QString tip = document_.ZoneName.empty()
-                            ? QString("Time Zone")
-                            : QString::fromStdString(ZoneDescription(document_));
-    txtTZ_->setProperty("zvTip", tip);
+    const QString shown = txtTZ_->property("zvTip").toString();
     if (document_.ZoneName.empty()) {
-        if (!txtTZ_->property("zvProblem").toBool() && txtTZ_->toolTip().startsWith("Time Zone")) return;
-        ClearBoxProblem(txtTZ_);
+        // Back at a fixed offset, the box's own label replaces the zone's description; what
+        // the box says of its text stays.
+        txtTZ_->setProperty("zvTip", "Time Zone");
+        if (txtTZ_->toolTip() == shown && shown != "Time Zone") ClearBoxProblem(txtTZ_);
         return;
     }
+    txtTZ_->setProperty("zvTip", QString::fromStdString(ZoneDescription(document_)));
     txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
     txtTZ_->setCursorPosition(0);  // the narrow box shows the hours first
     ClearBoxProblem(txtTZ_);
@@ -406,10 +408,8 @@ void frmZV::RunTimeSteps(int index, int direction) {
     }
     if (*start != document_.Local) {
         // A question about the reading takes the press: the button is let go by then.
-        const bool twice = !document_.ZoneName.empty() &&
-                           TimeZone::Load(document_.ZoneName).Ok() &&
-                           TimeZone::Load(document_.ZoneName)->Lookup(*start).Kind == LocalTimeKind::Twice;
-        if (!SetMoment(*start) || twice) return;
+        bool asked = false;
+        if (!SetMoment(*start, &asked) || asked) return;
     }
     const auto unit = static_cast<TimeUnit>(index);
     RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
@@ -495,17 +495,22 @@ void frmZV::UpdatePlace() {
     // A box that still shows the document's value keeps it to more than the minute shown.
     const bool keepLongitude = PlaceBoxShows(longitudeText, document_.LongitudeDegrees);
     const bool keepLatitude = PlaceBoxShows(latitudeText, document_.LatitudeDegrees);
-    if (!keepLongitude || !keepLatitude) document_.PlaceName.clear();
     const auto longitude = ReadLongitudeText(longitudeText, Reading::Leading);
     const auto latitude = ReadLatitudeText(latitudeText, Reading::Leading);
     if (longitude) {
-        if (!keepLongitude) document_.LongitudeDegrees = longitude->Value;
+        if (!keepLongitude) {
+            document_.LongitudeDegrees = longitude->Value;
+            document_.PlaceName.clear();  // no longer the town's place
+        }
         ShowBoxNote(txtOL_, longitude->Note);
     } else {
         ShowBoxProblem(txtOL_, longitude.Reason(), true);
     }
     if (latitude) {
-        if (!keepLatitude) document_.LatitudeDegrees = latitude->Value;
+        if (!keepLatitude) {
+            document_.LatitudeDegrees = latitude->Value;
+            document_.PlaceName.clear();
+        }
         ShowBoxNote(txtNB_, latitude->Note);
     } else {
         ShowBoxProblem(txtNB_, latitude.Reason(), true);

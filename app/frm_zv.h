@@ -162,7 +162,7 @@ class frmZV : public QWidget {
     void RefreshRecentMenu();
     void ShowDocument();
     QString SuggestedPath(const QString& extension) const;
-    bool SetMoment(const DateTime& local);
+    bool SetMoment(const DateTime& local, bool* asked = nullptr);
     Fold AskReading(const TwiceReadings& twice);
     void ShowZone();
     void FollowZoneOfMap();

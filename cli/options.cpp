@@ -363,8 +363,9 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
 
     if (!o.PlacesQuery.empty() && given > 1) return Fail("--places takes no other option");
     if (o.FixedZone && !o.ZoneName.empty()) return Fail("give either --zone or --tz, not both");
+    // (--zone has cleared the start's zone.)
     if (o.Reading != Fold::Ask && o.ZoneName.empty() && o.PlaceQuery.empty() &&
-        (o.FixedZone || o.Document.ZoneName.empty())) {
+        o.Document.ZoneName.empty()) {
         return Fail("--fold only applies with --tz or --place");
     }
 

@@ -93,9 +93,9 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                   OffsetLabel(document.OffsetSeconds).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
-    if (!document.ZoneName.empty()) {
+    const std::size_t end = std::string_view(line).find(", longitude");
+    if (!document.ZoneName.empty() && end != std::string_view::npos) {
         // "zone +2:00, longitude" becomes "zone +2:00 (Europe/Paris, CEST), longitude".
-        const std::size_t end = std::string_view(line).find(", longitude");
         const std::optional<ZoneReading> reading = ZoneReadingOf(document);
         out += std::string(line, end) + " (" + document.ZoneName +
                (reading ? ", " + reading->Abbreviation : std::string()) + ")" + (line + end);
