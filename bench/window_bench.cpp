@@ -118,6 +118,9 @@ class Program {
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ZODIVEX_TEST_TRACE", "1");
         env.insert("XDG_CONFIG_HOME", config_.path());  // none of the machine's user's settings
+        // Universal time, so that a held hour button's clock steps evenly: in a zone with
+        // summer time it jumps an hour once a season, and that is no skipped step.
+        env.insert("TZ", "UTC");
         process_.setProcessEnvironment(env);
         process_.setStandardErrorFile(QProcess::nullDevice());
         started_ = zv::SteadyNanoseconds();
