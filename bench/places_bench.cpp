@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 #include "places/atlas.h"
 #include "places/civil_time.h"
 
@@ -31,6 +35,27 @@ void BM_AtlasLoad(benchmark::State& state) {
     state.counters["cities"] = static_cast<double>(cities);
 }
 BENCHMARK(BM_AtlasLoad)->Unit(benchmark::kMillisecond);
+
+// The same where names are translated (German), as on most desktops.
+void BM_AtlasLoadTranslated(benchmark::State& state) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    if (!std::setlocale(LC_MESSAGES, "C.UTF-8")) {
+        state.SkipWithError("no C.UTF-8 locale");
+        return;
+    }
+    setenv("LANGUAGE", "de", 1);
+    for (auto _ : state) {
+        const Result<Atlas> atlas = LoadAtlas();
+        if (!atlas) {
+            state.SkipWithError(atlas.Reason().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(atlas->Size());
+    }
+    unsetenv("LANGUAGE");
+    std::setlocale(LC_MESSAGES, before.c_str());
+}
+BENCHMARK(BM_AtlasLoadTranslated)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the Find place window: the 50 rows it shows.
 void BM_AtlasSearch(benchmark::State& state) {

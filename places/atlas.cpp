@@ -1,11 +1,15 @@
 #include "places/atlas.h"
 
 #include <geonames.h>
+#include <libintl.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 #include "places/fold.h"
 
@@ -60,6 +64,7 @@ Atlas::Atlas(std::vector<CityRecord> records) {
     std::vector<Key> names;
     std::vector<Key> words;
     names.reserve(records.size() * 2);
+    std::unordered_map<std::string, std::string> foldedPlaces;
     for (CityRecord& record : records) {
         const auto city = static_cast<std::uint32_t>(cities_.size());
         std::vector<std::string> keys{FoldName(record.Shown.Name)};
@@ -78,9 +83,10 @@ Atlas::Atlas(std::vector<CityRecord> records) {
             }
         }
         std::string places = "|";
-        const auto addPlace = [&places](const std::string& text) {
-            const std::string folded = FoldName(text);
-            if (!folded.empty()) places += folded + "|";
+        const auto addPlace = [&places, &foldedPlaces](const std::string& text) {
+            auto found = foldedPlaces.find(text);  // regions and countries come again and again
+            if (found == foldedPlaces.end()) found = foldedPlaces.emplace(text, FoldName(text)).first;
+            if (!found->second.empty()) places += found->second + "|";
         };
         addPlace(record.Shown.Region);
         for (const std::string& region : record.OtherRegions) addPlace(region);
@@ -212,10 +218,96 @@ std::vector<std::size_t> Atlas::NearestSpellings(std::string_view query, std::si
     return near;
 }
 
+namespace {
+
+// Whether names may be translated: not in the C locale, where gettext gives every text as
+// it is.
+bool MessagesTranslated() {
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    return messages && std::strcmp(messages, "C") != 0 && std::strcmp(messages, "POSIX") != 0;
+}
+
+// The library keeps a city as the record (id, name, region code, region, country code,
+// country, zone, population, latitude, longitude) and translates its names through the
+// catalogues of libgeonames-common, keyed by the city's id, "country.region" and the
+// country's code. Reading the record at once and asking the catalogue directly takes a
+// fraction of the getters' time; the getters are the reference, and alone are used when the
+// record has another shape or a sample of cities shows that they translate differently.
+struct RawCity {
+    const gchar* Id = nullptr;
+    const gchar* Name = nullptr;
+    const gchar* RegionCode = nullptr;
+    const gchar* Region = nullptr;
+    const gchar* CountryCode = nullptr;
+    const gchar* Country = nullptr;
+    const gchar* Zone = nullptr;
+    guint32 Population = 0;
+    gdouble Latitude = 0;
+    gdouble Longitude = 0;
+};
+
+bool ReadRaw(GeonamesCity* entry, RawCity& raw) {
+    if (!g_variant_is_of_type(entry, G_VARIANT_TYPE("(sssssssudd)"))) return false;
+    g_variant_get(entry, "(&s&s&s&s&s&s&sudd)", &raw.Id, &raw.Name, &raw.RegionCode, &raw.Region,
+                  &raw.CountryCode, &raw.Country, &raw.Zone, &raw.Population, &raw.Latitude,
+                  &raw.Longitude);
+    return true;
+}
+
+std::string Text(const gchar* value) {
+    return value ? std::string(value) : std::string();
+}
+
+const gchar* Translation(const gchar* key, const gchar* fallback) {
+    const gchar* translated = g_dgettext("geonames", key);
+    return translated && translated != key ? translated : fallback;
+}
+
+City PlainCity(const RawCity& raw) {
+    return City{Text(raw.Name), Text(raw.Region), Text(raw.Country), Text(raw.CountryCode),
+                Text(raw.Zone), raw.Latitude,     raw.Longitude,     raw.Population};
+}
+
+City TranslatedCity(const RawCity& raw) {
+    gchar* regionKey = g_strdup_printf("%s.%s", raw.CountryCode, raw.RegionCode);
+    City city{Translation(raw.Id, raw.Name), Translation(regionKey, raw.Region),
+              Translation(raw.CountryCode, raw.Country), Text(raw.CountryCode), Text(raw.Zone),
+              raw.Latitude, raw.Longitude, raw.Population};
+    g_free(regionKey);
+    return city;
+}
+
+City CityByGetters(GeonamesCity* entry) {
+    return City{Text(geonames_city_get_name(entry)),         Text(geonames_city_get_state(entry)),
+                Text(geonames_city_get_country(entry)),      Text(geonames_city_get_country_code(entry)),
+                Text(geonames_city_get_timezone(entry)),     geonames_city_get_latitude(entry),
+                geonames_city_get_longitude(entry),          geonames_city_get_population(entry)};
+}
+
+bool SameNames(const City& a, const City& b) {
+    return a.Name == b.Name && a.Region == b.Region && a.Country == b.Country;
+}
+
+}  // namespace
+
 Result<Atlas> LoadAtlas() {
     const gint count = geonames_get_n_cities();
     if (count <= 0) return Fail("the atlas of libgeonames holds no cities");
-    const auto text = [](const gchar* value) { return value ? std::string(value) : std::string(); };
+    // Names as UTF-8 whatever the locale's character set.
+    bind_textdomain_codeset("geonames", "UTF-8");
+    const bool translated = MessagesTranslated();
+
+    // Every 500th city read both ways decides whether the catalogue is asked directly.
+    bool direct = true;
+    for (gint i = 0; i < count && direct; i += 500) {
+        GeonamesCity* entry = geonames_get_city(i);
+        if (!entry) continue;
+        RawCity raw;
+        direct = ReadRaw(entry, raw) &&
+                 SameNames(translated ? TranslatedCity(raw) : PlainCity(raw), CityByGetters(entry));
+        geonames_city_free(entry);
+    }
+
     std::vector<CityRecord> records;
     records.reserve(static_cast<std::size_t>(count));
     for (gint i = 0; i < count; ++i) {
@@ -223,32 +315,21 @@ Result<Atlas> LoadAtlas() {
         if (!entry) continue;
         CityRecord record;
         City& city = record.Shown;
-        city.Name = text(geonames_city_get_name(entry));
-        city.Region = text(geonames_city_get_state(entry));
-        city.Country = text(geonames_city_get_country(entry));
-        city.CountryCode = text(geonames_city_get_country_code(entry));
-        city.Zone = text(geonames_city_get_timezone(entry));
-        city.Latitude = geonames_city_get_latitude(entry);
-        city.Longitude = geonames_city_get_longitude(entry);
-        city.Population = geonames_city_get_population(entry);
-        // The library hands a city out as the record it keeps, (id, name, region code,
-        // region, country code, country, zone, population, latitude, longitude), and shows
-        // names translated into the user's language; the record's own spellings are found
-        // too. Only the getters are relied on when the record has another shape.
-        if (g_variant_is_of_type(entry, G_VARIANT_TYPE("(sssssssudd)"))) {
-            const gchar* name = nullptr;
-            const gchar* regionCode = nullptr;
-            const gchar* region = nullptr;
-            const gchar* country = nullptr;
-            g_variant_get_child(entry, 1, "&s", &name);
-            g_variant_get_child(entry, 2, "&s", &regionCode);
-            g_variant_get_child(entry, 3, "&s", &region);
-            g_variant_get_child(entry, 5, "&s", &country);
-            if (name && city.Name != name) record.OtherNames.push_back(name);
-            if (region && city.Region != region) record.OtherRegions.push_back(region);
+        RawCity raw;
+        if (direct && ReadRaw(entry, raw)) {
+            if (translated) {
+                city = TranslatedCity(raw);
+                // The atlas's own spellings find the city too.
+                if (city.Name != raw.Name) record.OtherNames.push_back(raw.Name);
+                if (city.Region != raw.Region) record.OtherRegions.push_back(raw.Region);
+                if (city.Country != raw.Country) record.OtherCountries.push_back(raw.Country);
+            } else {
+                city = PlainCity(raw);
+            }
             // Letter codes only: the numbered ones ("11" for Île-de-France) name nothing.
-            if (regionCode && g_ascii_isalpha(regionCode[0])) record.OtherRegions.push_back(regionCode);
-            if (country && city.Country != country) record.OtherCountries.push_back(country);
+            if (g_ascii_isalpha(raw.RegionCode[0])) record.OtherRegions.push_back(raw.RegionCode);
+        } else {
+            city = CityByGetters(entry);
         }
         geonames_city_free(entry);
         if (city.CountryCode == "GB") record.OtherCountries.push_back("UK");

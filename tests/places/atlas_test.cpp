@@ -3,9 +3,12 @@
 
 #include "places/atlas.h"
 
+#include <geonames.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "places/civil_time.h"
@@ -222,6 +225,49 @@ TEST(WholeAtlas, FindsWhatUsersType) {
     ASSERT_TRUE(nearParis);
     EXPECT_EQ(Whole()[*nearParis].Name, "Paris");
     EXPECT_FALSE(Whole().Nearest(-40, -120, 300));  // the South Pacific
+}
+
+// Every city's name, region and country as the library's own getters give them, in the C
+// locale and in a user's language (German); translated, the atlas still finds its own
+// spellings.
+TEST(WholeAtlas, NamesAreTheLibrarysInTheUsersLanguage) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    const char* language = std::getenv("LANGUAGE");
+    const std::string savedLanguage = language ? language : "";
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_TRUE(std::setlocale(LC_MESSAGES, locale));
+        setenv("LANGUAGE", "de", 1);
+        const Result<Atlas> atlas = LoadAtlas();
+        ASSERT_TRUE(atlas) << atlas.Reason();
+        ASSERT_EQ(static_cast<gint>(atlas->Size()), geonames_get_n_cities());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < atlas->Size(); ++i) {
+            GeonamesCity* entry = geonames_get_city(static_cast<gint>(i));
+            const City& city = (*atlas)[i];
+            const bool same = city.Name == geonames_city_get_name(entry) &&
+                              city.Region == geonames_city_get_state(entry) &&
+                              city.Country == geonames_city_get_country(entry) &&
+                              city.Zone == geonames_city_get_timezone(entry) &&
+                              city.Population == geonames_city_get_population(entry);
+            if (!same && ++differing < 5) ADD_FAILURE() << i << ": " << CityLabel(city);
+            geonames_city_free(entry);
+        }
+        EXPECT_EQ(differing, 0u);
+        if (std::string(locale) == "C") continue;
+        for (const char* query : {"zur", "Zurich", "Zürich", "Zurich, Switzerland",
+                                  "Zürich, Schweiz", "zurich, ch"}) {
+            const Found found = atlas->Search(query, 1);
+            ASSERT_EQ(found.size(), 1u) << query;
+            EXPECT_EQ(CityLabel((*atlas)[found.front()]), "Zürich, Kanton Zürich, Schweiz") << query;
+        }
+    }
+    std::setlocale(LC_MESSAGES, before.c_str());
+    if (language) {
+        setenv("LANGUAGE", savedLanguage.c_str(), 1);
+    } else {
+        unsetenv("LANGUAGE");
+    }
 }
 
 TEST(AtlasLoader, LoadsOnceOffTheCallersThread) {
