@@ -112,7 +112,7 @@ TEST(CivilTime, SystemZoneFromTz) {
         {"/usr/share/zoneinfo/America/New_York", "America/New_York"},
         {"", "UTC"},
         {"CET-1CEST,M3.5.0,M10.5.0/3", ""},
-        {"Nowhere/Special", ""},
+        {"Nowhere/Land", ""},
     };
     for (const Case& c : cases) {
         setenv("TZ", c.tz, 1);
