@@ -59,8 +59,13 @@ void frmZV::RestoreSettings() {
     kept_ = LoadSettings(settingsPath_, message);
     if (!message.isEmpty()) ShowMessage(message);
     if (kept_.LongitudeDegrees && kept_.LatitudeDegrees && kept_.OffsetSeconds) {
-        document_ = RestoredStart(LocalClock{document_.Local, document_.OffsetSeconds}, *kept_.OffsetSeconds,
-                                  *kept_.LongitudeDegrees, *kept_.LatitudeDegrees);
+        KeptPlace place;
+        place.OffsetSeconds = *kept_.OffsetSeconds;
+        place.ZoneName = kept_.ZoneName.toStdString();
+        place.PlaceName = kept_.PlaceName.toStdString();
+        place.LongitudeDegrees = *kept_.LongitudeDegrees;
+        place.LatitudeDegrees = *kept_.LatitudeDegrees;
+        document_ = RestoredStart(LocalClock{document_.Local, document_.OffsetSeconds}, place);
     }
     document_.Options = kept_.Options;
     document_.Ephemeris = kept_.Ephemeris;
@@ -80,6 +85,8 @@ void frmZV::KeepSettings() {
     kept_.LongitudeDegrees = document_.LongitudeDegrees;
     kept_.LatitudeDegrees = document_.LatitudeDegrees;
     kept_.OffsetSeconds = document_.OffsetSeconds;
+    kept_.ZoneName = QString::fromStdString(document_.ZoneName);
+    kept_.PlaceName = QString::fromStdString(document_.PlaceName);
     const zv::Result<void> saved = SaveSettings(settingsPath_, kept_);
     if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run

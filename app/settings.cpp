@@ -79,6 +79,10 @@ QString Read(const QString& path, KeptSettings& out) {
             return "the place or zone is not right";
         }
         out.OffsetSeconds = static_cast<std::int32_t>(*offset);
+        // A name is kept as it was written; a zone the machine no longer knows leaves the
+        // offset, when the window starts.
+        out.ZoneName = file.value("zone/name").toString();
+        out.PlaceName = file.value("place/name").toString();
     }
     for (const QString& chart : file.value("recent/charts").toStringList()) {
         if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts) out.RecentCharts << chart;
@@ -122,6 +126,8 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
         file.setValue("place/longitude", QString::number(*settings.LongitudeDegrees, 'g', 17));
         file.setValue("place/latitude", QString::number(*settings.LatitudeDegrees, 'g', 17));
         file.setValue("zone/offsetseconds", *settings.OffsetSeconds);
+        if (!settings.ZoneName.isEmpty()) file.setValue("zone/name", settings.ZoneName);
+        if (!settings.PlaceName.isEmpty()) file.setValue("place/name", settings.PlaceName);
     }
     file.setValue("recent/charts", settings.RecentCharts);
     file.sync();

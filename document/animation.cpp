@@ -1,5 +1,7 @@
 #include "document/animation.h"
 
+#include "document/moment.h"
+
 #include <cstdlib>
 
 #include "document/chart_scene.h"
@@ -63,27 +65,38 @@ Result<void> CheckAnimationPlan(const AnimationPlan& plan) {
     return {};
 }
 
-Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const AnimationPlan& plan) {
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, const AnimationPlan& plan) {
     if (const Result<void> good = CheckAnimationPlan(plan); !good) return good.Error();
-    if (const Result<void> exists = CheckDateTime(start); !exists) return exists.Error();
-    std::vector<DateTime> moments;
-    moments.reserve(static_cast<std::size_t>(plan.Frames));
-    moments.push_back(start);
+    if (const Result<void> exists = CheckDateTime(start.Local); !exists) return exists.Error();
+    std::vector<ChartDocument> frames;
+    frames.reserve(static_cast<std::size_t>(plan.Frames));
+    frames.push_back(start);
     const int direction = plan.Step.Count < 0 ? -1 : 1;
     const int steps = std::abs(plan.Step.Count);
-    DateTime current = start;
+    ChartDocument current = start;
     for (int frame = 1; frame < plan.Frames; ++frame) {
+        // The steps of the time buttons, one unit at a time: in a named zone the clock
+        // follows the zone's offsets, and hours and minutes step universal time.
         for (int s = 0; s < steps; ++s) {
-            const Result<DateTime> next = StepDateTime(current, plan.Step.Unit, direction);
-            if (!next) {
+            if (!StepDocument(current, plan.Step.Unit, direction)) {
                 return Fail("frame " + std::to_string(frame + 1) + " of " + std::to_string(plan.Frames) +
                             " would lie " + (direction > 0 ? "after 31/12/9999" : "before 01/01/0001") +
                             "; take fewer frames or a smaller step");
             }
-            current = *next;
         }
-        moments.push_back(current);
+        frames.push_back(current);
     }
+    return frames;
+}
+
+Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const AnimationPlan& plan) {
+    ChartDocument document;
+    document.Local = start;
+    const Result<std::vector<ChartDocument>> frames = FrameDocuments(document, plan);
+    if (!frames) return frames.Error();
+    std::vector<DateTime> moments;
+    moments.reserve(frames->size());
+    for (const ChartDocument& frame : *frames) moments.push_back(frame.Local);
     return moments;
 }
 
@@ -93,16 +106,15 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
                             const AnimationProgress& progress) {
     const std::optional<AnimationFormat> format = AnimationFormatOf(path);
     if (!format) return Fail(path + ": an animation's name ends in .gif or .webp");
-    const Result<std::vector<DateTime>> moments = FrameMoments(document.Local, plan);
-    if (!moments) return moments.Error();
+    const Result<std::vector<ChartDocument>> frames = FrameDocuments(document, plan);
+    if (!frames) return frames.Error();
     ChartScene scene(data, seed);
     const std::unique_ptr<AnimationEncoder> encoder =
         MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps);
-    ChartDocument frame = document;
     Chart chart;
-    const int total = static_cast<int>(moments->size());
+    const int total = static_cast<int>(frames->size());
     for (int i = 0; i < total; ++i) {
-        frame.Local = (*moments)[i];
+        const ChartDocument& frame = (*frames)[i];
         ephemerides.Compute(frame, chart);
         scene.Draw(chart.Result, frame.Options);
         if (Result<void> added = encoder->Add(scene.Compose()); !added) return Fail(path + ": " + added.Reason());

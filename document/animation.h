@@ -47,6 +47,9 @@ Result<void> CheckAnimationPlan(const AnimationPlan& plan);
 // from 31 January gives 28 or 29 February, then 28 March). Refused when a frame would fall
 // outside years 1 to 9999, naming the frame.
 Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const AnimationPlan& plan);
+// The frames' documents from start on, each a step of the time buttons (StepDocument) times
+// the count after the one before: in a named zone the clock and its offset follow the zone.
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, const AnimationPlan& plan);
 
 // Told after each frame with the frames done and the frames in all; false cancels.
 using AnimationProgress = std::function<bool(int done, int total)>;

@@ -1,9 +1,10 @@
 #pragma once
 // The zone and place names a chart file holds beside the offset and the coordinates. This is
 // the one place where a file's names meet the chart document: the JSON file and AAF both
-// read and write them through here. The document keeps a fixed offset and no place name
-// today, so a file's zone name is read as the offset it gives for the chart's moment, and a
-// place name is not kept.
+// read and write them through here. A zone name is taken when this machine's tzdata knows
+// it and gives the file's offset at the chart's local time (so that a time that came twice
+// keeps the reading it was saved with); otherwise the chart keeps the offset, fixed, and a
+// note says why.
 
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ struct ZoneAndPlace {
 // The names to write for a document.
 ZoneAndPlace ZoneAndPlaceOf(const ChartDocument& document);
 
-// Takes a file's names into a document whose offset and coordinates are already read. Returns
-// what the user should know about names the document could not keep; empty when none.
+// Takes a file's names into a document whose local time, offset and coordinates are already
+// read. Returns what the user should know about a name the document could not keep; empty
+// when none.
 std::string TakeZoneAndPlace(const ZoneAndPlace& names, ChartDocument& document);
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "document/restored_start.h"
 
 #include "document/chart_file_internal.h"
+#include "document/moment.h"
 
 namespace zv {
 
@@ -16,16 +17,18 @@ std::optional<DateTime> ClockInOffset(const LocalClock& now, std::int32_t offset
     return moment;
 }
 
-ChartDocument RestoredStart(const LocalClock& now, std::int32_t offsetSeconds, double longitudeDegrees,
-                            double latitudeDegrees) {
+ChartDocument RestoredStart(const LocalClock& now, const KeptPlace& kept) {
     ChartDocument document = StartDocument(now);
-    // At the calendar's ends the clock keeps its own zone.
-    if (const std::optional<DateTime> local = ClockInOffset(now, offsetSeconds)) {
-        document.Local = *local;
-        document.OffsetSeconds = offsetSeconds;
+    if (kept.ZoneName.empty() || !SetZoneKeepingInstant(document, kept.ZoneName)) {
+        // At the calendar's ends the clock keeps its own zone.
+        if (const std::optional<DateTime> local = ClockInOffset(now, kept.OffsetSeconds)) {
+            document.Local = *local;
+            document.OffsetSeconds = kept.OffsetSeconds;
+        }
     }
-    document.LongitudeDegrees = longitudeDegrees;
-    document.LatitudeDegrees = latitudeDegrees;
+    document.LongitudeDegrees = kept.LongitudeDegrees;
+    document.LatitudeDegrees = kept.LatitudeDegrees;
+    document.PlaceName = kept.PlaceName;
     return document;
 }
 

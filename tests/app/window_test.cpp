@@ -1180,6 +1180,8 @@ class WindowTest : public QObject {
             QVERIFY(help->toPlainText().contains("The help"));  // still the page it was
         }
         QVERIFY(window_->isVisible());
+    }
+
     // ---- Real places and clocks
 
     WindowSeams InParis(DateTime now, std::int32_t offset) {

@@ -513,12 +513,12 @@ TEST(Companion, PlacesListsTheMatchesBestFirst) {
 // Without --tz or --zone the zone is the system's, by name where it has one.
 TEST(Companion, TheSystemsZoneByName) {
     const auto r = testing::RunProcess(kProgram, {"--json", "--date", "21/06/1990", "--time", "12.00"},
-                                       {"TZ=Europe/Paris"});
+                                       WithEnvironment("TZ=Europe/Paris"));
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto input = nlohmann::json::parse(r.Out)["input"];
     EXPECT_EQ(input["TimeZone"], "Europe/Paris");
     EXPECT_EQ(input["OffsetMinutes"].get<int>(), 120);  // summer time then
-    const auto rule = testing::RunProcess(kProgram, {"--json"}, {"TZ=XYZ-3"});
+    const auto rule = testing::RunProcess(kProgram, {"--json"}, WithEnvironment("TZ=XYZ-3"));
     ASSERT_EQ(rule.ExitCode, 0) << rule.Err;
     EXPECT_EQ(nlohmann::json::parse(rule.Out)["input"]["TimeZone"], nullptr);
     EXPECT_EQ(nlohmann::json::parse(rule.Out)["input"]["OffsetMinutes"].get<int>(), 180);

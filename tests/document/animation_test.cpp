@@ -9,6 +9,7 @@
 
 #include "data/reference.h"
 #include "document/animation.h"
+#include "document/moment.h"
 #include "document/chart_scene.h"
 #include "tests/support/animation_reader.h"
 #include "tests/support/temp_folder.h"
@@ -65,6 +66,25 @@ TEST(AnimationFrames, RefusedBeyondTheCalendar) {
     EXPECT_FALSE(FrameMoments({2000, 1, 1, 0, 0}, {{1, TimeUnit::Day}, 0, 10}));
     EXPECT_FALSE(FrameMoments({2000, 1, 1, 0, 0}, {{1, TimeUnit::Day}, kMaxFrames + 1, 10}));
     EXPECT_FALSE(FrameMoments({2000, 1, 1, 0, 0}, {{1, TimeUnit::Day}, 10, kMaxFps + 1}));
+}
+
+// In a named zone the frames' clocks follow the zone: days keep the clock time at the offset
+// then in force; hours step universal time, so the clock jumps across summer time.
+TEST(AnimationFrames, FollowANamedZone) {
+    ChartDocument start;
+    start.ZoneName = "Europe/Paris";
+    ASSERT_TRUE(SetLocalTime(start, {2026, 3, 28, 12, 0}, Fold::First));
+    const auto days = FrameDocuments(start, {{1, TimeUnit::Day}, 3, 10});
+    ASSERT_TRUE(days) << days.Reason();
+    EXPECT_EQ((*days)[2].Local, (DateTime{2026, 3, 30, 12, 0}));
+    EXPECT_EQ((*days)[0].OffsetSeconds, 3600);
+    EXPECT_EQ((*days)[2].OffsetSeconds, 7200);
+
+    ASSERT_TRUE(SetLocalTime(start, {2026, 3, 29, 1, 30}, Fold::First));
+    const auto hours = FrameDocuments(start, {{1, TimeUnit::Hour}, 2, 10});
+    ASSERT_TRUE(hours) << hours.Reason();
+    EXPECT_EQ((*hours)[1].Local, (DateTime{2026, 3, 29, 3, 30}));
+    EXPECT_EQ(UniversalOf((*hours)[1]) - UniversalOf((*hours)[0]), 3600);
 }
 
 class AnimationFile : public ::testing::Test {

@@ -42,6 +42,15 @@ std::vector<ChartEntry> TableOfCharts() {
     charts[1].Document.Ephemeris = EphemerisChoice::Precise;
     charts[2].Document.Options = {false, true, false, true, false};
     charts[3].ZoneAbbreviation = "NDT";
+    // Named zones and places: the file keeps the name beside the offset, which picks the
+    // reading of a clock time that came twice (the second 02.30 of 25 October 2026 in Paris)
+    // and holds a town's local mean time to the second.
+    charts[1].Document.ZoneName = "Asia/Kathmandu";
+    charts[1].Document.PlaceName = "Kathmandu, Bagmati Province, Nepal";
+    charts[5].Document.ZoneName = "Europe/Paris";
+    charts.push_back(Entry("The second 02.30", {2026, 10, 25, 2, 30}, 3600, 2 + 21 / 60.0, 48 + 51 / 60.0));
+    charts.back().Document.ZoneName = "Europe/Paris";
+    charts.back().Document.PlaceName = "Paris, Île-de-France Region, France";
     return charts;
 }
 
@@ -80,6 +89,25 @@ TEST(ChartFileRoundTrip, AafKeepsMomentZoneAndPlace) {
         EXPECT_FALSE(back.HasSettings);
         EXPECT_EQ(back.Document.Options, DisplayOptions{});
     }
+}
+
+// A zone name the machine does not know, or one whose offset at that time is not the one
+// written beside it, leaves the chart at the file's fixed offset, and says so.
+TEST(ChartFileRoundTrip, AZoneThatCannotBeKeptLeavesItsOffset) {
+    std::vector<ChartEntry> charts = {Entry("A", {1990, 3, 21, 12, 0}, 3600, 2.4, 51.0),
+                                      Entry("B", {1990, 3, 21, 12, 0}, 7200, 2.4, 51.0)};
+    charts[0].Document.ZoneName = "Atlantis/Capital";
+    charts[1].Document.ZoneName = "Europe/Paris";  // +1:00 in March 1990, not +2:00
+    const Result<ChartFileContents> read = ParseJsonChartFile(JsonChartFileText(charts));
+    ASSERT_TRUE(read) << read.Reason();
+    ASSERT_EQ(read->Charts.size(), 2u);
+    for (const ChartEntry& back : read->Charts) {
+        EXPECT_EQ(back.Document.ZoneName, "");
+        EXPECT_EQ(back.Document.OffsetSeconds, back.Name == "A" ? 3600 : 7200);
+    }
+    const std::string notes = RemarksText(*read);
+    EXPECT_NE(notes.find("Atlantis/Capital is not known here"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Europe/Paris does not give the file's offset"), std::string::npos) << notes;
 }
 
 TEST(ChartFileRoundTrip, AafWritesTheJulianDateOfTheMoment) {
@@ -381,7 +409,9 @@ TEST(ChartFiles, SavingOverOtherChartsIsRefused) {
     ASSERT_TRUE(WriteChartFile(several, TableOfCharts()));
     const Result<void> refused = CheckChartSaveTarget(several);
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.Reason().find("holds 8 charts"), std::string::npos) << refused.Reason();
+    EXPECT_NE(refused.Reason().find("holds " + std::to_string(TableOfCharts().size()) + " charts"),
+              std::string::npos)
+        << refused.Reason();
 
     const std::string one = folder.Str() + "/one.aaf";
     ASSERT_TRUE(WriteChartFile(one, {TableOfCharts()[0]}));

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "document/restored_start.h"
 #include "document/texts.h"
 
 namespace zv {
@@ -215,6 +216,34 @@ TEST(Moment, StartsInTheSystemsZone) {
     EXPECT_EQ(StartDocument(summer, "Europe/London").OffsetSeconds, 7200);
     EXPECT_EQ(StartDocument(summer, "").ZoneName, "");
     EXPECT_EQ(StartDocument(summer, "No/Such").ZoneName, "");
+}
+
+// A window that kept a named zone starts on that zone's clock as it is now, summer time or
+// not; a fixed offset, or a zone this machine does not know, starts on the offset kept.
+TEST(Moment, StartsInTheZoneAndPlaceKept) {
+    const LocalClock now{{2026, 7, 1, 12, 0}, 0};  // noon universal time in summer
+    KeptPlace paris;
+    paris.OffsetSeconds = 3600;  // kept in winter
+    paris.ZoneName = "Europe/Paris";
+    paris.PlaceName = "Paris, Île-de-France Region, France";
+    paris.LongitudeDegrees = 2.35;
+    paris.LatitudeDegrees = 48.85;
+    const ChartDocument named = RestoredStart(now, paris);
+    EXPECT_EQ(named.ZoneName, "Europe/Paris");
+    EXPECT_EQ(named.OffsetSeconds, 7200);
+    EXPECT_EQ(named.Local, (DateTime{2026, 7, 1, 14, 0}));
+    EXPECT_EQ(named.PlaceName, paris.PlaceName);
+    EXPECT_DOUBLE_EQ(named.LatitudeDegrees, 48.85);
+
+    for (const char* zone : {"", "Atlantis/Capital"}) {
+        SCOPED_TRACE(zone);
+        KeptPlace fixed = paris;
+        fixed.ZoneName = zone;
+        const ChartDocument document = RestoredStart(now, fixed);
+        EXPECT_EQ(document.ZoneName, "");
+        EXPECT_EQ(document.OffsetSeconds, 3600);
+        EXPECT_EQ(document.Local, (DateTime{2026, 7, 1, 13, 0}));
+    }
 }
 
 }  // namespace
