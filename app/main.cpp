@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frm_zv.h"
+#include "document/licence.h"
 #include "data/load_error.h"
 #include "platform/program_folder.h"
 #include "platform/version.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            return Answer(std::string("zodivex ") + zv::ProgramVersion() + "\n");
+            return Answer(std::string("zodivex ") + zv::ProgramVersion() + "\n" + zv::LicenceText());
         }
     }
     zv::SetFoldersLookedIn(zv::ProgramFoldersLookedIn());

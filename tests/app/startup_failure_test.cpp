@@ -152,7 +152,7 @@ TEST_F(StartupFailureTest, HelpAndVersionNeedNoDisplay) {
         testing::RunProcess(Program().string(), {"--version"}, setup);
     EXPECT_EQ(version.ExitCode, 0) << version.Err;
     EXPECT_EQ(version.Out.rfind("zodivex ", 0), 0u) << version.Out;
-    EXPECT_EQ(version.Out.find('\n'), version.Out.size() - 1);
+    EXPECT_NE(version.Out.find("AGPL-3.0-or-later"), std::string::npos) << version.Out;
 
     // What cannot be written fails the run.
     setup.StdoutPath = "/dev/full";
