@@ -352,7 +352,10 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
         }
     }
     ZoneAndPlace names;
-    if (const std::string place = TextField(a[5]); !place.empty()) names.Place = place;
+    if (const std::string place = TextField(a[5]); !place.empty()) {
+        if (place.size() > kMaxChartNameBytes) return Fail("the place is longer than 200 bytes");
+        names.Place = place;
+    }
     if (const std::string taken = TakeZoneAndPlace(names, document); !taken.empty()) notes.push_back(taken);
     for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
     return entry;

@@ -227,6 +227,10 @@ TEST(AafReading, BadRecordsAreRefusedOneByOne) {
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:2440000.5,49n05,8e11,*,0", "no zone is that far"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n#oops", "is not a chunk"},
     };
+    // A place longer than a chart file may hold (a fuzz finding: the chart read back from
+    // the JSON file it was written to was refused there).
+    const std::string longPlace =
+        "#A93:A,*,*,27.9.1970,11:04," + std::string(201, 'x') + ",*\n#B93:*,49n05,8e11,1he,0";
     const Result<ChartFileContents> orphan =
         ParseAafChartFile("#B93:*,49n05,8e11,1he,0\n#A93:Good,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n");
     ASSERT_TRUE(orphan);
@@ -236,7 +240,9 @@ TEST(AafReading, BadRecordsAreRefusedOneByOne) {
     EXPECT_NE(orphan->Refused[0].Text.find("a #B93 chunk without its record"), std::string::npos);
 
     const std::string good = "#A93:Good,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n";
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({longPlace.c_str(), "the place is longer than 200 bytes"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.Record);
         const std::string text = good + c.Record + "\n" + good;
         const Result<ChartFileContents> read = ParseAafChartFile(text);
