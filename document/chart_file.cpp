@@ -1,7 +1,5 @@
 #include "document/chart_file.h"
 
-#include <cctype>
-
 #include "document/chart_file_internal.h"
 #include "platform/whole_file.h"
 
@@ -93,15 +91,7 @@ bool IsCleanUtf8(std::string_view text) {
 }  // namespace chart_file
 
 std::optional<ChartFileFormat> ChartFileFormatOf(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-        return std::nullopt;
-    }
-    std::string extension;
-    for (const char c : path.substr(dot + 1)) {
-        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string extension = ExtensionOf(path);
     if (extension == "json") return ChartFileFormat::Json;
     if (extension == "aaf") return ChartFileFormat::Aaf;
     return std::nullopt;

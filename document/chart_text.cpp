@@ -23,23 +23,6 @@ std::string Number(Floating value) {
     return text;
 }
 
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : Latin1ToUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 // A UTF-8 text (the atlas's and tzdata's names) as a JSON string.
 std::string QuoteUtf8(std::string_view text) {
     std::string out = "\"";
@@ -56,6 +39,11 @@ std::string QuoteUtf8(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+// A Latin-1 text (the data files' names, position texts) as a JSON string.
+std::string Quote(std::string_view text) {
+    return QuoteUtf8(Latin1ToUtf8(text));
 }
 
 std::string SignName(const AstroData& astro, int sign) {

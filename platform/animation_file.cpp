@@ -1,6 +1,6 @@
 #include "platform/animation_file.h"
 
-#include <cctype>
+#include "platform/whole_file.h"
 
 namespace zv {
 
@@ -8,15 +8,7 @@ std::unique_ptr<AnimationEncoder> MakeGifEncoder(int width, int height, int fps)
 std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps);
 
 std::optional<AnimationFormat> AnimationFormatOf(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-        return std::nullopt;
-    }
-    std::string extension;
-    for (const char c : path.substr(dot + 1)) {
-        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string extension = ExtensionOf(path);
     if (extension == "gif") return AnimationFormat::Gif;
     if (extension == "webp") return AnimationFormat::WebP;
     return std::nullopt;

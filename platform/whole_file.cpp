@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -75,6 +76,17 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
         return Fail(Printable(path) + ": the file grew beyond " + SizeText(maxBytes) + " while it was read");
     }
     return bytes;
+}
+
+std::string ExtensionOf(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    std::string extension;
+    for (const char c : path.substr(dot + 1)) {
+        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
 }
 
 Result<void> WriteWholeFile(const std::string& path, std::string_view bytes) {

@@ -14,6 +14,10 @@ namespace zv {
 // file larger than maxBytes (told before a byte is read), a read error.
 Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// The extension of a file's name, in small letters, without its dot ("Chart.JSON": "json");
+// empty when the name has none.
+std::string ExtensionOf(std::string_view path);
+
 // Writes bytes as the whole new content of path, as OutputFile writes (platform/output_file.h):
 // a regular file is replaced through a temporary file beside it, flushed and renamed, so
 // path holds its old content or the whole new one, never a part; links are followed,
