@@ -73,23 +73,20 @@ std::string Latin1ToUtf8(std::string_view text) {
 std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
                       const std::vector<std::string>& notes) {
     const ChartInput& in = chart.Input;
+    // "+2:00", or in a named zone "+2:00 (Europe/Paris, CEST)".
+    std::string zone = OffsetLabel(document.OffsetSeconds);
+    if (!document.ZoneName.empty()) {
+        const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+        zone += " (" + document.ZoneName + (reading ? ", " + reading->Abbreviation : std::string()) + ")";
+    }
     std::string out;
     char line[200];
     std::snprintf(line, sizeof line,
                   "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
-                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute,
-                  OffsetLabel(document.OffsetSeconds).c_str(),
+                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute, zone.c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
-    const std::size_t end = std::string_view(line).find(", longitude");
-    if (!document.ZoneName.empty() && end != std::string_view::npos) {
-        // "zone +2:00, longitude" becomes "zone +2:00 (Europe/Paris, CEST), longitude".
-        const std::optional<ZoneReading> reading = ZoneReadingOf(document);
-        out += std::string(line, end) + " (" + document.ZoneName +
-               (reading ? ", " + reading->Abbreviation : std::string()) + ")" + (line + end);
-    } else {
-        out += line;
-    }
+    out += line;
     if (!document.PlaceName.empty()) out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
     if (chart.Ephemeris == EphemerisChoice::Precise) out += "Precise positions (Swiss Ephemeris)\n\n";
     for (int i = 1; i <= kBodyCount; ++i) {
