@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "document/animation.h"
+#include "output/animation.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "document/place.h"
+#include "chart/place.h"
 #include "places/atlas.h"
 
 namespace zv {

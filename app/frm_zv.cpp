@@ -24,11 +24,12 @@
 #include "app/trace.h"
 #include "app/zone_question.h"
 #include "data/load_error.h"
-#include "document/ephemeris_choice.h"
-#include "document/house_note.h"
-#include "document/place.h"
-#include "document/texts.h"
-#include "document/window_rules.h"
+#include "chart/ephemeris_choice.h"
+#include "chart/house_note.h"
+#include "chart/place.h"
+#include "chart/texts.h"
+#include "app/held_button.h"
+#include "chart/map_point.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
@@ -617,7 +618,7 @@ void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
 }
 
 void frmZV::picRadix_Paint() {
-    scene_->DrawRadix(chart_.Result, document_.Options);
+    scene_->DrawRadix(chart_, document_.Options);
     picRadix_->update();
     // Why the house lines may cross, where the houses are shown and where they are chosen.
     const QString note = QString::fromStdString(HouseNote(chart_));

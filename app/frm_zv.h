@@ -20,10 +20,10 @@
 #include "app/pictures.h"
 #include "app/settings.h"
 #include "data/reference.h"
-#include "document/chart.h"
-#include "document/chart_document.h"
-#include "document/chart_scene.h"
-#include "document/moment.h"
+#include "chart/chart.h"
+#include "chart/chart_document.h"
+#include "output/chart_scene.h"
+#include "chart/moment.h"
 #include "platform/datetime.h"
 
 class QAction;
@@ -127,6 +127,7 @@ class frmZV : public QWidget {
     const ChartDocument& Document() const { return document_; }
     const ChartInput& Input() const { return chart_.Input; }
     const ChartResult& Result() const { return chart_.Result; }
+    const Chart& ShownChart() const { return chart_; }
     const ReferenceData& Reference() const { return reference_; }
     const ChartScene& Scene() const { return *scene_; }
     const RadixOptions& Options() const { return scene_->Options(); }

@@ -1,5 +1,5 @@
 // The window's chart files, pictures, animations and kept settings: the wheel menu's file
-// items, thin over document/ (chart files, animations) and app/settings.
+// items, thin over files/ (chart files) and output/ (pictures, animations) and app/settings.
 
 #include <QAction>
 #include <QDir>
@@ -9,9 +9,9 @@
 #include <QMenu>
 
 #include "app/frm_zv.h"
-#include "document/chart_file.h"
-#include "document/restored_start.h"
-#include "document/texts.h"
+#include "files/chart_file.h"
+#include "chart/restored_start.h"
+#include "chart/texts.h"
 #include "platform/png.h"
 
 namespace zv {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/frm_zv.h"
-#include "document/licence.h"
+#include "output/licence.h"
 #include "data/load_error.h"
 #include "platform/program_folder.h"
 #include "platform/version.h"

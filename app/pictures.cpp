@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
-#include "document/window_rules.h"
+#include "chart/map_point.h"
 
 namespace zv {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "base/result.h"
-#include "document/chart_document.h"
+#include "chart/chart_document.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The question a local time that occurred twice puts to the user.
 
-#include "document/moment.h"
+#include "chart/moment.h"
 
 class QWidget;
 

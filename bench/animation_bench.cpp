@@ -10,8 +10,8 @@
 #include <string>
 
 #include "data/reference.h"
-#include "document/animation.h"
-#include "document/chart_scene.h"
+#include "output/animation.h"
+#include "output/chart_scene.h"
 
 namespace zv {
 namespace {
@@ -34,7 +34,7 @@ struct Setup {
         for (const DateTime& moment : moments) {
             frame.Local = moment;
             ephemerides->Compute(frame, chart);
-            scene.Draw(chart.Result, frame.Options);
+            scene.Draw(chart, frame.Options);
             frames.push_back(scene.Compose());
         }
     }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/reference.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
 #include "platform/datetime.h"
 
 namespace zv {
@@ -83,7 +83,7 @@ void BM_AnimationStep(benchmark::State& state) {
         const auto next = StepDateTime(document.Local, TimeUnit::Hour, 1);
         document.Local = next ? *next : start;
         s.ephemerides->Compute(document, chart);
-        s.scene->Draw(chart.Result, document.Options);
+        s.scene->Draw(chart, document.Options);
         benchmark::DoNotOptimize(s.scene->Radix().Data());
     }
 }

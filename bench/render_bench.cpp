@@ -10,9 +10,9 @@
 #include <string>
 
 #include "data/reference.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
-#include "document/moment.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
+#include "chart/moment.h"
 #include "platform/datetime.h"
 
 extern char** environ;
@@ -34,7 +34,7 @@ struct Setup {
         ephemerides = std::make_unique<Ephemerides>(data);
         document.Options.Houses = true;
         ephemerides->Compute(document, chart);
-        scene->Draw(chart.Result, document.Options);
+        scene->Draw(chart, document.Options);
     }
 };
 
@@ -48,8 +48,9 @@ void BM_DrawRadix(benchmark::State& state) {
     Surface picture(kRadixSize, kRadixSize);
     Surface window(kRadixLeft + kRadixSize, kWindowHeight, MakePixel(192, 192, 192));
     const PanelSources sources{&window, &s.scene->Sheet(), &s.data.Astro};
+    const std::vector<AspectLine> lines = AspectLinesOf(s.chart);
     for (auto _ : state) {
-        DrawRadix(picture, kRadixLeft, 0, s.scene->Options(), s.chart.Result, sources);
+        DrawRadix(picture, kRadixLeft, 0, s.scene->Options(), s.chart.Result, lines, sources);
         benchmark::DoNotOptimize(picture.Data());
     }
 }
@@ -77,7 +78,7 @@ void BM_AnimationStep(benchmark::State& state) {
         const auto next = StepDateTime(document.Local, TimeUnit::Hour, 1);
         document.Local = next ? *next : s.document.Local;
         s.ephemerides->Compute(document, chart);
-        s.scene->Draw(chart.Result, document.Options);
+        s.scene->Draw(chart, document.Options);
         benchmark::DoNotOptimize(s.scene->Radix().Data());
     }
 }
@@ -95,7 +96,7 @@ void BM_AnimationStepNamedZone(benchmark::State& state) {
     for (auto _ : state) {
         if (!StepDocument(document, TimeUnit::Hour, 1)) document = start;
         s.ephemerides->Compute(document, chart);
-        s.scene->Draw(chart.Result, document.Options);
+        s.scene->Draw(chart, document.Options);
         benchmark::DoNotOptimize(s.scene->Radix().Data());
     }
 }

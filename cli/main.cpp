@@ -11,21 +11,20 @@
 #include <unistd.h>
 
 #include "cli/options.h"
-#include "document/animation.h"
-#include "document/chart_file.h"
+#include "output/animation.h"
+#include "files/chart_file.h"
 #include "data/reference.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
-#include "document/chart_text.h"
-#include "document/ephemeris_choice.h"
-#include "document/licence.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
+#include "output/chart_text.h"
+#include "chart/ephemeris_choice.h"
+#include "output/licence.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
 #include "platform/png.h"
 #include "platform/printable.h"
 #include "platform/program_folder.h"
-#include "render/glyph_sheet.h"
 
 namespace {
 
@@ -104,15 +103,13 @@ int main(int argc, char** argv) {
     ephemerides.Compute(document, chart);
     // The pictures first: when one cannot be written nothing is printed.
     if (!options.SheetPath.empty()) {
-        GlyphSheet sheet;
-        SetupGlyphSheet(sheet, data.Glyphs, kCellSize);
-        if (const Result<void> written = WriteSheetPng(sheet, options.SheetPath); !written) {
+        if (const Result<void> written = WriteGlyphSheetPng(data, options.SheetPath); !written) {
             return Failed(written.Reason());
         }
     }
     if (!options.PngPath.empty()) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
-        scene.Draw(chart.Result, document.Options);
+        scene.Draw(chart, document.Options);
         if (const Result<void> written = WritePng(scene.Compose(), options.PngPath); !written) {
             return Failed(written.Reason());
         }

@@ -7,12 +7,12 @@
 #include <map>
 
 #include "data/plain_number.h"
-#include "document/chart_file.h"
+#include "files/chart_file.h"
 #include "platform/animation_file.h"
-#include "document/ephemeris_choice.h"
+#include "chart/ephemeris_choice.h"
 #include "places/fold.h"
-#include "document/place.h"
-#include "document/texts.h"
+#include "chart/place.h"
+#include "chart/texts.h"
 #include "platform/printable.h"
 
 namespace zv {

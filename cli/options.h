@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "document/animation.h"
-#include "document/chart_document.h"
-#include "document/moment.h"
+#include "output/animation.h"
+#include "chart/chart_document.h"
+#include "chart/moment.h"
 #include "places/atlas.h"
 #include "platform/datetime.h"
 

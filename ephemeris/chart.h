@@ -24,6 +24,17 @@ inline constexpr int kHouseCount = 12;
 // The degree sign as it is stored in position texts: one byte, Latin-1.
 inline constexpr char kDegreeSign = '\xB0';
 
+// The house system of a chart's cusps.
+enum class HouseSystem : unsigned char {
+    Koch,
+    Porphyry,  // where Koch cusps are undefined (beyond the polar circles)
+};
+
+// The zodiac longitudes are counted in.
+enum class Zodiac : unsigned char {
+    Tropical,  // from the vernal point of date
+};
+
 // One moment and place in plain units: what every ephemeris computes a chart from.
 struct ChartInput {
     std::int32_t Day = 1;            // local civil date: day of the month
@@ -33,6 +44,8 @@ struct ChartInput {
     std::int32_t OffsetSeconds = 0;  // local time minus universal time, seconds (+1 h is 3600)
     double LongitudeDegrees = 0;     // geographic longitude, decimal degrees, east positive
     double LatitudeDegrees = 0;      // geographic latitude, decimal degrees, north positive
+    HouseSystem Houses = HouseSystem::Koch;  // the cusps asked for
+    Zodiac ZodiacKind = Zodiac::Tropical;
 };
 
 struct BodyEntry {

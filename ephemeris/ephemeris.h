@@ -20,11 +20,7 @@ enum class PositionSource : unsigned char {
 };
 std::string_view SourceName(PositionSource source);  // "model", "files", "moshier"
 
-// The house system the cusps were computed in.
-enum class HouseSystem : unsigned char {
-    Koch,
-    Porphyry,  // where Koch cusps are undefined (beyond the polar circles)
-};
+// The name of a house system.
 std::string_view HouseSystemName(HouseSystem system);  // "Koch", "Porphyry"
 
 struct BodyPosition {
@@ -43,7 +39,7 @@ struct ChartPositions {
     // 13 MC; index 0 unused.
     std::array<BodyPosition, kBodyCount + 1> Bodies{};
     std::array<double, kHouseCount + 1> Cusps{};  // cusp of house k, degrees, [0, 360); 0 unused
-    HouseSystem Houses = HouseSystem::Koch;
+    HouseSystem Houses = HouseSystem::Koch;  // the system the cusps were computed in
     ChartTime Time;  // the moment's time values as this ephemeris reckons them
 };
 

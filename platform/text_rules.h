@@ -17,4 +17,7 @@ double LeadingNumber(std::string_view text);
 // exponent, led by one blank when it is not negative: 51.05 -> " 51.05", -3 -> "-3".
 std::string NumberText(double value);
 
+// A Latin-1 text as UTF-8.
+std::string Latin1ToUtf8(std::string_view text);
+
 }  // namespace zv

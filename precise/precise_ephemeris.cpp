@@ -200,10 +200,13 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     // The angles, the cusps and the time values, as the library reckons them.
     double cusps[13] = {};
     double ascmc[10] = {};
-    out.Houses = swe_houses_ex(jdUT, 0, input.LatitudeDegrees, input.LongitudeDegrees, 'K', cusps,
-                               ascmc) < 0
+    // The library answers a system it cannot form here (Koch beyond the polar circles) with
+    // Porphyry cusps and a negative status.
+    const int letter = input.Houses == HouseSystem::Porphyry ? 'O' : 'K';
+    out.Houses = swe_houses_ex(jdUT, 0, input.LatitudeDegrees, input.LongitudeDegrees, letter,
+                               cusps, ascmc) < 0
                      ? HouseSystem::Porphyry
-                     : HouseSystem::Koch;
+                     : input.Houses;
     const auto reduce = [](double degrees) {
         const double x = Normalize360(degrees);
         return x >= 360 ? 0.0 : x;

@@ -3,6 +3,7 @@
 // they are drawn over. Each drawing composes off screen and reaches its picture in one copy.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ namespace zv {
 struct PanelSources {
     const Surface* WindowImage = nullptr;  // the window's kept image: the panels' background
     const GlyphSheet* Sheet = nullptr;
-    const AstroData* Astro = nullptr;      // aspect angles, body and sign names
+    const AstroData* Astro = nullptr;      // body and sign names
 };
 
 // The wheel's display settings; booleans are -1 (true) and 0 (false).
@@ -35,9 +36,19 @@ struct RadixOptions {
     FontSpec Font;                 // every text of the wheel
 };
 
-// The wheel into picture, which lies at (left, top) of the window's kept image.
+// One aspect line: a chord of the wheel's inner circle between two longitudes (degrees), in
+// one of the aspect colours (1..6, Palette::AspectColors).
+struct AspectLine {
+    double From = 0;
+    double To = 0;
+    std::int8_t Colour = 1;
+};
+
+// The wheel into picture, which lies at (left, top) of the window's kept image, with the
+// aspect lines given (drawn in their order, when the options show aspects).
 void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
-               const ChartResult& chart, const PanelSources& sources);
+               const ChartResult& chart, std::span<const AspectLine> aspects,
+               const PanelSources& sources);
 
 // The table of the 13 bodies into picture (width x height), at (left, top) of the window.
 void DrawPositions(Surface& picture, int left, int top, int width, int height,

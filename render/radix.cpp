@@ -109,17 +109,14 @@ void DrawAxes(WheelCanvas& c, const ChartResult& chart) {
     c.Line(g.P(g.R75, mc), g.P(g.R75, mc - 180));
 }
 
-void DrawAspects(WheelCanvas& c, const ChartResult& chart, const AstroData& astro) {
+void DrawAspects(WheelCanvas& c, std::span<const AspectLine> aspects) {
     const WheelGeometry& g = c.g;
-    AspectLines lines;
-    FindAspects(chart, astro, lines);
     const Palette& palette = ThePalette();
-    for (int k = 0; k < lines.Count; ++k) {
-        const AspectLine& line = lines.Lines[k];
-        Pen pen = CreatePen(PS_SOLID, 0, palette.AspectColors[line.aspect]);
+    for (const AspectLine& line : aspects) {
+        const int colour = line.Colour >= 1 && line.Colour <= 6 ? line.Colour : 1;
+        Pen pen = CreatePen(PS_SOLID, 0, palette.AspectColors[colour]);
         const Pen* old = SelectObject(c.memory, pen);
-        c.Line(g.P(g.R25, chart.Bodies[line.i].Longitude + 181 + g.rot),
-               g.P(g.R25, chart.Bodies[line.j].Longitude + 181 + g.rot));
+        c.Line(g.P(g.R25, line.From + 181 + g.rot), g.P(g.R25, line.To + 181 + g.rot));
         SelectObject(c.memory, *old);
     }
 }
@@ -127,7 +124,8 @@ void DrawAspects(WheelCanvas& c, const ChartResult& chart, const AstroData& astr
 }  // namespace
 
 void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
-               const ChartResult& chart, const PanelSources& sources) {
+               const ChartResult& chart, std::span<const AspectLine> aspects,
+               const PanelSources& sources) {
     if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
     Dc target(picture);
     const WheelGeometry g = MakeWheelGeometry(options, chart);
@@ -152,7 +150,7 @@ void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
     DrawBodies(canvas, options, chart);
     if (options.ShowHouses == -1) DrawHouses(canvas, options, chart);
     if (options.ShowAscMc == -1) DrawAxes(canvas, chart);
-    if (options.ShowAspects != 0) DrawAspects(canvas, chart, *sources.Astro);
+    if (options.ShowAspects != 0) DrawAspects(canvas, aspects);
 
     SelectObject(memory, *oldFont);
     BitBlt(target, options.OriginX, options.OriginY, options.Width, options.Height, memory, 0, 0,

@@ -61,35 +61,6 @@ std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
     return radii;
 }
 
-int AspectOrb(int i, int j) {
-    int orb = 2;
-    if (i == 1) orb = 5;
-    if (i == 2 || j == 2) orb = 4;
-    return orb;
-}
-
-void FindAspects(const ChartResult& chart, const AstroData& astro, AspectLines& out) {
-    out.Count = 0;
-    const auto matches = [](double d, double angle, int orb) {
-        return std::abs(Round16(d - angle)) <= orb;
-    };
-    for (int i = 1; i <= 10; ++i) {
-        for (int j = i + 1; j <= 11; ++j) {
-            const double d = Normalize360(chart.Bodies[j].Longitude - chart.Bodies[i].Longitude);
-            const int orb = AspectOrb(i, j);
-            for (const auto* angles : {&astro.AspectAngleA, &astro.AspectAngleB}) {
-                for (int a = 1; a <= 6; ++a) {
-                    if (matches(d, (*angles)[a], orb) && out.Count < AspectLines::kCapacity) {
-                        out.Lines[out.Count++] = AspectLine{static_cast<std::int8_t>(i),
-                                                            static_cast<std::int8_t>(j),
-                                                            static_cast<std::int8_t>(a)};
-                    }
-                }
-            }
-        }
-    }
-}
-
 int HoverRow(double y) {
     const std::int32_t rounded = Round32(y);
     const int row = rounded / 25 + 1;  // the quotient truncated toward zero

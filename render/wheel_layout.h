@@ -1,6 +1,6 @@
 #pragma once
 // The wheel's geometry and the decisions of its layers that need no pixels: where a
-// body's glyph goes, which pairs of bodies are in aspect, and the hover text of the table.
+// body's glyph goes and the hover text of the table.
 
 #include <array>
 #include <cstdint>
@@ -40,23 +40,6 @@ int WheelSlotCount(const RadixOptions& options);
 std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
                                                    const ChartResult& chart,
                                                    const WheelGeometry& g, int cellSize);
-
-// One aspect line between bodies i < j (1..11) in the colour of aspect 1..6.
-struct AspectLine {
-    std::int8_t i, j, aspect;
-};
-struct AspectLines {
-    static constexpr int kCapacity = 55 * 12;  // every pair matching every test
-    std::array<AspectLine, kCapacity> Lines{};
-    int Count = 0;
-};
-
-// Every test that matches draws its own line, in drawing order: per pair, the first
-// angles of aspects 1..6, then the second angles.
-void FindAspects(const ChartResult& chart, const AstroData& astro, AspectLines& out);
-
-// The orb of a pair: 5 with the Sun, 4 with the Moon (Sun-Moon too), otherwise 2.
-int AspectOrb(int i, int j);
 
 // Nearest integer, halves to even, as the 16- and 32-bit coordinates of the drawing calls.
 std::int32_t Round32(double v);

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/frm_zv.h"
-#include "document/chart_file.h"
+#include "files/chart_file.h"
 #include "platform/png.h"
 #include "tests/support/animation_reader.h"
 

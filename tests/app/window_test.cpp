@@ -25,10 +25,11 @@
 #include "app/controls.h"
 #include "app/find_place.h"
 #include "app/frm_zv.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
-#include "document/texts.h"
-#include "document/window_rules.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
+#include "chart/texts.h"
+#include "app/held_button.h"
+#include "chart/map_point.h"
 #include "places/fold.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
@@ -329,7 +330,7 @@ class WindowTest : public QObject {
         Chart chart;
         Ephemerides(window_->Reference()).Compute(window_->Document(), chart);
         ChartScene scene(window_->Reference(), 5);  // the seed the window was given
-        scene.Draw(chart.Result, window_->Document().Options);
+        scene.Draw(chart, window_->Document().Options);
         for (const auto& [name, drawn] : {std::pair{"picPos", &scene.Positions()},
                                           std::pair{"picRadix", &scene.Radix()}}) {
             const QImage shown = Find<QWidget>(name)->grab().toImage();
@@ -946,7 +947,7 @@ class WindowTest : public QObject {
             // The wheel was drawn again with the new setting.
             Surface redrawn(330, 330);
             DrawRadix(redrawn, 304, 0, window_->Options(), window_->Result(),
-                      window_->Scene().Sources());
+                      AspectLinesOf(window_->ShownChart()), window_->Scene().Sources());
             QVERIFY(redrawn == window_->Scene().Radix());
         }
     }
@@ -1024,7 +1025,8 @@ class WindowTest : public QObject {
                       window_->Scene().PosFont(), expected.Result, window_->Scene().Sources());
         QVERIFY(table == window_->Scene().Positions());
         Surface wheel(330, 330);
-        DrawRadix(wheel, 304, 0, window_->Options(), expected.Result, window_->Scene().Sources());
+        DrawRadix(wheel, 304, 0, window_->Options(), expected.Result, AspectLinesOf(expected),
+                  window_->Scene().Sources());
         QVERIFY(wheel == window_->Scene().Radix());
     }
 

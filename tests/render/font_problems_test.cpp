@@ -16,7 +16,7 @@
 #include "ephemeris/chart.h"
 #include "platform/font_face.h"
 #include "platform/raster.h"
-#include "document/chart_scene.h"
+#include "output/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/temp_folder.h"
 
@@ -81,10 +81,12 @@ const ReferenceData& Data() {
     return *data;
 }
 
-ChartResult TestChart() {
-    ChartResult chart;
+Chart TestChart() {
+    Chart chart;
     ComputeChart(Data().Astro.Elements, testing::InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f),
-                 chart);
+                 chart.Result);
+    chart.AspectKinds = DefaultAspectSet(Data().Astro);
+    FindAspects(chart.Result, chart.AspectKinds, chart.Aspects);
     return chart;
 }
 
@@ -175,7 +177,7 @@ TEST_F(MissingFonts, AChartWithoutAnyFontStillDrawsItsWheelAndGlyphs) {
 // Position texts come from the system's copy of their face, silently; the sign glyphs have no
 // face with the zodiac signs, and that is said.
 TEST_F(MissingFonts, WithOnlySomeFacesTheMissingSignsAreReportedAndTheTextsDrawn) {
-    const ChartResult chart = TestChart();
+    const Chart chart = TestChart();
     SetFontFolder("");  // every face of the program
     ChartScene full(Data(), 7);
     full.Draw(chart, DisplayOptions{});

@@ -5,7 +5,7 @@
 #include "ephemeris/chart.h"
 
 #ifdef ZV_WITH_DOCUMENT
-#include "document/chart_document.h"
+#include "chart/chart_document.h"
 #endif
 
 namespace zv::testing {

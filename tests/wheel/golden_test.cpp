@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/reference.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/golden.h"
 
@@ -42,7 +42,7 @@ TEST_P(ChartPicture, MatchesItsReference) {
     Chart chart;
     Ephemerides(*data).Compute(g.document, chart);
     ChartScene scene(*data, 7);
-    scene.Draw(chart.Result, g.document.Options);
+    scene.Draw(chart, g.document.Options);
     EXPECT_TRUE(testing::MatchesGolden(scene.Compose(), g.name));
 }
 

@@ -10,8 +10,8 @@
 #include "ephemeris/chart.h"
 #include "platform/datetime.h"
 #include "platform/raster.h"
-#include "document/chart.h"
-#include "document/chart_scene.h"
+#include "chart/chart.h"
+#include "output/chart_scene.h"
 
 namespace zv {
 namespace {
@@ -49,7 +49,7 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
             ASSERT_TRUE(next);
             moment = *next;
             ephemerides.Compute(document, chart);
-            scene.Draw(chart.Result, document.Options);
+            scene.Draw(chart, document.Options);
         }
         ASSERT_GT(warm, 0);
 #ifndef ZV_SANITIZED  // the sanitizers keep freed memory in quarantine; they find leaks themselves

@@ -12,11 +12,12 @@
 #include "ephemeris/angles.h"
 #include "platform/colorref.h"
 #include "platform/raster.h"
-#include "document/chart_scene.h"
+#include "output/chart_scene.h"
 #include "render/glyph_sheet.h"
 #include "render/palette.h"
 #include "render/panels.h"
 #include "render/wheel_layout.h"
+#include "chart/aspects.h"
 #include "tests/support/chart_input.h"
 
 namespace zv {
@@ -57,7 +58,15 @@ protected:
 
     Surface Draw() {
         Surface picture(kRadixSize, kRadixSize);
-        DrawRadix(picture, kRadixLeft, 0, options_, chart_, Sources());
+        std::vector<AspectMatch> matches;
+        const AspectSet set = DefaultAspectSet(data_->Astro);
+        FindAspects(chart_, set, matches);
+        std::vector<AspectLine> lines;
+        for (const AspectMatch& m : matches) {
+            lines.push_back({chart_.Bodies[m.i].Longitude, chart_.Bodies[m.j].Longitude,
+                             set.Kinds[m.Kind].Colour});
+        }
+        DrawRadix(picture, kRadixLeft, 0, options_, chart_, lines, Sources());
         return picture;
     }
     PanelSources Sources() const { return {&window_, sheet_, &data_->Astro}; }

@@ -23,17 +23,6 @@ ChartResult Chart(std::vector<double> longitudes) {
     return c;
 }
 
-AstroData Aspects() {
-    AstroData a;
-    const double angleA[] = {0, 0, 60, 90, 120, 180, 150};
-    const double angleB[] = {0, 360, 300, 270, 240, 180, 210};
-    for (int k = 1; k <= 6; ++k) {
-        a.AspectAngleA[k] = angleA[k];
-        a.AspectAngleB[k] = angleB[k];
-    }
-    return a;
-}
-
 TEST(WheelGeometry, RadiiAndRotation) {
     RadixOptions o = StartUpOptions();
     ChartResult c = Chart({});
@@ -103,65 +92,6 @@ TEST(BodyGlyphRadii, CommonRadiusAndTheAngles) {
     o.ShowAscMc = 0;
     EXPECT_EQ(WheelSlotCount(o), 11);
     EXPECT_EQ(BodyGlyphRadii(o, chart, MakeWheelGeometry(o, chart), 24)[kAscendant], 0);
-}
-
-// The aspects (1..6) drawn for the pair i, j, in drawing order.
-std::vector<int> LinesOf(const AspectLines& lines, int i, int j) {
-    std::vector<int> out;
-    for (int k = 0; k < lines.Count; ++k) {
-        if (lines.Lines[k].i == i && lines.Lines[k].j == j) out.push_back(lines.Lines[k].aspect);
-    }
-    return out;
-}
-
-TEST(FindAspects, OrbsRoundHalfToEven) {
-    struct Case {
-        const char* what;
-        int i, j;
-        double li, lj;
-        std::vector<int> aspects;
-    } const cases[] = {
-        {"orb 2: 2.5 from a square counts", 3, 4, 10, 102.5, {3}},
-        {"orb 2: -2.5 counts too", 3, 4, 10, 97.5, {3}},
-        {"orb 2: 3.4 does not", 3, 4, 10, 103.4, {}},
-        {"orb 5 with the Sun: 5.5 rounds to 6", 1, 3, 10, 135.5, {}},
-        {"orb 5 with the Sun: 4.9 counts", 1, 3, 10, 134.9, {4}},
-        {"orb 4 with the Moon: 4.5 counts", 2, 5, 0, 184.5, {5, 5}},  // 180 and 180
-        {"Sun and Moon get 4", 1, 2, 0, 64.5, {2}},
-        {"Sun and Moon get 4: 4.6 does not", 1, 2, 0, 64.6, {}},
-        {"order matters: 350 then 10 is 20", 3, 4, 350, 10, {}},
-        {"a conjunction across 0: d is 2", 3, 4, 359, 1, {1}},
-        {"the other way round d is 358: matched by the second angle, 360", 3, 4, 1, 359, {1}},
-        {"the node gets 5 with the Sun", 1, 11, 0, 124.6, {4}},
-        {"the node gets 4 with the Moon", 2, 11, 0, 124.4, {4}},
-        {"the node gets 2 with the others", 3, 11, 0, 122.6, {}},
-    };
-    const AstroData astro = Aspects();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The other bodies stand where they make no aspect with the pair.
-        ChartResult chart = Chart({});
-        for (int k = 1; k <= 11; ++k) chart.Bodies[k].Longitude = 200.0 + 1.0 * k * k + 0.37 * k;
-        chart.Bodies[c.i].Longitude = c.li;
-        chart.Bodies[c.j].Longitude = c.lj;
-        AspectLines lines;
-        FindAspects(chart, astro, lines);
-        EXPECT_EQ(LinesOf(lines, c.i, c.j), c.aspects);
-    }
-}
-
-TEST(FindAspects, SeveralMatchesDrawSeveralLines) {
-    // Two angles near each other in one file make two lines of two colours, the first
-    // angles before the second ones.
-    AstroData astro = Aspects();
-    astro.AspectAngleA[6] = 92;
-    ChartResult chart = Chart({});
-    for (int k = 1; k <= 11; ++k) chart.Bodies[k].Longitude = 7.3 * k;
-    chart.Bodies[3].Longitude = 0;
-    chart.Bodies[4].Longitude = 91;
-    AspectLines lines;
-    FindAspects(chart, astro, lines);
-    EXPECT_EQ(LinesOf(lines, 3, 4), (std::vector<int>{3, 6}));
 }
 
 TEST(HoverText, RowOfAPointer) {

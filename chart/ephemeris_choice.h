@@ -1,0 +1,31 @@
+#pragma once
+// The names of the ephemeris choices, as the companion's --ephemeris, the JSON and the
+// window's remembered setting write them, and what a chart says where its positions did
+// not come from the ephemeris chosen.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "data/astro.h"
+#include "chart/chart.h"
+
+namespace zv {
+
+// "model" or "precise".
+std::string_view EphemerisName(EphemerisChoice choice);
+// The choice a name stands for; anything but "model" or "precise" is refused.
+Result<EphemerisChoice> ReadEphemerisName(std::string_view name);
+
+// Where a body's position came from, when that is a fallback of the precise ephemeris: the
+// library's Moshier model where its files end, or the element model after AD 3000. Empty
+// for the element model itself and for positions from the files.
+std::string SourceNote(const Chart& chart, const Ephemerides& ephemerides, int body);
+// Why the cusps are not Koch cusps; empty for Koch cusps.
+std::string HouseSystemNote(const Chart& chart);
+// Every fallback of a chart, one line each, naming the bodies it applies to.
+std::vector<std::string> FallbackNotes(const Chart& chart, const Ephemerides& ephemerides,
+                                       const AstroData& astro);
+
+}  // namespace zv

@@ -1,0 +1,23 @@
+#pragma once
+// What a user should know about the houses of a chart, said where the houses are shown.
+
+#include <string>
+
+#include "chart/chart.h"
+
+namespace zv {
+
+// Whether a place lies beyond the polar circles: its latitude, north or south, exceeds
+// 90 degrees less the obliquity of the ecliptic (both in degrees). There the Koch cusps are
+// undefined: the formulas still give twelve, but they fold back over each other.
+bool BeyondPolarCircles(double latitudeDegrees, double obliquityDegrees);
+
+inline constexpr const char* kKochUndefinedNote =
+    "Koch houses are undefined beyond the polar circles";
+
+// The words for a chart's houses, or an empty text when nothing needs saying: beyond the
+// polar circles, that Koch houses are undefined there (and, where the ephemeris gave houses
+// of another system instead, which).
+std::string HouseNote(const Chart& chart);
+
+}  // namespace zv

@@ -1,0 +1,301 @@
+// The program's own chart file: one JSON object, UTF-8 (CHART_FILES.md).
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "files/chart_file.h"
+#include "files/chart_file_internal.h"
+#include "files/chart_zone_fields.h"
+
+namespace zv {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kFormatName = "zodivex-chart-file";
+constexpr int kVersion = 1;
+constexpr int kMaxDepth = 16;
+constexpr int kLongestOffset = 14 * 3600;
+
+// What the text's structure says before it is parsed: the nesting is bounded (so that no
+// parser or destructor recurses deeply), and the line each chart object starts on.
+Result<std::vector<int>> ScanJson(std::string_view text) {
+    std::vector<int> chartLines;
+    int depth = 0;
+    int line = 1;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth) {
+                return Fail("line " + std::to_string(line) + ": nested deeper than " +
+                            std::to_string(kMaxDepth) + " levels");
+            }
+            // The file's object, its "Charts" array, then each chart.
+            if (depth == 3 && c == '{') chartLines.push_back(line);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return chartLines;
+}
+
+int LineAt(std::string_view text, std::size_t byte) {
+    int line = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// Every field of a chart, its reading, and what it becomes in the entry.
+Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
+    if (!chart.is_object()) return Fail("a chart is a JSON object {...}");
+    static const char* const kFields[] = {"Name",      "Date",      "Time",     "OffsetSeconds",
+                                          "TimeZone",  "Abbreviation", "Place", "Longitude",
+                                          "Latitude",  "Options",   "Ephemeris"};
+    for (const auto& [key, value] : chart.items()) {
+        bool known = false;
+        for (const char* field : kFields) known |= key == field;
+        if (!known) return Fail("unknown field " + Quoted(key));
+    }
+    for (const char* field : kFields) {
+        if (!chart.contains(field)) return Fail("the field " + Quoted(field) + " is missing");
+    }
+    const auto text = [&chart](const char* field, std::size_t longest, bool nullable,
+                               std::optional<std::string>& out) -> Result<void> {
+        const Json& value = chart.at(field);
+        if (value.is_null() && nullable) {
+            out.reset();
+            return {};
+        }
+        if (!value.is_string()) {
+            return Fail(Quoted(field) + (nullable ? " is a text or null" : " is a text"));
+        }
+        const std::string& s = value.get_ref<const std::string&>();
+        if (s.size() > longest) {
+            return Fail(Quoted(field) + " is longer than " + std::to_string(longest) + " bytes");
+        }
+        if (!chart_file::IsCleanUtf8(s)) return Fail(Quoted(field) + " holds a control character");
+        out = s;
+        return {};
+    };
+
+    std::optional<std::string> name, date, time, zone, abbreviation, place, ephemeris;
+    if (auto r = text("Name", kMaxChartNameBytes, false, name); !r) return r.Error();
+    if (auto r = text("Date", 10, false, date); !r) return r.Error();
+    if (auto r = text("Time", 5, false, time); !r) return r.Error();
+    if (auto r = text("TimeZone", 64, true, zone); !r) return r.Error();
+    if (auto r = text("Abbreviation", 16, true, abbreviation); !r) return r.Error();
+    if (auto r = text("Place", kMaxChartNameBytes, true, place); !r) return r.Error();
+    if (auto r = text("Ephemeris", 16, false, ephemeris); !r) return r.Error();
+
+    ChartDocument& document = entry.Document;
+    entry.Name = *name;
+    entry.ZoneAbbreviation = abbreviation.value_or("");
+
+    // "YYYY-MM-DD" and "HH:MM", digits where digits belong.
+    const auto digits = [](const std::string& s, std::initializer_list<int> at) {
+        for (const int i : at) {
+            if (s[i] < '0' || s[i] > '9') return false;
+        }
+        return true;
+    };
+    if (date->size() != 10 || (*date)[4] != '-' || (*date)[7] != '-' ||
+        !digits(*date, {0, 1, 2, 3, 5, 6, 8, 9})) {
+        return Fail("\"Date\" " + Quoted(*date) + " is not of the form YYYY-MM-DD");
+    }
+    if (time->size() != 5 || (*time)[2] != ':' || !digits(*time, {0, 1, 3, 4})) {
+        return Fail("\"Time\" " + Quoted(*time) + " is not of the form HH:MM");
+    }
+    document.Local.Year = std::stoi(date->substr(0, 4));
+    document.Local.Month = std::stoi(date->substr(5, 2));
+    document.Local.Day = std::stoi(date->substr(8, 2));
+    document.Local.Hour = std::stoi(time->substr(0, 2));
+    document.Local.Minute = std::stoi(time->substr(3, 2));
+    if (const Result<void> exists = CheckDateTime(document.Local); !exists) {
+        return Fail(*date + " " + *time + ": " + exists.Reason());
+    }
+
+    const Json& offset = chart.at("OffsetSeconds");
+    if (!offset.is_number_integer()) return Fail("\"OffsetSeconds\" is a whole number");
+    const long long seconds = offset.is_number_unsigned()
+                                  ? static_cast<long long>(std::min<std::uint64_t>(
+                                        offset.get<std::uint64_t>(), 1u << 30))
+                                  : offset.get<long long>();
+    if (seconds < -kLongestOffset || seconds > kLongestOffset) {
+        return Fail("\"OffsetSeconds\" " + std::to_string(seconds) +
+                    " is not a time zone (-50400 to 50400, -14:00 to +14:00)");
+    }
+    document.OffsetSeconds = static_cast<std::int32_t>(seconds);
+
+    const auto degrees = [&chart](const char* field, double limit, double& out) -> Result<void> {
+        const Json& value = chart.at(field);
+        if (!value.is_number()) return Fail(Quoted(field) + " is a number of degrees");
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > limit) {
+            char reason[120];
+            std::snprintf(reason, sizeof reason, "\"%s\" %.17g lies beyond %g degrees", field, v, limit);
+            return Fail(reason);
+        }
+        out = v;
+        return {};
+    };
+    if (auto r = degrees("Longitude", 180, document.LongitudeDegrees); !r) return r.Error();
+    if (auto r = degrees("Latitude", 90, document.LatitudeDegrees); !r) return r.Error();
+
+    const Json& options = chart.at("Options");
+    if (!options.is_object()) return Fail("\"Options\" is an object of true and false values");
+    struct Switch {
+        const char* Key;
+        bool* Value;
+    };
+    DisplayOptions& display = document.Options;
+    const Switch switches[] = {{"AscMc", &display.AscMc},
+                               {"Houses", &display.Houses},
+                               {"Aspects", &display.Aspects},
+                               {"FixedZodiac", &display.FixedZodiac},
+                               {"VariantRadii", &display.VariantRadii}};
+    for (const auto& [key, value] : options.items()) {
+        bool known = false;
+        for (const Switch& s : switches) known |= key == s.Key;
+        if (!known) return Fail("unknown option " + Quoted(key));
+    }
+    for (const Switch& s : switches) {
+        if (!options.contains(s.Key) || !options.at(s.Key).is_boolean()) {
+            return Fail("the option " + Quoted(s.Key) + " is true or false");
+        }
+        *s.Value = options.at(s.Key).get<bool>();
+    }
+
+    if (*ephemeris == "model") {
+        document.Ephemeris = EphemerisChoice::Model;
+    } else if (*ephemeris == "precise") {
+        document.Ephemeris = EphemerisChoice::Precise;
+    } else {
+        return Fail("\"Ephemeris\" " + Quoted(*ephemeris) + " is \"model\" or \"precise\"");
+    }
+    return TakeZoneAndPlace(ZoneAndPlace{zone, place}, document);
+}
+
+Json ChartObject(const ChartEntry& entry) {
+    const ChartDocument& d = entry.Document;
+    const ZoneAndPlace names = ZoneAndPlaceOf(d);
+    char date[16];
+    char time[8];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.Local.Year, d.Local.Month, d.Local.Day);
+    std::snprintf(time, sizeof time, "%02d:%02d", d.Local.Hour, d.Local.Minute);
+    const auto orNull = [](const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); };
+    Json chart;
+    chart["Name"] = entry.Name;
+    chart["Date"] = date;
+    chart["Time"] = time;
+    chart["OffsetSeconds"] = d.OffsetSeconds;
+    chart["TimeZone"] = orNull(names.TimeZone);
+    chart["Abbreviation"] = entry.ZoneAbbreviation.empty() ? Json(nullptr) : Json(entry.ZoneAbbreviation);
+    chart["Place"] = orNull(names.Place);
+    chart["Longitude"] = d.LongitudeDegrees;
+    chart["Latitude"] = d.LatitudeDegrees;
+    chart["Options"] = {{"AscMc", d.Options.AscMc},
+                        {"Houses", d.Options.Houses},
+                        {"Aspects", d.Options.Aspects},
+                        {"FixedZodiac", d.Options.FixedZodiac},
+                        {"VariantRadii", d.Options.VariantRadii}};
+    chart["Ephemeris"] = d.Ephemeris == EphemerisChoice::Precise ? "precise" : "model";
+    return chart;
+}
+
+}  // namespace
+
+Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
+    const Result<std::vector<int>> lines = ScanJson(text);
+    if (!lines) return lines.Error();
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        std::string what = error.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+        if (const std::size_t colon = what.find(": "); colon != std::string::npos) {
+            what = what.substr(colon + 2);
+        }
+        return Fail("line " + std::to_string(LineAt(text, error.byte)) + ": not JSON (" + what + ")");
+    } catch (const Json::exception& error) {
+        // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow ..."
+        std::string what = error.what();
+        if (const std::size_t bracket = what.find("] "); bracket != std::string::npos) {
+            what = what.substr(bracket + 2);
+        }
+        return Fail("not JSON that can be read (" + what + ")");
+    }
+    if (!root.is_object() || !root.contains("Format") || root.at("Format") != kFormatName) {
+        return Fail("not a Zodivex chart file (no \"Format\": \"" + std::string(kFormatName) + "\")");
+    }
+    const Json& version = root.contains("Version") ? root.at("Version") : Json();
+    if (!version.is_number_integer() || version.get<long long>() < 1) {
+        return Fail("the chart file has no \"Version\" of 1 or more");
+    }
+    if (version.get<long long>() > kVersion) {
+        return Fail("written by a later version of Zodivex (file version " +
+                    std::to_string(version.get<long long>()) + "; this one reads version " +
+                    std::to_string(kVersion) + ")");
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key != "Format" && key != "Version" && key != "Charts") {
+            return Fail("unknown field " + Quoted(key) + " in the chart file");
+        }
+    }
+    if (!root.contains("Charts") || !root.at("Charts").is_array()) {
+        return Fail("the chart file has no \"Charts\" array");
+    }
+    const Json& charts = root.at("Charts");
+    ChartFileContents contents;
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        const int line = lines->size() == charts.size() ? (*lines)[i] : 0;
+        const std::string which = "chart " + std::to_string(i + 1);
+        if (contents.Charts.size() == kMaxChartsPerFile) {
+            chart_file::Refuse(contents, line,
+                               "charts " + std::to_string(i + 1) + " to " + std::to_string(charts.size()) +
+                                   " are not read: a file holds at most " +
+                                   std::to_string(kMaxChartsPerFile) + " charts");
+            break;
+        }
+        ChartEntry entry;
+        const Result<std::string> read = ReadChart(charts[i], entry);
+        if (!read) {
+            chart_file::Refuse(contents, line, which + ": " + read.Reason());
+            continue;
+        }
+        if (!read->empty()) chart_file::Note(contents, line, which + ": " + *read);
+        contents.Charts.push_back(std::move(entry));
+        contents.Lines.push_back(line);
+    }
+    return contents;
+}
+
+std::string JsonChartFileText(const std::vector<ChartEntry>& charts) {
+    Json root;
+    root["Format"] = kFormatName;
+    root["Version"] = kVersion;
+    root["Charts"] = Json::array();
+    for (const ChartEntry& entry : charts) root["Charts"].push_back(ChartObject(entry));
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace zv

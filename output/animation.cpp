@@ -1,0 +1,128 @@
+#include "output/animation.h"
+
+#include "chart/moment.h"
+
+#include <cstdlib>
+
+#include "output/chart_scene.h"
+#include "platform/whole_file.h"
+
+namespace zv {
+namespace {
+
+struct UnitName {
+    const char* Text;
+    TimeUnit Unit;
+};
+constexpr UnitName kUnits[] = {{"min", TimeUnit::Minute}, {"h", TimeUnit::Hour}, {"d", TimeUnit::Day},
+                               {"mo", TimeUnit::Month},   {"y", TimeUnit::Year}};
+
+}  // namespace
+
+Result<AnimationStep> ReadStepText(std::string_view text) {
+    const auto badForm = [] {
+        return Fail("not a step: a whole count and min, h, d, mo or y (15min, 1h, 1d, 1mo, 1y)");
+    };
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    long count = 0;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 6) {
+        count = count * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (i == digits) return badForm();
+    const std::string_view unit = text.substr(i);
+    for (const UnitName& u : kUnits) {
+        if (unit != u.Text) continue;
+        if (count == 0 || count > kMaxStepCount) {
+            return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) + " units (or as many back)");
+        }
+        return AnimationStep{static_cast<int>(negative ? -count : count), u.Unit};
+    }
+    return badForm();
+}
+
+std::string StepText(const AnimationStep& step) {
+    for (const UnitName& u : kUnits) {
+        if (u.Unit == step.Unit) return std::to_string(step.Count) + u.Text;
+    }
+    return std::to_string(step.Count);
+}
+
+Result<void> CheckAnimationPlan(const AnimationPlan& plan) {
+    if (plan.Frames < 1 || plan.Frames > kMaxFrames) {
+        return Fail("an animation has 1 to " + std::to_string(kMaxFrames) + " frames");
+    }
+    if (plan.Fps < kMinFps || plan.Fps > kMaxFps) {
+        return Fail("an animation shows " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps) +
+                    " frames a second");
+    }
+    if (plan.Step.Count == 0 || std::abs(plan.Step.Count) > kMaxStepCount) {
+        return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) + " units (or as many back)");
+    }
+    return {};
+}
+
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, const AnimationPlan& plan) {
+    if (const Result<void> good = CheckAnimationPlan(plan); !good) return good.Error();
+    if (const Result<void> exists = CheckDateTime(start.Local); !exists) return exists.Error();
+    std::vector<ChartDocument> frames;
+    frames.reserve(static_cast<std::size_t>(plan.Frames));
+    frames.push_back(start);
+    const int direction = plan.Step.Count < 0 ? -1 : 1;
+    const int steps = std::abs(plan.Step.Count);
+    ChartDocument current = start;
+    for (int frame = 1; frame < plan.Frames; ++frame) {
+        // The steps of the time buttons, one unit at a time: in a named zone the clock
+        // follows the zone's offsets, and hours and minutes step universal time.
+        for (int s = 0; s < steps; ++s) {
+            if (!StepDocument(current, plan.Step.Unit, direction)) {
+                return Fail("frame " + std::to_string(frame + 1) + " of " + std::to_string(plan.Frames) +
+                            " would lie " + (direction > 0 ? "after 31/12/9999" : "before 01/01/0001") +
+                            "; take fewer frames or a smaller step");
+            }
+        }
+        frames.push_back(current);
+    }
+    return frames;
+}
+
+Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const AnimationPlan& plan) {
+    ChartDocument document;
+    document.Local = start;
+    const Result<std::vector<ChartDocument>> frames = FrameDocuments(document, plan);
+    if (!frames) return frames.Error();
+    std::vector<DateTime> moments;
+    moments.reserve(frames->size());
+    for (const ChartDocument& frame : *frames) moments.push_back(frame.Local);
+    return moments;
+}
+
+Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
+                            const AnimationPlan& plan, const Ephemerides& ephemerides,
+                            const ReferenceData& data, std::uint32_t seed,
+                            const AnimationProgress& progress) {
+    const std::optional<AnimationFormat> format = AnimationFormatOf(path);
+    if (!format) return Fail(path + ": an animation's name ends in .gif or .webp");
+    const Result<std::vector<ChartDocument>> frames = FrameDocuments(document, plan);
+    if (!frames) return frames.Error();
+    ChartScene scene(data, seed);
+    const std::unique_ptr<AnimationEncoder> encoder =
+        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps);
+    Chart chart;
+    const int total = static_cast<int>(frames->size());
+    for (int i = 0; i < total; ++i) {
+        const ChartDocument& frame = (*frames)[i];
+        ephemerides.Compute(frame, chart);
+        scene.Draw(chart, frame.Options);
+        if (Result<void> added = encoder->Add(scene.Compose()); !added) return Fail(path + ": " + added.Reason());
+        if (progress && !progress(i + 1, total)) return Fail(kCancelled);
+    }
+    const Result<std::string> bytes = encoder->Finish();
+    if (!bytes) return Fail(path + ": " + bytes.Reason());
+    return WriteWholeFile(path, *bytes);
+}
+
+}  // namespace zv

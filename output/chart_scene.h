@@ -1,0 +1,82 @@
+#pragma once
+// The picture of a chart as the window shows it right of its controls: the positions table
+// and the wheel over the backdrop. The window shows the scene's pictures; the companion,
+// the golden tests and the animations compose them into one picture.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "chart/chart_document.h"
+#include "data/reference.h"
+#include "ephemeris/chart.h"
+#include "base/result.h"
+#include "platform/surface.h"
+#include "render/glyph_sheet.h"
+#include "render/panels.h"
+
+namespace zv {
+
+// Where the panels sit in the window, and the picture's extent.
+inline constexpr int kWindowWidth = 631;
+inline constexpr int kWindowHeight = 330;
+inline constexpr int kPositionsLeft = 191;
+inline constexpr int kPositionsWidth = 110;
+inline constexpr int kPositionsHeight = 330;
+inline constexpr int kRadixLeft = 304;
+inline constexpr int kRadixSize = 330;
+inline constexpr int kChartPictureWidth = kRadixLeft + kRadixSize - kPositionsLeft;  // 443
+
+// The wheel's settings for display options, with the wheel's size; the font is the scene's.
+RadixOptions RadixOptionsOf(const DisplayOptions& options);
+
+// The aspect lines of a chart as the wheel draws them, into out (which is cleared first).
+void AspectLinesOf(const Chart& chart, std::vector<AspectLine>& out);
+std::vector<AspectLine> AspectLinesOf(const Chart& chart);
+
+// Everything a drawing of the panels reads besides the chart, made once: the backdrop
+// (drawn a little wider than the window, so that the wheel's last columns have it too),
+// the glyph sheet and the fonts.
+class ChartScene {
+  public:
+    // The reference data must outlive the scene. The same seed gives the same specks.
+    ChartScene(const ReferenceData& data, std::uint32_t seed);
+
+    // The wheel, the table, or both, into their pictures. The wheel takes its rings from the
+    // outside in; one ring is drawn today, the first. The table shows the first ring's chart.
+    void DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options);
+    void DrawRadix(const Chart& chart, const DisplayOptions& options);
+    void DrawPositions(const ChartResult& chart);
+    void Draw(const Chart& chart, const DisplayOptions& options);
+
+    // The table and the wheel over the backdrop, 443 x 330, as the window shows them.
+    Surface Compose() const;
+
+    // The window's kept image: backdrop and title, 634 x 330.
+    const Surface& WindowImage() const { return windowImage_; }
+    const Surface& Positions() const { return positions_; }
+    const Surface& Radix() const { return radix_; }
+    const GlyphSheet& Sheet() const { return sheet_; }
+    // The settings of the last wheel drawn, with its font.
+    const RadixOptions& Options() const { return options_; }
+    const FontSpec& PosFont() const { return posFont_; }
+    PanelSources Sources() const { return {&windowImage_, &sheet_, &data_.Astro}; }
+
+  private:
+    const ReferenceData& data_;
+    Surface windowImage_;
+    Surface tile_;
+    GlyphSheet sheet_;
+    Surface positions_;
+    Surface radix_;
+    RadixOptions options_;
+    FontSpec posFont_;
+    std::vector<AspectLine> aspectLines_;  // of the last wheel drawn, kept for its capacity
+};
+
+// The glyph sheet above its mask sheet, as a PNG file.
+Result<void> WriteGlyphSheetPng(const ReferenceData& data, const std::string& path);
+
+}  // namespace zv

@@ -1,0 +1,166 @@
+#include "output/chart_text.h"
+
+#include "chart/house_note.h"
+#include "chart/moment.h"
+#include "chart/texts.h"
+#include "platform/text_rules.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace zv {
+namespace {
+
+// The shortest text that reads back as the same double or float; always with a point or
+// an exponent, so that it reads as a floating number.
+template <typename Floating>
+std::string Number(Floating value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+// A UTF-8 text (the atlas's and tzdata's names) as a JSON string.
+std::string QuoteUtf8(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A Latin-1 text (the data files' names, position texts) as a JSON string.
+std::string Quote(std::string_view text) {
+    return QuoteUtf8(Latin1ToUtf8(text));
+}
+
+std::string SignName(const AstroData& astro, int sign) {
+    if (sign < 1 || sign > 12) return "?";
+    std::string name = astro.Signs[sign].Name.Str();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+
+std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
+                      const std::vector<std::string>& notes) {
+    const ChartInput& in = chart.Input;
+    // "+2:00", or in a named zone "+2:00 (Europe/Paris, CEST)".
+    std::string zone = OffsetLabel(document.OffsetSeconds);
+    if (!document.ZoneName.empty()) {
+        const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+        zone += " (" + document.ZoneName + (reading ? ", " + reading->Abbreviation : std::string()) + ")";
+    }
+    std::string out;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
+                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute, zone.c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
+    out += line;
+    if (!document.PlaceName.empty()) out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
+    if (chart.Ephemeris == EphemerisChoice::Precise) out += "Precise positions (Swiss Ephemeris)\n\n";
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyEntry& b = chart.Result.Bodies[i];
+        std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
+                      astro.BodyNames[i].c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),
+                      SignName(astro, b.Sign).c_str());
+        out += line;
+    }
+    out += "\nHouse cusps (";
+    out += HouseSystemName(chart.Positions.Houses);
+    out += ")\n";
+    if (const std::string note = HouseNote(chart); !note.empty()) out += note + "\n";
+    for (int k = 1; k <= kHouseCount; ++k) {
+        const HouseEntry& h = chart.Result.Houses[k];
+        std::snprintf(line, sizeof line, "%2d  %s  %s\n", k,
+                      Latin1ToUtf8(h.PositionText.View()).c_str(), SignName(astro, h.Sign).c_str());
+        out += line;
+    }
+    if (!notes.empty()) out += "\n";
+    for (const std::string& note : notes) out += "Note: " + note + "\n";
+    return out;
+}
+
+std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+    const ChartInput& in = chart.Input;
+    const ChartTime& t = chart.Positions.Time;
+    const double offsetHours = document.OffsetSeconds / 3600.0;
+    // ZoneHours stays a whole number where the offset is one, as it always was.
+    const std::string zoneHours = document.OffsetSeconds % 3600 == 0
+                                      ? std::to_string(document.OffsetSeconds / 3600)
+                                      : Number(offsetHours);
+    const std::string offsetMinutes = document.OffsetSeconds % 60 == 0
+                                          ? std::to_string(document.OffsetSeconds / 60)
+                                          : Number(document.OffsetSeconds / 60.0);
+    std::string out = "{\"input\":{";
+    out += "\"Day\":" + std::to_string(in.Day) + ",\"Month\":" + std::to_string(in.Month) +
+           ",\"Year\":" + std::to_string(in.Year) +
+           ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
+           ",\"ZoneHours\":" + zoneHours +
+           ",\"PlaceLongitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
+           ",\"PlaceLatitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
+           ",\"OffsetMinutes\":" + offsetMinutes +
+           ",\"LongitudeDegrees\":" + Number(in.LongitudeDegrees) +
+           ",\"LatitudeDegrees\":" + Number(in.LatitudeDegrees);
+    const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
+           ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
+           ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
+           "},\n";
+    out += " \"ephemeris\":" + Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
+           ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
+    out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +
+           ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) + ",\"LST\":" + Number(t.LST) +
+           ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
+           ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) + "},\n";
+    out += " \"bodies\":[";
+    const bool precise = document.Ephemeris == EphemerisChoice::Precise;
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyEntry& b = chart.Result.Bodies[i];
+        const BodyPosition& p = chart.Positions.Bodies[i];
+        out += i == 1 ? "\n  " : ",\n  ";
+        out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(astro.BodyNames[i]) +
+               ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
+               ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
+               ",\"PositionText\":" + Quote(b.PositionText.View()) +
+               ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
+               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ);
+        if (precise) {
+            out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
+                   ",\"source\":" + Quote(SourceName(p.Source));
+        }
+        out += "}";
+    }
+    out += "],\n \"houses\":[";
+    for (int k = 1; k <= kHouseCount; ++k) {
+        const HouseEntry& h = chart.Result.Houses[k];
+        out += k == 1 ? "\n  " : ",\n  ";
+        out += "{\"index\":" + std::to_string(k) +
+               ",\"OppositeLongitude\":" + Number(h.OppositeLongitude) +
+               ",\"PositionText\":" + Quote(h.PositionText.View()) +
+               ",\"Sign\":" + std::to_string(h.Sign) + "}";
+    }
+    out += "]}\n";
+    return out;
+}
+
+}  // namespace zv

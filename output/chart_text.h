@@ -1,0 +1,23 @@
+#pragma once
+// A document's chart as text: a table for people, one JSON object for programs.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/astro.h"
+#include "chart/chart.h"
+
+namespace zv {
+
+// A table like the positions panel (mark, body, position, sign) and the twelve cusps, then
+// one line for each note (FallbackNotes: where the positions or the houses fell back).
+std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
+                      const std::vector<std::string>& notes = {});
+
+// One JSON object, UTF-8: the input as typed and in plain units, the derived time values,
+// the bodies and the houses. Numbers are the shortest texts that read back the same.
+std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro);
+
+
+}  // namespace zv
