@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up everything the tests need, then builds and runs the whole suite:
-# the optimised build with warnings as errors, then the same suite under
+# Sets up everything the tests need, checks the sources' format, then builds and runs the
+# whole suite: the optimised build with warnings as errors, then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,6 +8,9 @@ scripts/install-deps.sh --test
 jobs=$(nproc)
 
 stage() { printf '\n== %s ==\n' "$*"; }
+
+stage "format of the sources"
+scripts/check-format.sh
 
 stage "build (warnings are errors)"
 cmake --preset ci >/dev/null

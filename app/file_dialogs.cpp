@@ -54,7 +54,8 @@ QString ChooseWithDialog(QWidget* parent, FileRole role, const QString& suggeste
     for (const QString& filter : QString(text.Filters).split(";;")) {
         if (suggested.endsWith(ExtensionOf(filter), Qt::CaseInsensitive)) selected = filter;
     }
-    QString path = QFileDialog::getSaveFileName(parent, text.Title, suggested, text.Filters, &selected);
+    QString path =
+        QFileDialog::getSaveFileName(parent, text.Title, suggested, text.Filters, &selected);
     // A name typed without an extension takes the chosen filter's.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ExtensionOf(selected);
     return path;
@@ -66,9 +67,10 @@ int PickWithDialog(QWidget* parent, const QStringList& names) {
         items << QString("%1. %2").arg(i + 1).arg(names[i].isEmpty() ? "(no name)" : names[i]);
     }
     bool ok = false;
-    const QString item = QInputDialog::getItem(parent, "Open chart",
-                                               QString("The file holds %1 charts. Open which one?").arg(names.size()),
-                                               items, 0, false, &ok);
+    const QString item = QInputDialog::getItem(
+        parent, "Open chart",
+        QString("The file holds %1 charts. Open which one?").arg(names.size()), items, 0, false,
+        &ok);
     return ok ? static_cast<int>(items.indexOf(item)) : -1;
 }
 
@@ -83,8 +85,10 @@ std::optional<AnimationPlan> AskWithDialog(QWidget* parent, const AnimationPlan&
     count->setValue(last.Step.Count);
     auto* unit = new QComboBox(&dialog);
     unit->setObjectName("stepUnit");
-    const std::pair<const char*, TimeUnit> units[] = {{"minutes", TimeUnit::Minute}, {"hours", TimeUnit::Hour},
-                                                      {"days", TimeUnit::Day},       {"months", TimeUnit::Month},
+    const std::pair<const char*, TimeUnit> units[] = {{"minutes", TimeUnit::Minute},
+                                                      {"hours", TimeUnit::Hour},
+                                                      {"days", TimeUnit::Day},
+                                                      {"months", TimeUnit::Month},
                                                       {"years", TimeUnit::Year}};
     for (const auto& [name, value] : units) {
         unit->addItem(name, static_cast<int>(value));
@@ -130,17 +134,22 @@ FileDialogs CompleteFileDialogs(FileDialogs dialogs, QWidget* parent) {
         };
     }
     if (!dialogs.PickChart) {
-        dialogs.PickChart = [owner](const QStringList& names) { return PickWithDialog(owner, names); };
+        dialogs.PickChart = [owner](const QStringList& names) {
+            return PickWithDialog(owner, names);
+        };
     }
     if (!dialogs.AskAnimation) {
-        dialogs.AskAnimation = [owner](const AnimationPlan& last) { return AskWithDialog(owner, last); };
+        dialogs.AskAnimation = [owner](const AnimationPlan& last) {
+            return AskWithDialog(owner, last);
+        };
     }
     if (!dialogs.AnimationProgress) {
         // One progress dialog for each animation: made at (0, total), gone after the last frame.
         auto dialog = std::make_shared<std::unique_ptr<QProgressDialog>>();
         dialogs.AnimationProgress = [owner, dialog](int done, int total) {
             if (done == 0) {
-                *dialog = std::make_unique<QProgressDialog>("Drawing the animation...", "Cancel", 0, total, owner);
+                *dialog = std::make_unique<QProgressDialog>("Drawing the animation...", "Cancel", 0,
+                                                            total, owner);
                 (*dialog)->setObjectName("animationProgress");
                 (*dialog)->setWindowTitle("Save animation");
                 (*dialog)->setWindowModality(Qt::WindowModal);

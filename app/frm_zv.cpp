@@ -19,17 +19,17 @@
 
 #include "app/box_edit.h"
 #include "app/controls.h"
-#include "app/help_browser.h"
 #include "app/find_place.h"
+#include "app/held_button.h"
+#include "app/help_browser.h"
 #include "app/trace.h"
 #include "app/zone_question.h"
-#include "data/load_error.h"
 #include "chart/ephemeris_choice.h"
 #include "chart/house_note.h"
+#include "chart/map_point.h"
 #include "chart/place.h"
 #include "chart/texts.h"
-#include "app/held_button.h"
-#include "chart/map_point.h"
+#include "data/load_error.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
@@ -248,9 +248,9 @@ bool frmZV::Load() {
     scene_ = std::make_unique<ChartScene>(reference_, seed);
     if (const std::vector<FontProblem> problems = CheckProgramFonts(); !problems.empty()) {
         QStringList lines;
-        for (const FontProblem& problem : problems) lines << QString::fromStdString(problem.Message);
-        ShowMessage("Some of the program's own fonts are missing.\n\n" +
-                    lines.join('\n'));
+        for (const FontProblem& problem : problems)
+            lines << QString::fromStdString(problem.Message);
+        ShowMessage("Some of the program's own fonts are missing.\n\n" + lines.join('\n'));
     }
     picRadix_->SetSurface(&scene_->Radix());
     picPos_->SetSurface(&scene_->Positions());
@@ -581,8 +581,7 @@ void frmZV::picWorld_Paint() {
 
 void frmZV::cmdPlace_MouseDown(int index) {
     if (buttonHeld_ == -1 || index < 0 || index > 3) return;
-    const MapPoint start =
-        NudgeStart(txtOL_->text().toStdString(), txtNB_->text().toStdString());
+    const MapPoint start = NudgeStart(txtOL_->text().toStdString(), txtNB_->text().toStdString());
     float a = start.X;
     float b = start.Y;
     RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
@@ -636,7 +635,8 @@ void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
     if (row < 1 || row > kBodyCount) return;
     QString sentence = QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
     // Where the precise positions fell back, and why.
-    for (const std::string& note : {SourceNote(chart_, *ephemerides_, row), HouseSystemNote(chart_)}) {
+    for (const std::string& note :
+         {SourceNote(chart_, *ephemerides_, row), HouseSystemNote(chart_)}) {
         if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
     }
     if (sentence == picPos_->toolTip()) return;

@@ -19,11 +19,11 @@
 #include "app/file_dialogs.h"
 #include "app/pictures.h"
 #include "app/settings.h"
-#include "data/reference.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
-#include "output/chart_scene.h"
 #include "chart/moment.h"
+#include "data/reference.h"
+#include "output/chart_scene.h"
 #include "platform/datetime.h"
 
 class QAction;
@@ -216,8 +216,8 @@ class frmZV : public QWidget {
     QString settingsPath_;
     KeptSettings kept_;
     bool settingsFaultShown_ = false;
-    std::uint32_t seed_ = 0;   // the backdrop's, for animations that look like the window
-    QString chartName_;        // of the chart opened or saved last; empty: none
+    std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window
+    QString chartName_;       // of the chart opened or saved last; empty: none
     AnimationPlan lastPlan_;
     QMenu* mnuRecent_ = nullptr;
     QAction* mnuOpenChart_ = nullptr;

@@ -9,9 +9,9 @@
 #include <QMenu>
 
 #include "app/frm_zv.h"
-#include "files/chart_file.h"
 #include "chart/restored_start.h"
 #include "chart/texts.h"
+#include "files/chart_file.h"
 #include "platform/png.h"
 
 namespace zv {
@@ -40,15 +40,19 @@ void frmZV::BuildFileMenu() {
         addAction(item);  // so that its keys work while the menu is closed
         return item;
     };
-    mnuOpenChart_ = addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &frmZV::mnuOpenChart_Click);
+    mnuOpenChart_ =
+        addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &frmZV::mnuOpenChart_Click);
     mnuRecent_ = mnuRadix_->addMenu("&Recent charts");
     mnuRecent_->setObjectName("mnuRecent");
-    mnuSaveChart_ = addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &frmZV::mnuSaveChart_Click);
-    mnuSavePicture_ = addItem("mnuSavePicture", "Save &picture...", {}, &frmZV::mnuSavePicture_Click);
+    mnuSaveChart_ =
+        addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &frmZV::mnuSaveChart_Click);
+    mnuSavePicture_ =
+        addItem("mnuSavePicture", "Save &picture...", {}, &frmZV::mnuSavePicture_Click);
     mnuSaveAnimation_ =
         addItem("mnuSaveAnimation", "Save a&nimation...", {}, &frmZV::mnuSaveAnimation_Click);
     // The options are kept whenever they change.
-    for (QAction* option : {mnuAscMc_, mnuHouses_, mnuAspects_, mnuFixedZodiak_, mnuVariantRadii_}) {
+    for (QAction* option :
+         {mnuAscMc_, mnuHouses_, mnuAspects_, mnuFixedZodiak_, mnuVariantRadii_}) {
         connect(option, &QAction::triggered, this, &frmZV::KeepSettings);
     }
     RefreshRecentMenu();
@@ -127,7 +131,8 @@ void frmZV::ShowDocument() {
 
 QString frmZV::SuggestedPath(const QString& extension) const {
     QString folder = QDir::homePath();
-    if (!kept_.RecentCharts.isEmpty()) folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
+    if (!kept_.RecentCharts.isEmpty())
+        folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
     return folder + "/" + (chartName_.isEmpty() ? "chart" : chartName_) + extension;
 }
 
@@ -170,14 +175,16 @@ bool frmZV::OpenChartFile(const QString& path) {
         if (note.Line == read->Lines[index]) remarks.Notes.push_back(note);
     }
     if (const std::string text = RemarksText(remarks); !text.empty()) {
-        ShowMessage(QString("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
+        ShowMessage(
+            QString("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
     }
     return true;
 }
 
 void frmZV::mnuOpenChart_Click() {
-    const QString folder =
-        kept_.RecentCharts.isEmpty() ? QDir::homePath() : QFileInfo(kept_.RecentCharts.front()).absolutePath();
+    const QString folder = kept_.RecentCharts.isEmpty()
+                               ? QDir::homePath()
+                               : QFileInfo(kept_.RecentCharts.front()).absolutePath();
     const QString path = files_.ChooseFile(FileRole::OpenChart, folder);
     if (!path.isEmpty()) OpenChartFile(path);
 }
@@ -191,7 +198,9 @@ void frmZV::mnuSaveChart_Click() {
         return;
     }
     const std::string name = ChartNameForFile(chartName_.toStdString(), path.toStdString());
-    if (const zv::Result<void> written = WriteChartFile(target, {ChartEntry{name, document_, {}, true}}); !written) {
+    if (const zv::Result<void> written =
+            WriteChartFile(target, {ChartEntry{name, document_, {}, true}});
+        !written) {
         ShowMessage(Text(written.Reason()));
         return;
     }
@@ -216,7 +225,8 @@ void frmZV::mnuSaveAnimation_Click() {
     const QString path = files_.ChooseFile(FileRole::SaveAnimation, SuggestedPath(".gif"));
     if (path.isEmpty()) return;
     // Refusals before any frame is drawn.
-    if (const zv::Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan); !moments) {
+    if (const zv::Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan);
+        !moments) {
         ShowMessage(Text(moments.Reason()));
         return;
     }
@@ -225,9 +235,9 @@ void frmZV::mnuSaveAnimation_Click() {
         return;
     }
     if (!files_.AnimationProgress(0, plan->Frames)) return;
-    const zv::Result<void> written =
-        WriteAnimation(LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
-                       [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
+    const zv::Result<void> written = WriteAnimation(
+        LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
+        [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
     if (!written && written.Reason() != kCancelled) {
         files_.AnimationProgress(-1, plan->Frames);
         ShowMessage(Text(written.Reason()));

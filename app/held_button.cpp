@@ -6,7 +6,6 @@
 
 namespace zv {
 
-
 int MinRepeatYieldsOf(int repeatYields) {
     return static_cast<int>(RoundHalfEven(repeatYields / 10.0));
 }

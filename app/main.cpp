@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/frm_zv.h"
-#include "output/licence.h"
 #include "data/load_error.h"
+#include "output/licence.h"
 #include "platform/program_folder.h"
 #include "platform/version.h"
 
@@ -65,8 +65,8 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
     const std::string display = Environment("DISPLAY"), wayland = Environment("WAYLAND_DISPLAY");
     bool refused = false;
     for (const HeldMessage& held : gHeld) {
-        refused = refused || held.Text.contains("connect to display") ||
-                  held.Text.contains("wl_display");
+        refused =
+            refused || held.Text.contains("connect to display") || held.Text.contains("wl_display");
     }
     std::string why;
     if (display.empty() && wayland.empty()) {
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            return Answer(std::string("zodivex ") + zv::ProgramVersion() + "\n" + zv::LicenceText());
+            return Answer(std::string("zodivex ") + zv::ProgramVersion() + "\n" +
+                          zv::LicenceText());
         }
     }
     zv::SetFoldersLookedIn(zv::ProgramFoldersLookedIn());

@@ -51,7 +51,8 @@ QString Read(const QString& path, KeptSettings& out) {
 
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) return "it is not a settings file";
-    if (file.allKeys().isEmpty()) return bytes.trimmed().isEmpty() ? QString() : "it holds no settings";
+    if (file.allKeys().isEmpty())
+        return bytes.trimmed().isEmpty() ? QString() : "it holds no settings";
     // A key left out keeps its first setting; a key with a value that cannot be is damage.
     if (file.contains("version") && file.value("version").toString() != QString::number(kVersion)) {
         return "its version is not 1";
@@ -75,7 +76,8 @@ QString Read(const QString& path, KeptSettings& out) {
         out.LongitudeDegrees = Number(file, "place/longitude", 180);
         out.LatitudeDegrees = Number(file, "place/latitude", 90);
         const std::optional<double> offset = Number(file, "zone/offsetseconds", 14 * 3600);
-        if (!out.LongitudeDegrees || !out.LatitudeDegrees || !offset || *offset != std::floor(*offset)) {
+        if (!out.LongitudeDegrees || !out.LatitudeDegrees || !offset ||
+            *offset != std::floor(*offset)) {
             return "the place or zone is not right";
         }
         out.OffsetSeconds = static_cast<std::int32_t>(*offset);
@@ -85,7 +87,8 @@ QString Read(const QString& path, KeptSettings& out) {
         out.PlaceName = file.value("place/name").toString();
     }
     for (const QString& chart : file.value("recent/charts").toStringList()) {
-        if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts) out.RecentCharts << chart;
+        if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts)
+            out.RecentCharts << chart;
     }
     return {};
 }
@@ -93,7 +96,8 @@ QString Read(const QString& path, KeptSettings& out) {
 }  // namespace
 
 QString DefaultSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zodivex/zodivex.conf";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           "/zodivex/zodivex.conf";
 }
 
 KeptSettings LoadSettings(const QString& path, QString& message) {
@@ -102,14 +106,17 @@ KeptSettings LoadSettings(const QString& path, QString& message) {
     KeptSettings settings;
     const QString fault = Read(path, settings);
     if (fault.isEmpty()) return settings;
-    const QString aside = path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    const QString aside =
+        path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     if (QFile::rename(path, aside)) {
-        message = QString("The settings file %1 could not be read (%2). It has been set aside as %3, "
-                          "and Zodivex starts with its first settings.")
+        message = QString(
+                      "The settings file %1 could not be read (%2). It has been set aside as %3, "
+                      "and Zodivex starts with its first settings.")
                       .arg(path, fault, aside);
     } else {
-        message = QString("The settings file %1 could not be read (%2), nor set aside. Zodivex starts "
-                          "with its first settings and will not change that file.")
+        message = QString(
+                      "The settings file %1 could not be read (%2), nor set aside. Zodivex starts "
+                      "with its first settings and will not change that file.")
                       .arg(path, fault);
     }
     return {};
@@ -120,7 +127,8 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue("version", kVersion);
-    file.setValue("ephemeris", settings.Ephemeris == EphemerisChoice::Precise ? "precise" : "model");
+    file.setValue("ephemeris",
+                  settings.Ephemeris == EphemerisChoice::Precise ? "precise" : "model");
     for (const OptionKey& k : kOptionKeys) file.setValue(k.Key, settings.Options.*k.Member);
     if (settings.LongitudeDegrees && settings.LatitudeDegrees && settings.OffsetSeconds) {
         file.setValue("place/longitude", QString::number(*settings.LongitudeDegrees, 'g', 17));

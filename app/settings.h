@@ -22,8 +22,8 @@ struct KeptSettings {
     std::optional<double> LongitudeDegrees;
     std::optional<double> LatitudeDegrees;
     std::optional<std::int32_t> OffsetSeconds;
-    QString ZoneName;   // the named zone the offset was in force in; empty: a fixed offset
-    QString PlaceName;  // the town the place was taken from; empty: none
+    QString ZoneName;          // the named zone the offset was in force in; empty: a fixed offset
+    QString PlaceName;         // the town the place was taken from; empty: none
     QStringList RecentCharts;  // most recent first, at most kMaxRecentCharts
 };
 

@@ -12,10 +12,10 @@ Fold AskWhichReading(QWidget* parent, const TwiceReadings& twice) {
                     QMessageBox::NoButton, parent);
     box.setObjectName("twiceQuestion");
     box.setTextFormat(Qt::PlainText);
-    QPushButton* first =
-        box.addButton(QString::fromStdString(ReadingLabel(twice.Local, twice.First)), QMessageBox::AcceptRole);
-    QPushButton* second =
-        box.addButton(QString::fromStdString(ReadingLabel(twice.Local, twice.Second)), QMessageBox::AcceptRole);
+    QPushButton* first = box.addButton(
+        QString::fromStdString(ReadingLabel(twice.Local, twice.First)), QMessageBox::AcceptRole);
+    QPushButton* second = box.addButton(
+        QString::fromStdString(ReadingLabel(twice.Local, twice.Second)), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(first);
     box.exec();

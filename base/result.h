@@ -34,7 +34,7 @@ inline const std::string& NoReason() {
 template <class T, class E = Problem>
 class [[nodiscard]] Result {
   public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit
     Result(E problem) : state_(std::in_place_index<1>, std::move(problem)) {}  // NOLINT
 
     bool Ok() const { return state_.index() == 0; }

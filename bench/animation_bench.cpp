@@ -49,10 +49,11 @@ Setup& TheSetup() {
 void BM_YearOfDays(benchmark::State& state, const char* extension) {
     Setup& s = TheSetup();
     const std::string path =
-        (std::filesystem::temp_directory_path() / (std::string("zodivex-bench-year.") + extension)).string();
+        (std::filesystem::temp_directory_path() / (std::string("zodivex-bench-year.") + extension))
+            .string();
     for (auto _ : state) {
-        const Result<void> written =
-            WriteAnimation(path, s.document, {{1, TimeUnit::Day}, 365, 30}, *s.ephemerides, s.data, 1);
+        const Result<void> written = WriteAnimation(path, s.document, {{1, TimeUnit::Day}, 365, 30},
+                                                    *s.ephemerides, s.data, 1);
         if (!written) state.SkipWithError(written.Reason().c_str());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
@@ -75,8 +76,12 @@ void BM_EncodeYear(benchmark::State& state, AnimationFormat format) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(BM_EncodeYear, gif, AnimationFormat::Gif)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_EncodeYear, webp, AnimationFormat::WebP)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EncodeYear, gif, AnimationFormat::Gif)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_EncodeYear, webp, AnimationFormat::WebP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace zv

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/reference.h"
 #include "chart/chart.h"
+#include "data/reference.h"
 #include "output/chart_scene.h"
 #include "platform/datetime.h"
 

@@ -101,7 +101,9 @@ void BM_CreateFontAndText(benchmark::State& state) {
     for (auto _ : state) {
         Font font = CreateFontIndirectA(spec);
         const Font* old = SelectObject(dc, font);
-        TextOutA(dc, 4, 4, "12\xB0" "05 Tau");
+        TextOutA(dc, 4, 4,
+                 "12\xB0"
+                 "05 Tau");
         SelectObject(dc, *old);
     }
     benchmark::DoNotOptimize(target.Data());

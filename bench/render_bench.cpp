@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "data/reference.h"
 #include "chart/chart.h"
-#include "output/chart_scene.h"
 #include "chart/moment.h"
+#include "data/reference.h"
+#include "output/chart_scene.h"
 #include "platform/datetime.h"
 
 extern char** environ;
@@ -122,8 +122,8 @@ BENCHMARK(BM_StepDocument)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 void BM_CompanionPngProcess(benchmark::State& state) {
     const std::string program = std::string(ZV_BIN_DIR) + "/zodivex-chart";
     const std::string out = std::string(ZV_BINARY_DIR) + "/bench-chart.png";
-    std::string args[] = {program,   "--png",   out,      "--date", "21/03/1990", "--time",
-                          "12.00",   "--zone", "1", "--houses", "--seed", "1"};
+    std::string args[] = {program, "--png",  out, "--date",   "21/03/1990", "--time",
+                          "12.00", "--zone", "1", "--houses", "--seed",     "1"};
     char* argv[std::size(args) + 1];
     for (std::size_t i = 0; i < std::size(args); ++i) argv[i] = args[i].data();
     argv[std::size(args)] = nullptr;

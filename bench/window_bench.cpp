@@ -266,7 +266,8 @@ void BM_HeldHourButton(benchmark::State& state) {
             const QRegularExpressionMatch m = it.next();
             times.push_back(static_cast<double>(m.captured(1).toLongLong()) * 1e-9);
             const auto moment = zv::ParseDateText(m.captured(2).toStdString());
-            if (!moment || (previous && !(zv::StepDateTime(*previous, zv::TimeUnit::Hour, 1) == *moment))) {
+            if (!moment ||
+                (previous && !(zv::StepDateTime(*previous, zv::TimeUnit::Hour, 1) == *moment))) {
                 ++skipped;
             }
             previous = moment.ValueOr(zv::DateTime{});

@@ -14,10 +14,10 @@ namespace zv {
 // One aspect of a set: its name, the two angles that stand for it (60 and 300 for a
 // sextile; 0 and 360 for the conjunction), the orb and the colour the wheel draws it in.
 struct AspectKind {
-    std::string Name;      // "Conjunction", as astro.dat labels it
-    double AngleA = 0;     // degrees, [0, 360]
-    double AngleB = 0;     // degrees, [0, 360]: 360 - AngleA
-    double Orb = 2;        // degrees either side of the angle
+    std::string Name;        // "Conjunction", as astro.dat labels it
+    double AngleA = 0;       // degrees, [0, 360]
+    double AngleB = 0;       // degrees, [0, 360]: 360 - AngleA
+    double Orb = 2;          // degrees either side of the angle
     std::int8_t Colour = 1;  // the wheel's aspect colour, 1..6 (Palette::AspectColors)
 
     friend bool operator==(const AspectKind&, const AspectKind&) = default;

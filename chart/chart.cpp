@@ -6,7 +6,8 @@ namespace zv {
 
 Ephemerides::Ephemerides(const ReferenceData& data, PreciseOptions precise)
     : defaultAspects_(DefaultAspectSet(data.Astro)),
-      model_(data.Astro.Elements), precise_(data.Astro.Elements, std::move(precise)) {}
+      model_(data.Astro.Elements),
+      precise_(data.Astro.Elements, std::move(precise)) {}
 
 const Ephemeris& Ephemerides::Of(EphemerisChoice choice) const {
     if (choice == EphemerisChoice::Precise) return precise_;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "chart/aspects.h"
-#include "data/reference.h"
 #include "chart/chart_document.h"
+#include "data/reference.h"
 #include "ephemeris/ephemeris.h"
 #include "precise/precise_ephemeris.h"
 
@@ -17,8 +17,8 @@ struct Chart {
     ChartInput Input;
     ChartPositions Positions;
     ChartResult Result;
-    AspectSet AspectKinds;              // the aspects looked for, with their orbs
-    std::vector<AspectMatch> Aspects;   // the pairs found, in the wheel's drawing order
+    AspectSet AspectKinds;             // the aspects looked for, with their orbs
+    std::vector<AspectMatch> Aspects;  // the pairs found, in the wheel's drawing order
 };
 
 // The ephemerides a document can choose from, made once from the reference data (which

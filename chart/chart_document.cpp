@@ -17,7 +17,8 @@ ChartDocument StartDocument(const LocalClock& now, std::string_view zoneName) {
     const Result<TimeZone> zone = TimeZone::Load(zoneName);
     if (!zone) return document;
     const UniversalSeconds moment = UniversalOf(now.Local, now.OffsetSeconds);
-    if (zone->ReadingAt(moment).OffsetSeconds == now.OffsetSeconds) document.ZoneName = zone->Name();
+    if (zone->ReadingAt(moment).OffsetSeconds == now.OffsetSeconds)
+        document.ZoneName = zone->Name();
     return document;
 }
 

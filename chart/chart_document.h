@@ -44,13 +44,13 @@ enum class EphemerisChoice : unsigned char {
 };
 
 struct ChartDocument {
-    DateTime Local{1990, 3, 21, 12, 0};  // local civil date and clock time, to the minute
-    std::int32_t OffsetSeconds = 3600;   // local time minus universal time, seconds, in
-                                         // force at Local (in ZoneName when it is named)
-    std::string ZoneName;                // IANA zone, "Europe/Paris"; empty: OffsetSeconds
-                                         // is a fixed offset (chart/moment.h keeps both)
-    std::string PlaceName;               // the atlas city the place was taken from ("Paris,
-                                         // Île-de-France Region, France"); empty: none
+    DateTime Local{1990, 3, 21, 12, 0};         // local civil date and clock time, to the minute
+    std::int32_t OffsetSeconds = 3600;          // local time minus universal time, seconds, in
+                                                // force at Local (in ZoneName when it is named)
+    std::string ZoneName;                       // IANA zone, "Europe/Paris"; empty: OffsetSeconds
+                                                // is a fixed offset (chart/moment.h keeps both)
+    std::string PlaceName;                      // the atlas city the place was taken from ("Paris,
+                                                // Île-de-France Region, France"); empty: none
     double LongitudeDegrees = kStartLongitude;  // decimal degrees, east positive
     double LatitudeDegrees = kStartLatitude;    // decimal degrees, north positive
     DisplayOptions Options;

@@ -7,7 +7,8 @@ std::string SourceText(PositionSource source, const Ephemerides& ephemerides) {
     switch (source) {
         case PositionSource::Moshier:
             if (!ephemerides.Precise().FilesFound()) {
-                return "Moshier's analytic ephemeris: the Swiss Ephemeris files were not found in " +
+                return "Moshier's analytic ephemeris: the Swiss Ephemeris files were not found "
+                       "in " +
                        ephemerides.Precise().Folder();
             }
             return "Moshier's analytic ephemeris: the Swiss Ephemeris files cover 1800 to 2399";

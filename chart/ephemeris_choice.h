@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/result.h"
-#include "data/astro.h"
 #include "chart/chart.h"
+#include "data/astro.h"
 
 namespace zv {
 

@@ -37,7 +37,8 @@ Result<DateTime> LocalMinuteOf(UniversalSeconds moment, std::int32_t offsetSecon
 }
 
 // The offset a local time takes in a zone, or why it takes none.
-Result<std::int32_t, MomentProblem> OffsetAt(const TimeZone& zone, const DateTime& local, Fold fold) {
+Result<std::int32_t, MomentProblem> OffsetAt(const TimeZone& zone, const DateTime& local,
+                                             Fold fold) {
     const LocalTimeLookup lookup = zone.Lookup(local);
     switch (lookup.Kind) {
         case LocalTimeKind::Once:
@@ -164,7 +165,8 @@ std::optional<ZoneReading> ZoneReadingOf(const ChartDocument& document) {
 std::string ZoneDescription(const ChartDocument& document) {
     const std::optional<ZoneReading> reading = ZoneReadingOf(document);
     if (!reading) return OffsetLabel(document.OffsetSeconds);
-    return document.ZoneName + ", " + reading->Abbreviation + ", " + OffsetLabel(document.OffsetSeconds);
+    return document.ZoneName + ", " + reading->Abbreviation + ", " +
+           OffsetLabel(document.OffsetSeconds);
 }
 
 std::string TwiceReason(const TwiceReadings& twice) {
@@ -177,7 +179,8 @@ std::string TwiceReason(const TwiceReadings& twice) {
 std::string ReadingLabel(const DateTime& local, const ZoneReading& reading) {
     char clock[8];
     std::snprintf(clock, sizeof clock, "%02d.%02d", local.Hour, local.Minute);
-    return std::string(clock) + " " + reading.Abbreviation + " (" + OffsetLabel(reading.OffsetSeconds) + ")";
+    return std::string(clock) + " " + reading.Abbreviation + " (" +
+           OffsetLabel(reading.OffsetSeconds) + ")";
 }
 
 }  // namespace zv

@@ -3,8 +3,8 @@
 // on that zone's clock, at that place.
 
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "chart/chart_document.h"
 #include "platform/datetime.h"

@@ -33,7 +33,8 @@ bool HasBlank(std::string_view text) {
 
 Result<TextValue<double>> ReadNumber(std::string_view text, Reading how) {
     if (how == Reading::Whole) {
-        if (const std::optional<double> value = PlainDecimal(text)) return TextValue<double>{*value, {}};
+        if (const std::optional<double> value = PlainDecimal(text))
+            return TextValue<double>{*value, {}};
         if (IsPlainDecimal(text)) return Fail("the number is too large");
         return Fail("not a number");
     }
@@ -205,7 +206,8 @@ std::string OffsetLabel(std::int32_t offsetSeconds) {
         std::snprintf(text, sizeof text, "%c%ld:%02ld:%02ld", sign, magnitude / 3600,
                       magnitude / 60 % 60, magnitude % 60);
     } else {
-        std::snprintf(text, sizeof text, "%c%ld:%02ld", sign, magnitude / 3600, magnitude / 60 % 60);
+        std::snprintf(text, sizeof text, "%c%ld:%02ld", sign, magnitude / 3600,
+                      magnitude / 60 % 60);
     }
     return text;
 }

@@ -10,14 +10,14 @@
 
 #include <unistd.h>
 
-#include "cli/options.h"
-#include "output/animation.h"
-#include "files/chart_file.h"
-#include "data/reference.h"
 #include "chart/chart.h"
+#include "chart/ephemeris_choice.h"
+#include "cli/options.h"
+#include "data/reference.h"
+#include "files/chart_file.h"
+#include "output/animation.h"
 #include "output/chart_scene.h"
 #include "output/chart_text.h"
-#include "chart/ephemeris_choice.h"
 #include "output/licence.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
@@ -146,15 +146,17 @@ int main(int argc, char** argv) {
     // A face a picture needed and could not get: the picture has what could be drawn.
     if (!options.PngPath.empty() || !options.SheetPath.empty() || !options.AnimatePath.empty()) {
         for (const FontProblem& problem : FontProblems()) {
-            std::fprintf(stderr, "zodivex-chart: warning: %s\n", Printable(problem.Message).c_str());
+            std::fprintf(stderr, "zodivex-chart: warning: %s\n",
+                         Printable(problem.Message).c_str());
         }
     }
 
     const std::string text =
-        options.Json ? ChartJson(document, chart, data.Astro)
-                     : ChartText(document, chart, data.Astro,
-                                 FallbackNotes(chart, ephemerides, data.Astro));
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        options.Json
+            ? ChartJson(document, chart, data.Astro)
+            : ChartText(document, chart, data.Astro, FallbackNotes(chart, ephemerides, data.Astro));
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");
         return 1;
     }

@@ -1,18 +1,18 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <cstdio>
 #include <map>
 
-#include "data/plain_number.h"
-#include "files/chart_file.h"
-#include "platform/animation_file.h"
 #include "chart/ephemeris_choice.h"
-#include "places/fold.h"
 #include "chart/place.h"
 #include "chart/texts.h"
+#include "data/plain_number.h"
+#include "files/chart_file.h"
+#include "places/fold.h"
+#include "platform/animation_file.h"
 #include "platform/printable.h"
 
 namespace zv {
@@ -38,7 +38,8 @@ bool SamePath(const std::string& a, const std::string& b) {
 }  // namespace
 
 const char* CliUsage() {
-    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM | --tz AREA/CITY]\n"
+    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM | --tz "
+           "AREA/CITY]\n"
            "                     [--fold first|second] [--place NAME]\n"
            "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
            "                     [--json]\n"
@@ -74,7 +75,8 @@ const char* CliUsage() {
            "    --houses           with house lines and numbers\n"
            "    --no-ascmc         without the Ascendant and MC glyphs and axes\n"
            "    --no-aspects       without aspect lines\n"
-           "    --fixed-zodiac     0 degrees Aries on the right instead of the Ascendant on the left\n"
+           "    --fixed-zodiac     0 degrees Aries on the right instead of the Ascendant on the "
+           "left\n"
            "    --common-radius    all body glyphs on one circle\n"
            "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
            "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
@@ -101,7 +103,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     std::size_t given = 0;  // options of any kind, for --places, which stands alone
     std::optional<std::string> date;
     std::optional<std::string> time;
-    std::string pictureSwitch;  // the last option that only a picture takes
+    std::string pictureSwitch;    // the last option that only a picture takes
     std::string animationSwitch;  // the last option that only an animation takes
     std::optional<std::string> pick;
 
@@ -117,8 +119,16 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         };
     };
     const std::map<std::string, Handler> valued = {
-        {"--date", [&](const std::string& v) { date = v; return std::string(); }},
-        {"--time", [&](const std::string& v) { time = v; return std::string(); }},
+        {"--date",
+         [&](const std::string& v) {
+             date = v;
+             return std::string();
+         }},
+        {"--time",
+         [&](const std::string& v) {
+             time = v;
+             return std::string();
+         }},
         {"--zone",
          [&](const std::string& v) -> std::string {
              const auto zone = ReadZoneText(v, Reading::Whole);
@@ -178,18 +188,24 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
              if (v.empty()) return "--chart needs a file name";
              return {};  // read before every other option
          }},
-        {"--pick", [&](const std::string& v) { pick = v; return std::string(); }},
+        {"--pick",
+         [&](const std::string& v) {
+             pick = v;
+             return std::string();
+         }},
         {"--save",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--save needs a file name";
-             if (!ChartFileFormatOf(v)) return Show("--save", v) + ": a chart file's name ends in .json or .aaf";
+             if (!ChartFileFormatOf(v))
+                 return Show("--save", v) + ": a chart file's name ends in .json or .aaf";
              o.SavePath = v;
              return {};
          }},
         {"--animate",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--animate needs a file name";
-             if (!AnimationFormatOf(v)) return Show("--animate", v) + ": an animation's name ends in .gif or .webp";
+             if (!AnimationFormatOf(v))
+                 return Show("--animate", v) + ": an animation's name ends in .gif or .webp";
              o.AnimatePath = v;
              return {};
          }},
@@ -205,7 +221,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          [&](const std::string& v) -> std::string {
              const auto whole = PlainWhole(v);
              if (!whole || *whole < 1 || *whole > kMaxFrames) {
-                 return Show("--frames", v) + ": not a whole number from 1 to " + std::to_string(kMaxFrames);
+                 return Show("--frames", v) + ": not a whole number from 1 to " +
+                        std::to_string(kMaxFrames);
              }
              o.Animation.Frames = static_cast<int>(*whole);
              animationSwitch = "--frames";
@@ -215,8 +232,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          [&](const std::string& v) -> std::string {
              const auto whole = PlainWhole(v);
              if (!whole || *whole < kMinFps || *whole > kMaxFps) {
-                 return Show("--fps", v) + ": not a whole number from " + std::to_string(kMinFps) + " to " +
-                        std::to_string(kMaxFps);
+                 return Show("--fps", v) + ": not a whole number from " + std::to_string(kMinFps) +
+                        " to " + std::to_string(kMaxFps);
              }
              o.Animation.Fps = static_cast<int>(*whole);
              animationSwitch = "--fps";
@@ -251,7 +268,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const std::size_t eq = arg.find('=');
-        const std::string name = arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
+        const std::string name =
+            arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
         const bool inlined = name.size() != arg.size();
         if (name == "--chart") {
             if (inlined) {
@@ -282,11 +300,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
             if (!pickText) {
                 std::string names;
                 for (std::size_t k = 0; k < file->Charts.size() && k < 5; ++k) {
-                    names += (k ? ", " : "") + std::to_string(k + 1) + " \"" + Printable(file->Charts[k].Name) + "\"";
+                    names += (k ? ", " : "") + std::to_string(k + 1) + " \"" +
+                             Printable(file->Charts[k].Name) + "\"";
                 }
                 if (file->Charts.size() > 5) names += ", ...";
-                return Fail(Printable(*chartPath) + " holds " + std::to_string(file->Charts.size()) +
-                            " charts (" + names + "); choose one with --pick N");
+                return Fail(Printable(*chartPath) + " holds " +
+                            std::to_string(file->Charts.size()) + " charts (" + names +
+                            "); choose one with --pick N");
             }
             const auto whole = PlainWhole(*pickText);
             if (!whole || *whole < 1 || *whole > static_cast<long long>(file->Charts.size())) {
@@ -313,7 +333,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         ++given;
         std::string name = args[i];
         std::optional<std::string> inlineValue;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (const std::size_t eq = name.find('=');
+            name.rfind("--", 0) == 0 && eq != std::string::npos) {
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
@@ -325,7 +346,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         }
         const auto v = valued.find(name);
         if (v == valued.end()) {
-            if (name.rfind("-", 0) == 0) return Fail("unknown option " + Printable(name) + " (see --help)");
+            if (name.rfind("-", 0) == 0)
+                return Fail("unknown option " + Printable(name) + " (see --help)");
             return Fail("unexpected argument " + Printable(name) + " (see --help)");
         }
         std::string value;
@@ -338,7 +360,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         if (std::string error = v->second(value); !error.empty()) return Fail(error);
     }
 
-    if (!pictureSwitch.empty() && o.PngPath.empty() && o.AnimatePath.empty() && o.SavePath.empty()) {
+    if (!pictureSwitch.empty() && o.PngPath.empty() && o.AnimatePath.empty() &&
+        o.SavePath.empty()) {
         return Fail(pictureSwitch + " only applies with --png, --animate or --save FILE");
     }
     if (o.Seed && o.PngPath.empty() && o.AnimatePath.empty()) {
@@ -349,14 +372,17 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
     if (pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
     // No two outputs into one file.
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--png", &o.PngPath}, {"--sheet", &o.SheetPath}, {"--save", &o.SavePath}, {"--animate", &o.AnimatePath}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--png", &o.PngPath},
+                                                                  {"--sheet", &o.SheetPath},
+                                                                  {"--save", &o.SavePath},
+                                                                  {"--animate", &o.AnimatePath}};
     for (std::size_t a = 0; a < 4; ++a) {
         for (std::size_t b = a + 1; b < 4; ++b) {
             if (outputs[a].second->empty() || outputs[b].second->empty()) continue;
             if (SamePath(*outputs[a].second, *outputs[b].second)) {
-                return Fail(std::string(outputs[a].first) + " and " + outputs[b].first + " name the same file " +
-                            Printable(*outputs[a].second) + "; give each its own");
+                return Fail(std::string(outputs[a].first) + " and " + outputs[b].first +
+                            " name the same file " + Printable(*outputs[a].second) +
+                            "; give each its own");
             }
         }
     }
@@ -382,7 +408,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
     o.MomentGiven = date || time;
     if (o.PlaceQuery.empty() && o.PlacesQuery.empty()) {
-        if (const Result<void> settled = SettleDocument(o, nullptr); !settled) return settled.Error();
+        if (const Result<void> settled = SettleDocument(o, nullptr); !settled)
+            return settled.Error();
     }
     return o;
 }
@@ -393,7 +420,8 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
     if (!o.PlaceQuery.empty()) {
         if (!atlas) return Fail("--place needs the atlas");
         const std::vector<std::size_t> found = atlas->Search(o.PlaceQuery, 1);
-        if (found.empty()) return Fail(Show("--place", o.PlaceQuery) + ": " + NoPlaceReason(*atlas, o.PlaceQuery));
+        if (found.empty())
+            return Fail(Show("--place", o.PlaceQuery) + ": " + NoPlaceReason(*atlas, o.PlaceQuery));
         const City& city = (*atlas)[found.front()];
         if (!o.LongitudeGiven) d.LongitudeDegrees = city.Longitude;
         if (!o.LatitudeGiven) d.LatitudeDegrees = city.Latitude;
@@ -407,7 +435,8 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
         set = SetLocalTime(d, d.Local, o.Reading);  // in the system's zone
     }
     if (!set) {
-        if (set.Error().Twice) return Fail(set.Reason() + "; choose one with --fold first or --fold second");
+        if (set.Error().Twice)
+            return Fail(set.Reason() + "; choose one with --fold first or --fold second");
         return Fail(set.Reason());
     }
     return {};
@@ -415,7 +444,8 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
 
 Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query) {
     const std::vector<std::size_t> found = atlas.Search(query, atlas.Size());
-    if (found.empty()) return Fail(Show("--places", std::string(query)) + ": " + NoPlaceReason(atlas, query));
+    if (found.empty())
+        return Fail(Show("--places", std::string(query)) + ": " + NoPlaceReason(atlas, query));
     std::string out;
     char coordinates[64];
     for (const std::size_t index : found) {

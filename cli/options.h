@@ -8,38 +8,38 @@
 #include <vector>
 
 #include "base/result.h"
-#include "output/animation.h"
 #include "chart/chart_document.h"
 #include "chart/moment.h"
+#include "output/animation.h"
 #include "places/atlas.h"
 #include "platform/datetime.h"
 
 namespace zv {
 
 struct CliOptions {
-    ChartDocument Document;             // the chart to compute, with the wheel's options
+    ChartDocument Document;  // the chart to compute, with the wheel's options
     bool Json = false;
-    std::string PngPath;                // empty: no picture
-    std::optional<std::uint32_t> Seed;  // backdrop specks; empty: from the clock
-    std::string SheetPath;              // empty: no glyph sheet
-    std::string ChartPath;              // the chart file read; empty: none
-    std::string ChartName;              // the name of the chart read; empty: none
+    std::string PngPath;                  // empty: no picture
+    std::optional<std::uint32_t> Seed;    // backdrop specks; empty: from the clock
+    std::string SheetPath;                // empty: no glyph sheet
+    std::string ChartPath;                // the chart file read; empty: none
+    std::string ChartName;                // the name of the chart read; empty: none
     std::vector<std::string> ChartNotes;  // what reading the chart file noted and refused
-    std::string SavePath;               // empty: no chart file written
-    std::string AnimatePath;            // empty: no animation
+    std::string SavePath;                 // empty: no chart file written
+    std::string AnimatePath;              // empty: no animation
     AnimationPlan Animation{{1, TimeUnit::Day}, 365, 30};
     bool Help = false;
     bool Version = false;
 
     // Real places and clocks: what SettleDocument needs to finish the document.
-    std::string ZoneName;       // --tz; empty: --zone's fixed offset or the start's zone
-    bool FixedZone = false;     // --zone was given
-    Fold Reading = Fold::Ask;   // --fold
-    std::string PlaceQuery;     // --place; empty: none
-    std::string PlacesQuery;    // --places: list the atlas's matches instead of a chart
+    std::string ZoneName;      // --tz; empty: --zone's fixed offset or the start's zone
+    bool FixedZone = false;    // --zone was given
+    Fold Reading = Fold::Ask;  // --fold
+    std::string PlaceQuery;    // --place; empty: none
+    std::string PlacesQuery;   // --places: list the atlas's matches instead of a chart
     bool LongitudeGiven = false;
     bool LatitudeGiven = false;
-    bool MomentGiven = false;   // --date or --time
+    bool MomentGiven = false;  // --date or --time
 };
 
 // args excludes the program name. now gives the moment and zone of an option left out.

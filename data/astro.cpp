@@ -28,10 +28,10 @@ bool ReadAll(ItemReader& in, AstroData& d) {
     }
     OrbitalElements& e = d.Elements;
     OrbitalElements::Column* const columns[] = {
-        &e.SemiMajorAxis,        &e.Eccentricity0,           &e.EccentricityRate,
-        &e.Inclination0,         &e.InclinationRate,         &e.NodeLongitude0,
-        &e.NodeLongitudeRate,    &e.PerihelionLongitude0,    &e.PerihelionLongitudeRate,
-        &e.MeanAnomaly0,         &e.MeanAnomalyRate};
+        &e.SemiMajorAxis,     &e.Eccentricity0,        &e.EccentricityRate,
+        &e.Inclination0,      &e.InclinationRate,      &e.NodeLongitude0,
+        &e.NodeLongitudeRate, &e.PerihelionLongitude0, &e.PerihelionLongitudeRate,
+        &e.MeanAnomaly0,      &e.MeanAnomalyRate};
     for (int b = 1; b <= 13; ++b) {
         if (!in.ReadText(text)) return false;
         d.BodyNames[b] = Trim(text);

@@ -22,13 +22,13 @@ struct SignRecord {
 
 // Index 0 of every table is unused.
 struct AstroData {
-    std::array<SignRecord, 13> Signs{};         // 1..12
-    std::array<std::string, 14> BodyNames{};    // 1..13, trimmed
-    OrbitalElements Elements{};                 // bodies 1..10
+    std::array<SignRecord, 13> Signs{};                            // 1..12
+    std::array<std::string, 14> BodyNames{};                       // 1..13, trimmed
+    OrbitalElements Elements{};                                    // bodies 1..10
     std::array<std::array<FixedText<2>, 11>, 13> SignBodyCodes{};  // [row 1..12][item 1..10]
-    std::array<std::string, 7> AspectLabels{};  // 1..6
-    std::array<double, 7> AspectAngleA{};       // degrees, 1..6
-    std::array<double, 7> AspectAngleB{};       // degrees, 1..6
+    std::array<std::string, 7> AspectLabels{};                     // 1..6
+    std::array<double, 7> AspectAngleA{};                          // degrees, 1..6
+    std::array<double, 7> AspectAngleB{};                          // degrees, 1..6
 };
 
 inline constexpr int kAstroItemCount = 309;

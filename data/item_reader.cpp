@@ -13,8 +13,12 @@
 namespace zv {
 namespace {
 
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(int c) {
+    return c == '\n' || c == '\r';
+}
 
 std::string Quoted(const std::string& item) {
     if (item.size() <= 40) return "\"" + item + "\"";
@@ -200,7 +204,9 @@ bool ItemReader::NextItem(std::string& out) {
     return error_ == 0;
 }
 
-bool ItemReader::ReadText(std::string& out) { return NextItem(out); }
+bool ItemReader::ReadText(std::string& out) {
+    return NextItem(out);
+}
 
 bool ItemReader::ReadNumber(double& out) {
     std::string item;

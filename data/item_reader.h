@@ -18,7 +18,7 @@
 namespace zv {
 
 class ItemReader {
-public:
+  public:
     static constexpr std::size_t kMaxItemLength = 4096;
 
     explicit ItemReader(const std::string& path);
@@ -44,7 +44,7 @@ public:
 
     int ItemsRead() const { return items_; }
 
-private:
+  private:
     bool NextItem(std::string& out);
     bool ReadInteger(long long& out, long long min, long long max, const char* what);
     int Peek();  // next byte or -1 at the end; reads the file in blocks

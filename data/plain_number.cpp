@@ -6,7 +6,9 @@
 namespace zv {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The digits of a number, without a leading "+" (which from_chars does not take).
 std::string_view Unsigned(std::string_view text) {

@@ -67,8 +67,7 @@ Loaded LoadSymbolData(const std::string& folder, GlyphTable& out) {
     return LoadSymbolItems(in, folder, out);
 }
 
-Loaded LoadSymbolItems(ItemReader& in, const std::string& folder,
-                                         GlyphTable& out) {
+Loaded LoadSymbolItems(ItemReader& in, const std::string& folder, GlyphTable& out) {
     auto table = std::make_unique<GlyphTable>();
     std::optional<BoundError> bound;
     if (!ReadAll(in, *table, bound)) {

@@ -22,8 +22,8 @@ struct GlyphPoint {
 };
 
 struct GlyphStroke {
-    std::int32_t Kind = 0;  // 1 move, 2 line, 3 polyline, 4 Bezier figure, 5 polygon,
-                            // 6 ellipse, 7 rectangle; others draw nothing
+    std::int32_t Kind = 0;   // 1 move, 2 line, 3 polyline, 4 Bezier figure, 5 polygon,
+                             // 6 ellipse, 7 rectangle; others draw nothing
     std::int32_t Color = 0;  // index into the glyph colours, 0..15
     std::int32_t PointCount = 0;
     std::array<GlyphPoint, kMaxPoints> Points{};
@@ -46,7 +46,6 @@ Loaded LoadSymbolData(const std::string& folder, GlyphTable& out);
 
 class ItemReader;
 // The same from an open reader; folder only names the file in the error.
-Loaded LoadSymbolItems(ItemReader& in, const std::string& folder,
-                                         GlyphTable& out);
+Loaded LoadSymbolItems(ItemReader& in, const std::string& folder, GlyphTable& out);
 
 }  // namespace zv

@@ -49,14 +49,14 @@ struct ChartInput {
 };
 
 struct BodyEntry {
-    double HelioZ = 0;           // heliocentric ecliptic z, AU
-    double HelioX = 0;           // heliocentric ecliptic x (towards longitude 0), AU
-    double HelioY = 0;           // heliocentric ecliptic y (towards longitude 90), AU
-    double Longitude = 0;        // geocentric ecliptic longitude, degrees, [0, 360)
-    double Latitude = 0;         // geocentric ecliptic latitude, radians (planets only)
-    FixedText<1> MotionMark;     // " ", "R" retrograde or "D" nearly stationary
-    FixedText<5> PositionText;   // degrees in the sign, degree sign, minutes: "15\xB0" "42"
-    std::int16_t Sign = 0;       // 1 (first sign) to 12
+    double HelioZ = 0;          // heliocentric ecliptic z, AU
+    double HelioX = 0;          // heliocentric ecliptic x (towards longitude 0), AU
+    double HelioY = 0;          // heliocentric ecliptic y (towards longitude 90), AU
+    double Longitude = 0;       // geocentric ecliptic longitude, degrees, [0, 360)
+    double Latitude = 0;        // geocentric ecliptic latitude, radians (planets only)
+    FixedText<1> MotionMark;    // " ", "R" retrograde or "D" nearly stationary
+    FixedText<5> PositionText;  // degrees in the sign, degree sign, minutes: "15\xB0" "42"
+    std::int16_t Sign = 0;      // 1 (first sign) to 12
 };
 
 struct HouseEntry {
@@ -66,8 +66,8 @@ struct HouseEntry {
 };
 
 struct ChartResult {
-    std::array<BodyEntry, kBodyCount + 1> Bodies{};   // 1 Sun, 2 Moon, 3..10 planets, 11 node,
-                                                      // 12 Ascendant, 13 MC
+    std::array<BodyEntry, kBodyCount + 1> Bodies{};    // 1 Sun, 2 Moon, 3..10 planets, 11 node,
+                                                       // 12 Ascendant, 13 MC
     std::array<HouseEntry, kHouseCount + 1> Houses{};  // house k holds the point opposite cusp k
 };
 
@@ -91,16 +91,16 @@ struct OrbitalElements {
 
 // The time and place values that every later step of the computation uses.
 struct ChartTime {
-    double UT = 0;              // universal time, hours, not reduced to a day
-    double days = 0;            // days since 1950 January 1, 0h UT
-    double T = 0;               // Julian centuries since that epoch
-    double GMST = 0;            // Greenwich sidereal time, hours, [0, 24): mean in the element
-                                // model, apparent (with the nutation) in the Swiss Ephemeris
-    double LST = 0;             // local sidereal time, hours, not reduced (-12..36)
-    double RAMCDegrees = 0;     // right ascension of the meridian, degrees, [0, 360)
-    double RAMC = 0;            // the same in radians
+    double UT = 0;                // universal time, hours, not reduced to a day
+    double days = 0;              // days since 1950 January 1, 0h UT
+    double T = 0;                 // Julian centuries since that epoch
+    double GMST = 0;              // Greenwich sidereal time, hours, [0, 24): mean in the element
+                                  // model, apparent (with the nutation) in the Swiss Ephemeris
+    double LST = 0;               // local sidereal time, hours, not reduced (-12..36)
+    double RAMCDegrees = 0;       // right ascension of the meridian, degrees, [0, 360)
+    double RAMC = 0;              // the same in radians
     double ObliquityDegrees = 0;  // of the ecliptic: mean in the model, true in the Swiss Ephemeris
-    double Obliquity = 0;       // radians
+    double Obliquity = 0;         // radians
     double LongitudeDegrees = 0;  // signed geographic longitude, decimal degrees
     double Latitude = 0;          // signed geographic latitude, radians
 };

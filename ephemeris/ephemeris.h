@@ -28,9 +28,9 @@ struct BodyPosition {
     double Latitude = 0;          // geocentric ecliptic latitude, radians; 0 where not computed
     std::optional<double> Speed;  // in longitude, degrees a day; empty where not computed
     char MotionMark = ' ';        // ' ', 'R' retrograde or 'D' nearly stationary
-    double HelioX = 0;            // heliocentric ecliptic x, AU (the Sun: the Earth's); 0 where none
-    double HelioY = 0;            // heliocentric ecliptic y, AU
-    double HelioZ = 0;            // heliocentric ecliptic z, AU
+    double HelioX = 0;  // heliocentric ecliptic x, AU (the Sun: the Earth's); 0 where none
+    double HelioY = 0;  // heliocentric ecliptic y, AU
+    double HelioZ = 0;  // heliocentric ecliptic z, AU
     PositionSource Source = PositionSource::Model;
 };
 
@@ -39,7 +39,7 @@ struct ChartPositions {
     // 13 MC; index 0 unused.
     std::array<BodyPosition, kBodyCount + 1> Bodies{};
     std::array<double, kHouseCount + 1> Cusps{};  // cusp of house k, degrees, [0, 360); 0 unused
-    HouseSystem Houses = HouseSystem::Koch;  // the system the cusps were computed in
+    HouseSystem Houses = HouseSystem::Koch;       // the system the cusps were computed in
     ChartTime Time;  // the moment's time values as this ephemeris reckons them
 };
 

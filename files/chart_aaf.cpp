@@ -27,11 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chart/texts.h"
 #include "files/chart_file.h"
 #include "files/chart_file_internal.h"
-#include "platform/text_rules.h"
 #include "files/chart_zone_fields.h"
-#include "chart/texts.h"
+#include "platform/text_rules.h"
 
 namespace zv {
 namespace {
@@ -128,15 +128,18 @@ Result<int> ReadTime(std::string_view field) {
     bool good = Digits(field, i, 2, hours) && i < field.size() && field[i++] == ':' &&
                 TwoDigits(field, i, minutes);
     if (good && i < field.size()) good = field[i++] == ':' && TwoDigits(field, i, seconds);
-    if (!good || i != field.size()) return Fail("the time " + Shown(field) + " is not of the form hours:minutes");
-    if (hours > 23 || minutes > 59 || seconds > 59) return Fail("the time " + Shown(field) + " does not exist");
+    if (!good || i != field.size())
+        return Fail("the time " + Shown(field) + " is not of the form hours:minutes");
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return Fail("the time " + Shown(field) + " does not exist");
     return hours * 3600 + minutes * 60 + seconds;
 }
 
 // "49n05", "8e11", "49n05:30": degrees, the direction letter, minutes, seconds.
 Result<double> ReadAngle(std::string_view field, const char* what, char positive, char negative,
                          int maxDegreeDigits, int limit) {
-    if (field == "*") return Fail(std::string("the ") + what + " is not known (*); a chart needs it");
+    if (field == "*")
+        return Fail(std::string("the ") + what + " is not known (*); a chart needs it");
     int degrees = 0, minutes = 0, seconds = 0;
     std::size_t i = 0;
     bool good = Digits(field, i, maxDegreeDigits, degrees) && i < field.size();
@@ -147,10 +150,11 @@ Result<double> ReadAngle(std::string_view field, const char* what, char positive
     }
     if (good && i < field.size()) good = field[i++] == ':' && TwoDigits(field, i, seconds);
     if (!good || i != field.size()) {
-        return Fail(std::string("the ") + what + " " + Shown(field) + " is not of the form degrees" +
-                    positive + "minutes (or " + negative + ")");
+        return Fail(std::string("the ") + what + " " + Shown(field) +
+                    " is not of the form degrees" + positive + "minutes (or " + negative + ")");
     }
-    if (minutes > 59 || seconds > 59) return Fail(std::string("the ") + what + " " + Shown(field) + " does not exist");
+    if (minutes > 59 || seconds > 59)
+        return Fail(std::string("the ") + what + " " + Shown(field) + " does not exist");
     const int total = degrees * 3600 + minutes * 60 + seconds;
     if (total > limit * 3600) {
         return Fail(std::string("the ") + what + " " + Shown(field) + " lies beyond " +
@@ -176,7 +180,8 @@ Result<std::optional<int>> ReadZone(std::string_view field) {
     if (good && i < field.size()) good = TwoDigits(field, i, minutes);
     if (good && i < field.size()) good = field[i++] == ':' && TwoDigits(field, i, seconds);
     if (!good || i != field.size()) {
-        return Fail("the zone " + Shown(field) + " is not of the form hours, e or w, minutes (\"1he\", \"5hw30\")");
+        return Fail("the zone " + Shown(field) +
+                    " is not of the form hours, e or w, minutes (\"1he\", \"5hw30\")");
     }
     const int total = hours * 3600 + minutes * 60 + seconds;
     if (minutes > 59 || seconds > 59 || total > kLongestOffset) {
@@ -203,19 +208,21 @@ Result<std::optional<std::int64_t>> ReadJulianDate(std::string_view field) {
         }
         good = good && i > start;
     }
-    if (!good || i != field.size()) return Fail("the Julian date " + Shown(field) + " is not a number of days");
+    if (!good || i != field.size())
+        return Fail("the Julian date " + Shown(field) + " is not a number of days");
     const double seconds = (whole + fraction - kJulianDateOf1970) * 86400.0;
     return std::optional<std::int64_t>(static_cast<std::int64_t>(std::llround(seconds)));
 }
 
 std::string ClockText(std::int64_t localSeconds) {
-    const std::int64_t days = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
+    const std::int64_t days =
+        localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
     const int inDay = static_cast<int>(localSeconds - days * 86400);
     int y, m, d;
     CivilFromDays(days, y, m, d);
     char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", d, m, y, inDay / 3600, inDay / 60 % 60,
-                  inDay % 60);
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", d, m, y, inDay / 3600,
+                  inDay / 60 % 60, inDay % 60);
     return text;
 }
 
@@ -300,9 +307,11 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
             const std::int64_t given = written - *offset;
             if (std::llabs(given - **ut) > 60) {
                 local = **ut + *offset;
-                notes.push_back("its local time " + ClockText(written) + " and zone " + OffsetLabel(*offset) +
-                                " do not agree with its Julian date; the Julian date is taken, as the "
-                                "format says: " + ClockText(local));
+                notes.push_back(
+                    "its local time " + ClockText(written) + " and zone " + OffsetLabel(*offset) +
+                    " do not agree with its Julian date; the Julian date is taken, as the "
+                    "format says: " +
+                    ClockText(local));
             }
         } else {
             const std::int64_t between = written - **ut;
@@ -321,9 +330,11 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
             return Fail("the summer time " + Shown(b[4]) +
                         " is not a number of hours (0, 1, 2), and no Julian date gives the offset");
         }
-        if (date->Year < 1582 || (date->Year == 1582 && (date->Month < 10 || (date->Month == 10 && date->Day < 15)))) {
-            return Fail("the date " + Shown(a[3]) +
-                        " lies before 15 October 1582 and has no Julian date: its calendar is not sure");
+        if (date->Year < 1582 ||
+            (date->Year == 1582 && (date->Month < 10 || (date->Month == 10 && date->Day < 15)))) {
+            return Fail(
+                "the date " + Shown(a[3]) +
+                " lies before 15 October 1582 and has no Julian date: its calendar is not sure");
         }
     }
 
@@ -356,20 +367,25 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
         if (place.size() > kMaxChartNameBytes) return Fail("the place is longer than 200 bytes");
         names.Place = place;
     }
-    if (const std::string taken = TakeZoneAndPlace(names, document); !taken.empty()) notes.push_back(taken);
+    if (const std::string taken = TakeZoneAndPlace(names, document); !taken.empty())
+        notes.push_back(taken);
     for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
     return entry;
 }
 
 // The fields a name is written as: before its first comma the name, after it the first name.
 Result<std::pair<std::string, std::string>> NameFields(const std::string& name) {
-    if (!chart_file::IsCleanUtf8(name)) return Fail("the name " + Shown(name) + " holds a control character");
+    if (!chart_file::IsCleanUtf8(name))
+        return Fail("the name " + Shown(name) + " holds a control character");
     const std::size_t comma = name.find(',');
     if (comma != std::string::npos && name.find(',', comma + 1) != std::string::npos) {
-        return Fail("the name " + Shown(name) + " holds more than one comma, which AAF cannot keep");
+        return Fail("the name " + Shown(name) +
+                    " holds more than one comma, which AAF cannot keep");
     }
     std::string last(Trimmed(std::string_view(name).substr(0, comma)));
-    std::string first = comma == std::string::npos ? "" : std::string(Trimmed(std::string_view(name).substr(comma + 1)));
+    std::string first = comma == std::string::npos
+                            ? ""
+                            : std::string(Trimmed(std::string_view(name).substr(comma + 1)));
     if (last.empty()) last = "*";
     if (first.empty()) first = "*";
     return std::make_pair(last, first);
@@ -380,10 +396,11 @@ std::string AngleText(double degrees, char positive, char negative) {
     char text[32];
     const char direction = degrees < 0 && seconds != 0 ? negative : positive;
     if (seconds % 60 == 0) {
-        std::snprintf(text, sizeof text, "%lld%c%02lld", seconds / 3600, direction, seconds / 60 % 60);
+        std::snprintf(text, sizeof text, "%lld%c%02lld", seconds / 3600, direction,
+                      seconds / 60 % 60);
     } else {
-        std::snprintf(text, sizeof text, "%lld%c%02lld:%02lld", seconds / 3600, direction, seconds / 60 % 60,
-                      seconds % 60);
+        std::snprintf(text, sizeof text, "%lld%c%02lld:%02lld", seconds / 3600, direction,
+                      seconds / 60 % 60, seconds % 60);
     }
     return text;
 }
@@ -393,10 +410,11 @@ std::string ZoneFieldText(int offset) {
     char text[32];
     const char direction = offset < 0 ? 'w' : 'e';
     if (magnitude % 60 == 0) {
-        std::snprintf(text, sizeof text, "%dh%c%02d", magnitude / 3600, direction, magnitude / 60 % 60);
+        std::snprintf(text, sizeof text, "%dh%c%02d", magnitude / 3600, direction,
+                      magnitude / 60 % 60);
     } else {
-        std::snprintf(text, sizeof text, "%dh%c%02d:%02d", magnitude / 3600, direction, magnitude / 60 % 60,
-                      magnitude % 60);
+        std::snprintf(text, sizeof text, "%dh%c%02d:%02d", magnitude / 3600, direction,
+                      magnitude / 60 % 60, magnitude % 60);
     }
     return text;
 }
@@ -410,15 +428,17 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
     ChartFileContents contents;
     std::optional<Record> record;
     Chunk* chunk = nullptr;  // the chunk a continuation line belongs to; none after a comment
-    bool continuing = false; // whether a continuation line has a chunk to go to (or is a comment's)
+    bool continuing =
+        false;  // whether a continuation line has a chunk to go to (or is a comment's)
     bool full = false;
     const auto finish = [&] {
         if (!record) return;
         if (contents.Charts.size() == kMaxChartsPerFile) {
             if (!full) {
-                chart_file::Refuse(contents, record->Line,
-                                   "this record and those after it are not read: a file holds at most " +
-                                       std::to_string(kMaxChartsPerFile) + " charts");
+                chart_file::Refuse(
+                    contents, record->Line,
+                    "this record and those after it are not read: a file holds at most " +
+                        std::to_string(kMaxChartsPerFile) + " charts");
             }
             full = true;
         } else {
@@ -450,28 +470,32 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
             if (chunk) {
                 if (chunk->Data.size() + line.size() > kMaxChunkBytes) {
                     if (record && record->Fault.empty()) {
-                        record->Fault = "a chunk longer than " + std::to_string(kMaxChunkBytes >> 10) +
-                                        " KiB, at line " + std::to_string(lineNumber);
+                        record->Fault = "a chunk longer than " +
+                                        std::to_string(kMaxChunkBytes >> 10) + " KiB, at line " +
+                                        std::to_string(lineNumber);
                     }
                     chunk = nullptr;
                     continue;
                 }
                 chunk->Data += line;
             } else if (!continuing) {
-                chart_file::Refuse(contents, lineNumber, "not a chunk (#ID:...) and no chunk before it to continue");
+                chart_file::Refuse(contents, lineNumber,
+                                   "not a chunk (#ID:...) and no chunk before it to continue");
                 continuing = true;  // one remark for a run of such lines
             }
             continue;
         }
         // "#ID:data"
         const std::size_t colon = line.find(':');
-        std::string_view id = colon == std::string_view::npos ? std::string_view() : line.substr(1, colon - 1);
+        std::string_view id =
+            colon == std::string_view::npos ? std::string_view() : line.substr(1, colon - 1);
         bool goodId = id.empty() || id.size() <= 16;
         for (const char c : id) goodId = goodId && std::isalnum(static_cast<unsigned char>(c));
         if (colon == std::string_view::npos || !goodId) {
             const std::string reason = Shown(line.substr(0, 20)) + " is not a chunk (#ID:...)";
             if (record) {
-                if (record->Fault.empty()) record->Fault = reason + ", at line " + std::to_string(lineNumber);
+                if (record->Fault.empty())
+                    record->Fault = reason + ", at line " + std::to_string(lineNumber);
             } else {
                 chart_file::Refuse(contents, lineNumber, reason);
             }
@@ -490,8 +514,9 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
             if (full) break;
             record = Record{lineNumber, {}, {}};
         } else if (!record) {
-            chart_file::Refuse(contents, lineNumber,
-                               "a #" + std::string(id) + " chunk without its record (no #A93 before it)");
+            chart_file::Refuse(
+                contents, lineNumber,
+                "a #" + std::string(id) + " chunk without its record (no #A93 before it)");
             chunk = nullptr;
             continuing = true;
             continue;
@@ -508,7 +533,8 @@ Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
         // Other chunks are only passed over: their text is not kept.
         const bool kept = SameId(std::string(id), "A93") || SameId(std::string(id), "B93") ||
                           SameId(std::string(id), "ZNAM");
-        record->Chunks.push_back({std::string(id), kept ? std::string(data) : std::string(), lineNumber});
+        record->Chunks.push_back(
+            {std::string(id), kept ? std::string(data) : std::string(), lineNumber});
         chunk = kept ? &record->Chunks.back() : nullptr;
         continuing = true;
     }
@@ -527,17 +553,21 @@ Result<std::string> AafChartFileText(const std::vector<ChartEntry>& charts) {
         if (place.find(',') != std::string::npos || !chart_file::IsCleanUtf8(place)) place = "*";
         const std::int64_t ut = chart_file::LocalSeconds(d.Local) - d.OffsetSeconds;
         char line[512];
-        std::snprintf(line, sizeof line, "#A93:%s,%s,*,%d.%d.%d,%d:%02d,%s,*\n", name->first.c_str(),
-                      name->second.c_str(), d.Local.Day, d.Local.Month, d.Local.Year, d.Local.Hour,
-                      d.Local.Minute, place.c_str());
+        std::snprintf(line, sizeof line, "#A93:%s,%s,*,%d.%d.%d,%d:%02d,%s,*\n",
+                      name->first.c_str(), name->second.c_str(), d.Local.Day, d.Local.Month,
+                      d.Local.Year, d.Local.Hour, d.Local.Minute, place.c_str());
         text += line;
-        std::snprintf(line, sizeof line, "#B93:%013.5f,%s,%s,%s,0\n", kJulianDateOf1970 + ut / 86400.0,
+        std::snprintf(line, sizeof line, "#B93:%013.5f,%s,%s,%s,0\n",
+                      kJulianDateOf1970 + ut / 86400.0,
                       AngleText(d.LatitudeDegrees, 'n', 's').c_str(),
-                      AngleText(d.LongitudeDegrees, 'e', 'w').c_str(), ZoneFieldText(d.OffsetSeconds).c_str());
+                      AngleText(d.LongitudeDegrees, 'e', 'w').c_str(),
+                      ZoneFieldText(d.OffsetSeconds).c_str());
         text += line;
         if (!entry.ZoneAbbreviation.empty()) {
-            if (entry.ZoneAbbreviation.find(',') != std::string::npos || !chart_file::IsCleanUtf8(entry.ZoneAbbreviation)) {
-                return Fail("the zone abbreviation " + Shown(entry.ZoneAbbreviation) + " cannot be written to AAF");
+            if (entry.ZoneAbbreviation.find(',') != std::string::npos ||
+                !chart_file::IsCleanUtf8(entry.ZoneAbbreviation)) {
+                return Fail("the zone abbreviation " + Shown(entry.ZoneAbbreviation) +
+                            " cannot be written to AAF");
             }
             text += "#ZNAM:" + entry.ZoneAbbreviation + "\n";
         }

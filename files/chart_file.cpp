@@ -144,7 +144,8 @@ Result<void> CheckChartSaveTarget(const std::string& path) {
                     " charts; saving one chart there would drop the others. Choose another file.");
     }
     if (!contents->Refused.empty() || contents->RemarksLeftOut > 0) {
-        return Fail(path + " holds records that this program cannot read; saving a chart there "
+        return Fail(path +
+                    " holds records that this program cannot read; saving a chart there "
                     "would drop them. Choose another file.");
     }
     return {};
@@ -153,7 +154,8 @@ Result<void> CheckChartSaveTarget(const std::string& path) {
 std::string ChartNameForFile(const std::string& name, const std::string& path) {
     if (!name.empty()) return name;
     std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.erase(dot);
+    if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0)
+        base.erase(dot);
     return base;
 }
 

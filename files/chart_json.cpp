@@ -67,9 +67,9 @@ std::string Quoted(const std::string& name) {
 // Every field of a chart, its reading, and what it becomes in the entry.
 Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
     if (!chart.is_object()) return Fail("a chart is a JSON object {...}");
-    static const char* const kFields[] = {"Name",      "Date",      "Time",     "OffsetSeconds",
-                                          "TimeZone",  "Abbreviation", "Place", "Longitude",
-                                          "Latitude",  "Options",   "Ephemeris"};
+    static const char* const kFields[] = {"Name",     "Date",         "Time",     "OffsetSeconds",
+                                          "TimeZone", "Abbreviation", "Place",    "Longitude",
+                                          "Latitude", "Options",      "Ephemeris"};
     for (const auto& [key, value] : chart.items()) {
         bool known = false;
         for (const char* field : kFields) known |= key == field;
@@ -135,10 +135,10 @@ Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
 
     const Json& offset = chart.at("OffsetSeconds");
     if (!offset.is_number_integer()) return Fail("\"OffsetSeconds\" is a whole number");
-    const long long seconds = offset.is_number_unsigned()
-                                  ? static_cast<long long>(std::min<std::uint64_t>(
-                                        offset.get<std::uint64_t>(), 1u << 30))
-                                  : offset.get<long long>();
+    const long long seconds =
+        offset.is_number_unsigned()
+            ? static_cast<long long>(std::min<std::uint64_t>(offset.get<std::uint64_t>(), 1u << 30))
+            : offset.get<long long>();
     if (seconds < -kLongestOffset || seconds > kLongestOffset) {
         return Fail("\"OffsetSeconds\" " + std::to_string(seconds) +
                     " is not a time zone (-50400 to 50400, -14:00 to +14:00)");
@@ -151,7 +151,8 @@ Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
         const double v = value.get<double>();
         if (!std::isfinite(v) || std::fabs(v) > limit) {
             char reason[120];
-            std::snprintf(reason, sizeof reason, "\"%s\" %.17g lies beyond %g degrees", field, v, limit);
+            std::snprintf(reason, sizeof reason, "\"%s\" %.17g lies beyond %g degrees", field, v,
+                          limit);
             return Fail(reason);
         }
         out = v;
@@ -201,14 +202,17 @@ Json ChartObject(const ChartEntry& entry) {
     char time[8];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.Local.Year, d.Local.Month, d.Local.Day);
     std::snprintf(time, sizeof time, "%02d:%02d", d.Local.Hour, d.Local.Minute);
-    const auto orNull = [](const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); };
+    const auto orNull = [](const std::optional<std::string>& s) {
+        return s ? Json(*s) : Json(nullptr);
+    };
     Json chart;
     chart["Name"] = entry.Name;
     chart["Date"] = date;
     chart["Time"] = time;
     chart["OffsetSeconds"] = d.OffsetSeconds;
     chart["TimeZone"] = orNull(names.TimeZone);
-    chart["Abbreviation"] = entry.ZoneAbbreviation.empty() ? Json(nullptr) : Json(entry.ZoneAbbreviation);
+    chart["Abbreviation"] =
+        entry.ZoneAbbreviation.empty() ? Json(nullptr) : Json(entry.ZoneAbbreviation);
     chart["Place"] = orNull(names.Place);
     chart["Longitude"] = d.LongitudeDegrees;
     chart["Latitude"] = d.LatitudeDegrees;
@@ -235,7 +239,8 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
         if (const std::size_t colon = what.find(": "); colon != std::string::npos) {
             what = what.substr(colon + 2);
         }
-        return Fail("line " + std::to_string(LineAt(text, error.byte)) + ": not JSON (" + what + ")");
+        return Fail("line " + std::to_string(LineAt(text, error.byte)) + ": not JSON (" + what +
+                    ")");
     } catch (const Json::exception& error) {
         // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow ..."
         std::string what = error.what();
@@ -245,7 +250,8 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
         return Fail("not JSON that can be read (" + what + ")");
     }
     if (!root.is_object() || !root.contains("Format") || root.at("Format") != kFormatName) {
-        return Fail("not a Zodivex chart file (no \"Format\": \"" + std::string(kFormatName) + "\")");
+        return Fail("not a Zodivex chart file (no \"Format\": \"" + std::string(kFormatName) +
+                    "\")");
     }
     const Json& version = root.contains("Version") ? root.at("Version") : Json();
     if (!version.is_number_integer() || version.get<long long>() < 1) {
@@ -271,7 +277,8 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
         const std::string which = "chart " + std::to_string(i + 1);
         if (contents.Charts.size() == kMaxChartsPerFile) {
             chart_file::Refuse(contents, line,
-                               "charts " + std::to_string(i + 1) + " to " + std::to_string(charts.size()) +
+                               "charts " + std::to_string(i + 1) + " to " +
+                                   std::to_string(charts.size()) +
                                    " are not read: a file holds at most " +
                                    std::to_string(kMaxChartsPerFile) + " charts");
             break;

@@ -14,8 +14,11 @@ struct UnitName {
     const char* Text;
     TimeUnit Unit;
 };
-constexpr UnitName kUnits[] = {{"min", TimeUnit::Minute}, {"h", TimeUnit::Hour}, {"d", TimeUnit::Day},
-                               {"mo", TimeUnit::Month},   {"y", TimeUnit::Year}};
+constexpr UnitName kUnits[] = {{"min", TimeUnit::Minute},
+                               {"h", TimeUnit::Hour},
+                               {"d", TimeUnit::Day},
+                               {"mo", TimeUnit::Month},
+                               {"y", TimeUnit::Year}};
 
 }  // namespace
 
@@ -37,7 +40,8 @@ Result<AnimationStep> ReadStepText(std::string_view text) {
     for (const UnitName& u : kUnits) {
         if (unit != u.Text) continue;
         if (count == 0 || count > kMaxStepCount) {
-            return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) + " units (or as many back)");
+            return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) +
+                        " units (or as many back)");
         }
         return AnimationStep{static_cast<int>(negative ? -count : count), u.Unit};
     }
@@ -56,16 +60,18 @@ Result<void> CheckAnimationPlan(const AnimationPlan& plan) {
         return Fail("an animation has 1 to " + std::to_string(kMaxFrames) + " frames");
     }
     if (plan.Fps < kMinFps || plan.Fps > kMaxFps) {
-        return Fail("an animation shows " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps) +
-                    " frames a second");
+        return Fail("an animation shows " + std::to_string(kMinFps) + " to " +
+                    std::to_string(kMaxFps) + " frames a second");
     }
     if (plan.Step.Count == 0 || std::abs(plan.Step.Count) > kMaxStepCount) {
-        return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) + " units (or as many back)");
+        return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) +
+                    " units (or as many back)");
     }
     return {};
 }
 
-Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, const AnimationPlan& plan) {
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
+                                                  const AnimationPlan& plan) {
     if (const Result<void> good = CheckAnimationPlan(plan); !good) return good.Error();
     if (const Result<void> exists = CheckDateTime(start.Local); !exists) return exists.Error();
     std::vector<ChartDocument> frames;
@@ -79,8 +85,9 @@ Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, co
         // follows the zone's offsets, and hours and minutes step universal time.
         for (int s = 0; s < steps; ++s) {
             if (!StepDocument(current, plan.Step.Unit, direction)) {
-                return Fail("frame " + std::to_string(frame + 1) + " of " + std::to_string(plan.Frames) +
-                            " would lie " + (direction > 0 ? "after 31/12/9999" : "before 01/01/0001") +
+                return Fail("frame " + std::to_string(frame + 1) + " of " +
+                            std::to_string(plan.Frames) + " would lie " +
+                            (direction > 0 ? "after 31/12/9999" : "before 01/01/0001") +
                             "; take fewer frames or a smaller step");
             }
         }
@@ -117,7 +124,8 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
         const ChartDocument& frame = (*frames)[i];
         ephemerides.Compute(frame, chart);
         scene.Draw(chart, frame.Options);
-        if (Result<void> added = encoder->Add(scene.Compose()); !added) return Fail(path + ": " + added.Reason());
+        if (Result<void> added = encoder->Add(scene.Compose()); !added)
+            return Fail(path + ": " + added.Reason());
         if (progress && !progress(i + 1, total)) return Fail(kCancelled);
     }
     const Result<std::string> bytes = encoder->Finish();

@@ -49,7 +49,8 @@ Result<void> CheckAnimationPlan(const AnimationPlan& plan);
 Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const AnimationPlan& plan);
 // The frames' documents from start on, each a step of the time buttons (StepDocument) times
 // the count after the one before: in a named zone the clock and its offset follow the zone.
-Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start, const AnimationPlan& plan);
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
+                                                  const AnimationPlan& plan);
 
 // Told after each frame with the frames done and the frames in all; false cancels.
 using AnimationProgress = std::function<bool(int done, int total)>;

@@ -60,8 +60,8 @@ void ChartScene::DrawRadix(const Chart& chart, const DisplayOptions& options) {
 }
 
 void ChartScene::DrawPositions(const ChartResult& chart) {
-    zv::DrawPositions(positions_, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight, posFont_, chart,
-                  Sources());
+    zv::DrawPositions(positions_, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight, posFont_,
+                      chart, Sources());
 }
 
 void ChartScene::Draw(const Chart& chart, const DisplayOptions& options) {

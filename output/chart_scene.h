@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
 #include "data/reference.h"
 #include "ephemeris/chart.h"
-#include "base/result.h"
 #include "platform/surface.h"
 #include "render/glyph_sheet.h"
 #include "render/panels.h"

@@ -56,7 +56,6 @@ std::string SignName(const AstroData& astro, int sign) {
 
 }  // namespace
 
-
 std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
                       const std::vector<std::string>& notes) {
     const ChartInput& in = chart.Input;
@@ -64,18 +63,22 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     std::string zone = OffsetLabel(document.OffsetSeconds);
     if (!document.ZoneName.empty()) {
         const std::optional<ZoneReading> reading = ZoneReadingOf(document);
-        zone += " (" + document.ZoneName + (reading ? ", " + reading->Abbreviation : std::string()) + ")";
+        zone += " (" + document.ZoneName +
+                (reading ? ", " + reading->Abbreviation : std::string()) + ")";
     }
     std::string out;
     char line[200];
     std::snprintf(line, sizeof line,
                   "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
-                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute, zone.c_str(),
+                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute,
+                  zone.c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
-    if (!document.PlaceName.empty()) out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
-    if (chart.Ephemeris == EphemerisChoice::Precise) out += "Precise positions (Swiss Ephemeris)\n\n";
+    if (!document.PlaceName.empty())
+        out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
+    if (chart.Ephemeris == EphemerisChoice::Precise)
+        out += "Precise positions (Swiss Ephemeris)\n\n";
     for (int i = 1; i <= kBodyCount; ++i) {
         const BodyEntry& b = chart.Result.Bodies[i];
         std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
@@ -113,8 +116,7 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
     out += "\"Day\":" + std::to_string(in.Day) + ",\"Month\":" + std::to_string(in.Month) +
            ",\"Year\":" + std::to_string(in.Year) +
            ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
-           ",\"ZoneHours\":" + zoneHours +
-           ",\"PlaceLongitude\":" +
+           ",\"ZoneHours\":" + zoneHours + ",\"PlaceLongitude\":" +
            Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
            ",\"PlaceLatitude\":" +
            Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
@@ -126,7 +128,8 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
            ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
            "},\n";
-    out += " \"ephemeris\":" + Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
+    out += " \"ephemeris\":" +
+           Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
            ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
     out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +
            ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) + ",\"LST\":" + Number(t.LST) +

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/astro.h"
 #include "chart/chart.h"
+#include "data/astro.h"
 
 namespace zv {
 
@@ -18,6 +18,5 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
 // One JSON object, UTF-8: the input as typed and in plain units, the derived time values,
 // the bodies and the houses. Numbers are the shortest texts that read back the same.
 std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro);
-
 
 }  // namespace zv

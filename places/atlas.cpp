@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <unordered_map>
@@ -77,7 +77,8 @@ Atlas::Atlas(std::vector<CityRecord> records) {
             const auto length = static_cast<std::uint32_t>(key.size());
             keyText_ += key;
             names.push_back({offset, length, city});
-            for (std::size_t at = key.find(' '); at != std::string::npos; at = key.find(' ', at + 1)) {
+            for (std::size_t at = key.find(' '); at != std::string::npos;
+                 at = key.find(' ', at + 1)) {
                 const auto skip = static_cast<std::uint32_t>(at + 1);
                 words.push_back({offset + skip, length - skip, city});
             }
@@ -85,7 +86,8 @@ Atlas::Atlas(std::vector<CityRecord> records) {
         std::string places = "|";
         const auto addPlace = [&places, &foldedPlaces](const std::string& text) {
             auto found = foldedPlaces.find(text);  // regions and countries come again and again
-            if (found == foldedPlaces.end()) found = foldedPlaces.emplace(text, FoldName(text)).first;
+            if (found == foldedPlaces.end())
+                found = foldedPlaces.emplace(text, FoldName(text)).first;
             if (!found->second.empty()) places += found->second + "|";
         };
         addPlace(record.Shown.Region);
@@ -135,7 +137,9 @@ void Atlas::Collect(std::string_view folded, const std::vector<std::string>& par
         if (best == kNoMatch) found.push_back(key.City);
         best = rank;
     };
-    const auto byText = [this](const Key& key, std::string_view text) { return TextOf(key) < text; };
+    const auto byText = [this](const Key& key, std::string_view text) {
+        return TextOf(key) < text;
+    };
     for (auto it = std::lower_bound(names_.begin(), names_.end(), folded, byText);
          it != names_.end() && StartsWith(TextOf(*it), folded); ++it) {
         mark(*it, it->Length == folded.size() ? 0 : 1);
@@ -164,19 +168,20 @@ std::vector<std::size_t> Atlas::Search(std::string_view query, std::size_t limit
         return a < b;
     };
     const std::size_t count = std::min(limit, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count), found.end(),
-                      better);
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count),
+                      found.end(), better);
     result.assign(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
     return result;
 }
 
-std::optional<std::size_t> Atlas::Nearest(double latitude, double longitude, double withinKm) const {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || cities_.empty()) return std::nullopt;
+std::optional<std::size_t> Atlas::Nearest(double latitude, double longitude,
+                                          double withinKm) const {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || cities_.empty())
+        return std::nullopt;
     const double band = withinKm / kKmPerDegree;
-    auto it = std::lower_bound(byLatitude_.begin(), byLatitude_.end(), latitude - band,
-                               [this](std::uint32_t city, double value) {
-                                   return cities_[city].Latitude < value;
-                               });
+    auto it = std::lower_bound(
+        byLatitude_.begin(), byLatitude_.end(), latitude - band,
+        [this](std::uint32_t city, double value) { return cities_[city].Latitude < value; });
     std::optional<std::size_t> nearest;
     double best = withinKm;
     for (; it != byLatitude_.end() && cities_[*it].Latitude <= latitude + band; ++it) {
@@ -270,18 +275,24 @@ City PlainCity(const RawCity& raw) {
 
 City TranslatedCity(const RawCity& raw) {
     gchar* regionKey = g_strdup_printf("%s.%s", raw.CountryCode, raw.RegionCode);
-    City city{Translation(raw.Id, raw.Name), Translation(regionKey, raw.Region),
-              Translation(raw.CountryCode, raw.Country), Text(raw.CountryCode), Text(raw.Zone),
-              raw.Latitude, raw.Longitude, raw.Population};
+    City city{Translation(raw.Id, raw.Name),
+              Translation(regionKey, raw.Region),
+              Translation(raw.CountryCode, raw.Country),
+              Text(raw.CountryCode),
+              Text(raw.Zone),
+              raw.Latitude,
+              raw.Longitude,
+              raw.Population};
     g_free(regionKey);
     return city;
 }
 
 City CityByGetters(GeonamesCity* entry) {
-    return City{Text(geonames_city_get_name(entry)),         Text(geonames_city_get_state(entry)),
-                Text(geonames_city_get_country(entry)),      Text(geonames_city_get_country_code(entry)),
-                Text(geonames_city_get_timezone(entry)),     geonames_city_get_latitude(entry),
-                geonames_city_get_longitude(entry),          geonames_city_get_population(entry)};
+    return City{
+        Text(geonames_city_get_name(entry)),     Text(geonames_city_get_state(entry)),
+        Text(geonames_city_get_country(entry)),  Text(geonames_city_get_country_code(entry)),
+        Text(geonames_city_get_timezone(entry)), geonames_city_get_latitude(entry),
+        geonames_city_get_longitude(entry),      geonames_city_get_population(entry)};
 }
 
 bool SameNames(const City& a, const City& b) {

@@ -215,7 +215,8 @@ std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count)
         if (const std::size_t slash = lower.rfind('/'); slash != std::string::npos) {
             distance = std::min(distance, EditDistance(wanted, lower.substr(slash + 1)) + 1);
         }
-        if (distance <= std::max<std::size_t>(2, wanted.size() / 3)) scored.emplace_back(distance, &known);
+        if (distance <= std::max<std::size_t>(2, wanted.size() / 3))
+            scored.emplace_back(distance, &known);
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

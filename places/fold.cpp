@@ -11,29 +11,52 @@ namespace {
 // Letters that carry no accent to take off, written out in plain letters.
 const char* WrittenOut(gunichar c) {
     switch (c) {
-        case 0x00DF: return "ss";  // ß
-        case 0x00E6: return "ae";  // æ
-        case 0x0153: return "oe";  // œ
-        case 0x00F8: return "o";   // ø
-        case 0x0142: return "l";   // ł
-        case 0x0140: return "l";   // ŀ
-        case 0x0111: return "d";   // đ
-        case 0x00F0: return "d";   // ð
-        case 0x00FE: return "th";  // þ
-        case 0x0131: return "i";   // dotless ı
-        case 0x0127: return "h";   // ħ
-        case 0x0167: return "t";   // ŧ
-        case 0x014B: return "n";   // ŋ
-        case 0x0138: return "k";   // ĸ
-        case 0x0192: return "f";   // ƒ
-        default: return nullptr;
+        case 0x00DF:
+            return "ss";  // ß
+        case 0x00E6:
+            return "ae";  // æ
+        case 0x0153:
+            return "oe";  // œ
+        case 0x00F8:
+            return "o";  // ø
+        case 0x0142:
+            return "l";  // ł
+        case 0x0140:
+            return "l";  // ŀ
+        case 0x0111:
+            return "d";  // đ
+        case 0x00F0:
+            return "d";  // ð
+        case 0x00FE:
+            return "th";  // þ
+        case 0x0131:
+            return "i";  // dotless ı
+        case 0x0127:
+            return "h";  // ħ
+        case 0x0167:
+            return "t";  // ŧ
+        case 0x014B:
+            return "n";  // ŋ
+        case 0x0138:
+            return "k";  // ĸ
+        case 0x0192:
+            return "f";  // ƒ
+        default:
+            return nullptr;
     }
 }
 
 bool IsApostrophe(gunichar c) {
     switch (c) {
-        case 0x0027: case 0x0060: case 0x00B4: case 0x2018: case 0x2019:
-        case 0x02BB: case 0x02BC: case 0x02BE: case 0x02BF:
+        case 0x0027:
+        case 0x0060:
+        case 0x00B4:
+        case 0x2018:
+        case 0x2019:
+        case 0x02BB:
+        case 0x02BC:
+        case 0x02BE:
+        case 0x02BF:
             return true;
         default:
             return false;
@@ -126,7 +149,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
         current[0] = i;
         for (std::size_t j = 1; j <= n; ++j) {
             const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            std::size_t best = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            std::size_t best =
+                std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
                 best = std::min(best, before[j - 2] + 1);
             }

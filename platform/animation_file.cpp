@@ -19,8 +19,8 @@ long long FrameStart(long long index, int fps, int perSecond) {
     return (index * perSecond * 2 + fps) / (2LL * fps);
 }
 
-std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width, int height,
-                                                       int fps) {
+std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,
+                                                       int height, int fps) {
     return format == AnimationFormat::Gif ? MakeGifEncoder(width, height, fps)
                                           : MakeWebPEncoder(width, height, fps);
 }

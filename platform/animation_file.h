@@ -36,8 +36,8 @@ class AnimationEncoder {
 
 // An encoder; width, height and fps must be in range (checked by the caller: 1 to 16384, and
 // kMinFps to kMaxFps).
-std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width, int height,
-                                                       int fps);
+std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,
+                                                       int height, int fps);
 
 // When frame `index` starts, in units of 1/perSecond seconds, for fps frames a second.
 long long FrameStart(long long index, int fps, int perSecond);

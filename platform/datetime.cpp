@@ -6,9 +6,9 @@
 namespace zv {
 namespace {
 
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",
-                                   "June",    "July",     "August",    "September",
-                                   "October", "November", "December"};
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 // Reads 1 to maxDigits digits at text[i]; returns -1 when there is no digit there.
 int ReadDigits(std::string_view text, std::size_t& i, int maxDigits) {
@@ -65,7 +65,9 @@ DateTime FromDayNumber(long n, int hour, int minute) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -156,7 +158,8 @@ Result<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direction) {
         case TimeUnit::Hour:
         case TimeUnit::Minute: {
             long minutes = DayNumber(m.Year, m.Month, m.Day) * 1440L + m.Hour * 60L + m.Minute;
-            minutes += unit == TimeUnit::Day ? 1440L * step : (unit == TimeUnit::Hour ? 60L : 1L) * step;
+            minutes +=
+                unit == TimeUnit::Day ? 1440L * step : (unit == TimeUnit::Hour ? 60L : 1L) * step;
             const long lastMinute = DayNumber(kLastYear, 12, 31) * 1440L + 1439;
             if (minutes < 0 || minutes > lastMinute) return CalendarEnd(step);
             next = FromDayNumber(minutes / 1440, static_cast<int>(minutes % 1440 / 60),
@@ -197,6 +200,8 @@ LocalClock CurrentLocalClock() {
     return LocalClockAt(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-double ClockTimeOf(const DateTime& m) { return m.Hour + m.Minute / 100.0; }
+double ClockTimeOf(const DateTime& m) {
+    return m.Hour + m.Minute / 100.0;
+}
 
 }  // namespace zv

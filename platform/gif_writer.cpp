@@ -15,8 +15,8 @@ namespace zv {
 namespace {
 
 int AppendToString(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                       static_cast<std::size_t>(length));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
     return length;
 }
 
@@ -95,8 +95,8 @@ class GifEncoder final : public AnimationEncoder {
                 indices[i] = static_cast<GifByteType>(palette_.Find(shown[i] & 0xFFFFFF));
             }
             for (const Pixel p : palette_.Colours()) {
-                table.push_back({static_cast<GifByteType>(p >> 16), static_cast<GifByteType>(p >> 8),
-                                 static_cast<GifByteType>(p)});
+                table.push_back({static_cast<GifByteType>(p >> 16),
+                                 static_cast<GifByteType>(p >> 8), static_cast<GifByteType>(p)});
             }
         } else {
             std::vector<GifByteType> r(count), g(count), b(count);
@@ -108,8 +108,8 @@ class GifEncoder final : public AnimationEncoder {
             }
             int size = 256;
             table.resize(256);
-            if (GifQuantizeBuffer(static_cast<unsigned>(width_), static_cast<unsigned>(height_), &size,
-                                  r.data(), g.data(), b.data(), indices.data(),
+            if (GifQuantizeBuffer(static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                                  &size, r.data(), g.data(), b.data(), indices.data(),
                                   table.data()) == GIF_ERROR) {
                 return Fail("cannot write the GIF: the frame's colours cannot be reduced");
             }
@@ -163,12 +163,14 @@ class GifEncoder final : public AnimationEncoder {
         if (!map) return Fail("cannot write the GIF: out of memory");
         const int width = right - left + 1;
         const int height = bottom - top + 1;
-        const bool described = EGifPutImageDesc(gif_, left, top, width, height, false, map) != GIF_ERROR;
+        const bool described =
+            EGifPutImageDesc(gif_, left, top, width, height, false, map) != GIF_ERROR;
         GifFreeMapObject(map);
         if (!described) return Fail(GifReason("frame", gif_->Error));
         for (int y = top; y <= bottom; ++y) {
             GifByteType* row = indices.data() + static_cast<std::size_t>(y) * width_ + left;
-            if (EGifPutLine(gif_, row, width) == GIF_ERROR) return Fail(GifReason("pixels", gif_->Error));
+            if (EGifPutLine(gif_, row, width) == GIF_ERROR)
+                return Fail(GifReason("pixels", gif_->Error));
         }
         previous_ = std::move(shown);
         ++frames_;

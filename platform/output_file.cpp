@@ -237,7 +237,8 @@ std::string OutputFile::Unchanged() const {
 }
 
 Problem OutputFile::Failed(const std::string& what, int number) {
-    Problem problem = Fail(shown_ + ": " + what + ": " + std::strerror(number) + Unchanged(), number);
+    Problem problem =
+        Fail(shown_ + ": " + what + ": " + std::strerror(number) + Unchanged(), number);
     Abandon();
     return problem;
 }
@@ -248,9 +249,7 @@ Result<void> OutputFile::Open(const std::string& path) {
     if (path.empty()) {
         return Fail("no file name given");
     }
-    const auto refuse = [&](const char* why) {
-        return Fail(shown_ + ": " + why);
-    };
+    const auto refuse = [&](const char* why) { return Fail(shown_ + ": " + why); };
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0) {
         if (S_ISDIR(target.st_mode)) return refuse("is a folder, not a file");

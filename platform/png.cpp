@@ -89,8 +89,8 @@ Result<Surface> ReadPng(const std::string& path) {
         const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
         png_image_free(&image);
         std::fclose(file);
-        return Fail(Reason(path, "picture size " + size + " is outside 1 to " +
-                                     std::to_string(kMaxPngSide)));
+        return Fail(Reason(
+            path, "picture size " + size + " is outside 1 to " + std::to_string(kMaxPngSide)));
     }
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));

@@ -40,7 +40,9 @@ std::vector<std::string> ProgramFoldersLookedIn() {
     return {exe, AppFolderOf(Parent(exe)) + "/share/zodivex"};
 }
 
-std::string ProgramFolder() { return ProgramFoldersLookedIn().back(); }
+std::string ProgramFolder() {
+    return ProgramFoldersLookedIn().back();
+}
 
 std::string AppFolderOf(const std::string& reported) {
     if (!reported.empty() && reported.back() == '/') return reported.substr(0, reported.size() - 1);

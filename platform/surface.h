@@ -18,7 +18,7 @@ constexpr Pixel MakePixel(int r, int g, int b) {
 }
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Pixel fill = 0) { Resize(width, height, fill); }
 
@@ -53,7 +53,7 @@ public:
     // The surface's own font, as a picture box has one: set by MakeFontSpec.
     FontSpec Font;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Pixel> pixels_;

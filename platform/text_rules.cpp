@@ -40,13 +40,15 @@ std::string NumberText(double value) {
     // Round to 7 significant digits, then write that value without an exponent, so that
     // LeadingNumber reads it back. to_chars ignores the locale: the point is always ".".
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
     double rounded = 0;
     std::from_chars(buffer, result.ptr, rounded, std::chars_format::scientific);
     const int exponent =
         rounded == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
     const int decimals = exponent >= 6 ? 0 : 6 - exponent;
-    result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ptr);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') text.pop_back();

@@ -2,6 +2,8 @@
 
 namespace zv {
 
-const char* ProgramVersion() { return ZODIVEX_PROGRAM_VERSION; }
+const char* ProgramVersion() {
+    return ZODIVEX_PROGRAM_VERSION;
+}
 
 }  // namespace zv

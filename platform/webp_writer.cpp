@@ -51,11 +51,13 @@ class WebPEncoder final : public AnimationEncoder {
             WebPPictureImportBGRX(&picture, reinterpret_cast<const uint8_t*>(frame.Data()),
                                   width_ * 4) != 0;
         const int timestamp = static_cast<int>(FrameStart(frames_, fps_, 1000));
-        const bool added = imported && WebPAnimEncoderAdd(encoder_, &picture, timestamp, &config_) != 0;
+        const bool added =
+            imported && WebPAnimEncoderAdd(encoder_, &picture, timestamp, &config_) != 0;
         WebPPictureFree(&picture);
         if (!added) {
             const char* why = imported ? WebPAnimEncoderGetError(encoder_) : "out of memory";
-            return Fail(std::string("cannot write the WebP frame: ") + (why ? why : "unknown error"));
+            return Fail(std::string("cannot write the WebP frame: ") +
+                        (why ? why : "unknown error"));
         }
         ++frames_;
         return {};

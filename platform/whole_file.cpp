@@ -54,10 +54,12 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return SystemFailure(path, "cannot read", errno);
     if (S_ISDIR(info.st_mode)) return Fail(Printable(path) + ": is a folder, not a file");
-    if (!S_ISREG(info.st_mode)) return Fail(Printable(path) + ": is not a regular file (a device, FIFO or socket)");
+    if (!S_ISREG(info.st_mode))
+        return Fail(Printable(path) + ": is not a regular file (a device, FIFO or socket)");
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        return Fail(Printable(path) + ": the file is " + SizeText(static_cast<std::size_t>(info.st_size)) +
-                    "; at most " + SizeText(maxBytes) + " are read");
+        return Fail(Printable(path) + ": the file is " +
+                    SizeText(static_cast<std::size_t>(info.st_size)) + "; at most " +
+                    SizeText(maxBytes) + " are read");
     }
     // Read up to one byte past the cap, so that a file that grew after fstat is told too.
     std::string bytes;
@@ -73,7 +75,8 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     if (bytes.size() > maxBytes) {
-        return Fail(Printable(path) + ": the file grew beyond " + SizeText(maxBytes) + " while it was read");
+        return Fail(Printable(path) + ": the file grew beyond " + SizeText(maxBytes) +
+                    " while it was read");
     }
     return bytes;
 }
@@ -81,7 +84,8 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
 std::string ExtensionOf(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
     std::string extension;
     for (const char c : path.substr(dot + 1)) {
         extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

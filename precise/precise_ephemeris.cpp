@@ -21,9 +21,9 @@ constexpr int kLastLibraryYear = 3000;
 constexpr double kJulianDay1950 = 2433282.5;
 
 // The library's body numbers of ChartPositions::Bodies 1 to 10.
-constexpr std::array<int, 11> kBodyNumber = {-1,         SE_SUN,    SE_MOON,   SE_MERCURY,
-                                             SE_VENUS,   SE_MARS,   SE_JUPITER, SE_SATURN,
-                                             SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+constexpr std::array<int, 11> kBodyNumber = {-1,        SE_SUN,     SE_MOON,    SE_MERCURY,
+                                             SE_VENUS,  SE_MARS,    SE_JUPITER, SE_SATURN,
+                                             SE_URANUS, SE_NEPTUNE, SE_PLUTO};
 
 // Geocentric, apparent (light-time, aberration, deflection), tropical, of date (precession
 // and nutation), with speeds; from the files where they reach, else from the Moshier model.
@@ -126,8 +126,8 @@ bool HasEphemerisFiles(const std::string& folders) {
         if (end == std::string::npos) end = folders.size();
         const std::string folder = folders.substr(start, end - start);
         std::error_code error;
-        if (!folder.empty() &&
-            std::filesystem::is_regular_file(std::filesystem::path(folder) / "sepl_18.se1", error)) {
+        if (!folder.empty() && std::filesystem::is_regular_file(
+                                   std::filesystem::path(folder) / "sepl_18.se1", error)) {
             return true;
         }
         start = end + 1;

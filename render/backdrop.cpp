@@ -12,7 +12,9 @@ namespace zv {
 namespace {
 
 // Uniform in [0, 1) from 24 random bits, the same on every platform for one seed.
-double NextUnit(std::mt19937& random) { return (random() >> 8) * (1.0 / 16777216.0); }
+double NextUnit(std::mt19937& random) {
+    return (random() >> 8) * (1.0 / 16777216.0);
+}
 
 }  // namespace
 
@@ -46,9 +48,7 @@ void DrawBackdrop(Surface& windowImage, Surface& tile, std::uint32_t seed) {
     Font font = CreateFontIndirectA(spec);
     const Font* oldFont = SelectObject(window, font);
     SetBkMode(window, TRANSPARENT);
-    const struct {
-        int color, x, y;
-    } prints[] = {{0, 9, 9}, {15, 11, 11}, {7, 10, 10}};
+    const struct { int color, x, y; } prints[] = {{0, 9, 9}, {15, 11, 11}, {7, 10, 10}};
     for (const auto& p : prints) {
         SetTextColor(window, PaletteColor(p.color));
         TextOutA(window, p.x, p.y, "Zodivex");

@@ -5,7 +5,6 @@
 
 #include "platform/png.h"
 #include "platform/printable.h"
-#include "platform/printable.h"
 #include "render/fonts.h"
 #include "render/palette.h"
 

@@ -62,8 +62,8 @@ void DrawSignGlyph(Dc& target, int sign, int centreX, int centreY, int size,
 
 // The masked copy of a cell to (x, y) of destination: symbols xor, masks and, symbols xor (done
 // in one pass), which leaves destination as it was where the mask is white and puts the symbol
-// where it is black. symbols and masks are contexts of the two sheets of cells of cellSize pixels. A cell
-// outside 0..39 draws nothing.
+// where it is black. symbols and masks are contexts of the two sheets of cells of cellSize pixels.
+// A cell outside 0..39 draws nothing.
 void BlitGlyph(Dc& destination, const Dc& symbols, const Dc& masks, int cell, int x, int y,
                int cellSize);
 void BlitGlyph(Dc& destination, const GlyphSheet& sheet, int cell, int x, int y);

@@ -19,14 +19,14 @@ namespace zv {
 struct PanelSources {
     const Surface* WindowImage = nullptr;  // the window's kept image: the panels' background
     const GlyphSheet* Sheet = nullptr;
-    const AstroData* Astro = nullptr;      // body and sign names
+    const AstroData* Astro = nullptr;  // body and sign names
 };
 
 // The wheel's display settings; booleans are -1 (true) and 0 (false).
 struct RadixOptions {
     std::int32_t OriginX = 0;  // where the finished wheel goes in its picture
     std::int32_t OriginY = 0;
-    std::int32_t Width = 0;    // wheel bitmap, pixels
+    std::int32_t Width = 0;  // wheel bitmap, pixels
     std::int32_t Height = 0;
     std::int16_t ShowHouses = 0;   // drawn only when exactly -1
     std::int16_t ShowAspects = 0;  // drawn when not 0
@@ -65,7 +65,7 @@ std::string HoverSentence(const ChartResult& chart, const AstroData& astro, int 
 void DrawBackdrop(Surface& windowImage, Surface& tile, std::uint32_t seed);
 
 // Sets the surface's font and records the font actually chosen in spec.
-void MakeFontSpec(Surface& surface, FontSpec& spec, std::string_view face, float size,
-                  bool bold, bool italic);
+void MakeFontSpec(Surface& surface, FontSpec& spec, std::string_view face, float size, bool bold,
+                  bool italic);
 
 }  // namespace zv

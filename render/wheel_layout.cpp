@@ -10,15 +10,19 @@ namespace zv {
 
 std::int32_t Round32(double v) {
     const double r = RoundHalfEven(v);
-    if (!(r > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (!(r < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (!(r > std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (!(r < std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(r);
 }
 
 std::int16_t Round16(double v) {
     const double r = RoundHalfEven(v);
-    if (!(r > std::numeric_limits<std::int16_t>::min())) return std::numeric_limits<std::int16_t>::min();
-    if (!(r < std::numeric_limits<std::int16_t>::max())) return std::numeric_limits<std::int16_t>::max();
+    if (!(r > std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (!(r < std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
     return static_cast<std::int16_t>(r);
 }
 
@@ -39,11 +43,13 @@ WheelGeometry MakeWheelGeometry(const RadixOptions& options, const ChartResult& 
     return g;
 }
 
-int WheelSlotCount(const RadixOptions& options) { return options.ShowAscMc == -1 ? 13 : 11; }
+int WheelSlotCount(const RadixOptions& options) {
+    return options.ShowAscMc == -1 ? 13 : 11;
+}
 
 std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
-                                                   const ChartResult& chart,
-                                                   const WheelGeometry& g, int cellSize) {
+                                                  const ChartResult& chart, const WheelGeometry& g,
+                                                  int cellSize) {
     std::array<double, kBodyCount + 1> radii{};
     const int slots = WheelSlotCount(options);
     for (int i = 1; i <= slots; ++i) {

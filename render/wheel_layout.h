@@ -38,8 +38,8 @@ int WheelSlotCount(const RadixOptions& options);
 // inwards by 0.79 for every earlier slot less than 10 degrees away (plain difference of
 // the longitudes, no wrap at 0); the Ascendant and MC sit just outside the R75 circle.
 std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
-                                                   const ChartResult& chart,
-                                                   const WheelGeometry& g, int cellSize);
+                                                  const ChartResult& chart, const WheelGeometry& g,
+                                                  int cellSize);
 
 // Nearest integer, halves to even, as the 16- and 32-bit coordinates of the drawing calls.
 std::int32_t Round32(double v);

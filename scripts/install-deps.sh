@@ -21,6 +21,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev                         # test and benchmark frameworks
   clang libclang-rt-14-dev                                           # fuzz targets (libFuzzer)
+  clang-format                                                       # the sources' format
   xvfb xdotool imagemagick x11-utils                                 # the window in a real X server
   # (the X protocol library the tests use to close a window comes with qt6-base-dev)
   swetest                                                            # reference positions

@@ -23,11 +23,11 @@ class FilesWindowTest : public QObject {
     std::unique_ptr<frmZV> window_;
     QStringList messages_;
     QTemporaryDir scratch_;
-    QString answer_;                      // what the file dialog answers
-    QList<FileRole> asked_;               // which file dialogs were shown
-    int pick_ = 0;                        // which chart of several
-    std::optional<AnimationPlan> plan_;   // what the animation dialog answers
-    int cancelAt_ = -1;                   // the frame after which the progress is cancelled
+    QString answer_;                     // what the file dialog answers
+    QList<FileRole> asked_;              // which file dialogs were shown
+    int pick_ = 0;                       // which chart of several
+    std::optional<AnimationPlan> plan_;  // what the animation dialog answers
+    int cancelAt_ = -1;                  // the frame after which the progress is cancelled
     int framesTold_ = 0;
 
     QString Path(const QString& name) const { return scratch_.path() + "/" + name; }
@@ -137,8 +137,8 @@ class FilesWindowTest : public QObject {
 
     void aDamagedSettingsFileIsSetAside() {
         QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-        for (const QByteArray& damage : {QByteArray("\x00\x01\x02garbage", 10),
-                                         QByteArray("version=1\nephemeris=banana\n")}) {
+        for (const QByteArray& damage :
+             {QByteArray("\x00\x01\x02garbage", 10), QByteArray("version=1\nephemeris=banana\n")}) {
             QFile file(SettingsFile());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(damage);
@@ -153,7 +153,8 @@ class FilesWindowTest : public QObject {
             window_.reset();
             QDir folder(QFileInfo(SettingsFile()).absolutePath());
             QVERIFY(!folder.entryList({"zodivex.conf.damaged-*"}).isEmpty());
-            for (const QString& aside : folder.entryList({"zodivex.conf.damaged-*"})) folder.remove(aside);
+            for (const QString& aside : folder.entryList({"zodivex.conf.damaged-*"}))
+                folder.remove(aside);
         }
     }
 
@@ -185,8 +186,9 @@ class FilesWindowTest : public QObject {
     // window's own menu options, as the format has none.
     void aFileOfSeveralChartsLetsTheUserPick() {
         const QString path = Path("family.aaf");
-        QVERIFY(WriteChartFile(path.toStdString(), {Entry("One", {2001, 1, 1, 1, 0}), Entry("Two", {2002, 2, 2, 2, 0}),
-                                                    Entry("Three", {2003, 3, 3, 3, 0})}));
+        QVERIFY(WriteChartFile(path.toStdString(),
+                               {Entry("One", {2001, 1, 1, 1, 0}), Entry("Two", {2002, 2, 2, 2, 0}),
+                                Entry("Three", {2003, 3, 3, 3, 0})}));
         QVERIFY(Open());
         Item("mnuHouses")->trigger();
         pick_ = 2;
@@ -271,7 +273,8 @@ class FilesWindowTest : public QObject {
         QCOMPARE(read.DelaysMs, std::vector<int>(20, 200));
         // The first frame is the chart on screen.
         QVERIFY(read.Frames.front() == window_->Scene().Compose());
-        QCOMPARE(QDir(scratch_.path()).entryList({".zodivex-*"}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(QDir(scratch_.path()).entryList({".zodivex-*"}, QDir::Hidden | QDir::Files).size(),
+                 0);
     }
 };
 

@@ -57,9 +57,16 @@ TEST(StepIntervalTest, OneRefreshOfTheScreenOrOneSixtiethWhenTheRateIsUnlikely) 
         double rate;
         long long ns;
     } cases[] = {
-        {60, 16'666'667}, {59.94, 16'683'350}, {144, 6'944'444}, {1000, 1'000'000}, {1, 1'000'000'000},
+        {60, 16'666'667},
+        {59.94, 16'683'350},
+        {144, 6'944'444},
+        {1000, 1'000'000},
+        {1, 1'000'000'000},
         // A screen that does not say (Qt's 0), or says nonsense.
-        {0, 16'666'667}, {-60, 16'666'667}, {0.5, 16'666'667}, {5000, 16'666'667},
+        {0, 16'666'667},
+        {-60, 16'666'667},
+        {0.5, 16'666'667},
+        {5000, 16'666'667},
         {std::numeric_limits<double>::quiet_NaN(), 16'666'667},
         {std::numeric_limits<double>::infinity(), 16'666'667},
     };

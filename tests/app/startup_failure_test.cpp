@@ -59,11 +59,10 @@ TEST_F(StartupFailureTest, MissingDataFileIsReportedAndTheWindowNeverShows) {
     // Without astro.dat beside it, the program looks in the installed data folder.
     const testing::ProcessResult run = testing::RunProcess(Program().string(), {});
     // The message names both places it looked in.
-    EXPECT_EQ(MessageBoxText(run.Out), "Error: 2 astro.dat is neither in " +
-                                           (root_ / "bin").string() + " nor in " +
-                                           (root_ / "share/zodivex").string() + "\\n" +
-                                           (root_ / "share/zodivex").string() +
-                                           "/ASTRO.DAT is missing!\\nZodivex cannot start.");
+    EXPECT_EQ(MessageBoxText(run.Out),
+              "Error: 2 astro.dat is neither in " + (root_ / "bin").string() + " nor in " +
+                  (root_ / "share/zodivex").string() + "\\n" + (root_ / "share/zodivex").string() +
+                  "/ASTRO.DAT is missing!\\nZodivex cannot start.");
     EXPECT_EQ(run.Out.find("trace shown"), std::string::npos) << run.Out;
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
 }

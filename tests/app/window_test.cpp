@@ -1,23 +1,23 @@
 // The main window on Qt's offscreen platform: start-up state, the step and nudge loops,
 // the boxes, the map, the wheel's menu, the hover text and help.
+#include <sys/stat.h>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
-#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -25,14 +25,14 @@
 #include "app/controls.h"
 #include "app/find_place.h"
 #include "app/frm_zv.h"
-#include "chart/chart.h"
-#include "output/chart_scene.h"
-#include "chart/texts.h"
 #include "app/held_button.h"
+#include "chart/chart.h"
 #include "chart/map_point.h"
-#include "places/fold.h"
+#include "chart/texts.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
+#include "output/chart_scene.h"
+#include "places/fold.h"
 #include "platform/datetime.h"
 #include "render/panels.h"
 
@@ -54,8 +54,8 @@ class WindowTest : public QObject {
     QTemporaryDir scratch_;            // settings and files of the tests, emptied before each
 
     QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
-    QStringList questions_;            // the readings each twice-occurring time offered
-    Fold answer_ = Fold::First;        // the answer to them
+    QStringList questions_;      // the readings each twice-occurring time offered
+    Fold answer_ = Fold::First;  // the answer to them
 
     WindowSeams Seams(int repeatYields, DateTime now = {1990, 3, 21, 12, 0}) {
         WindowSeams seams;
@@ -165,7 +165,8 @@ class WindowTest : public QObject {
     struct DatePart {
         int from, length, button;
     };
-    static constexpr DatePart kDateParts[] = {{0, 2, 0}, {3, 2, 1}, {6, 4, 2}, {11, 2, 3}, {14, 2, 4}};
+    static constexpr DatePart kDateParts[] = {
+        {0, 2, 0}, {3, 2, 1}, {6, 4, 2}, {11, 2, 3}, {14, 2, 4}};
 
     QRect Button(int index) const {
         return Find<QWidget>(QString("cmdTimeUp(%1)").arg(index))->geometry();
@@ -331,8 +332,8 @@ class WindowTest : public QObject {
         Ephemerides(window_->Reference()).Compute(window_->Document(), chart);
         ChartScene scene(window_->Reference(), 5);  // the seed the window was given
         scene.Draw(chart, window_->Document().Options);
-        for (const auto& [name, drawn] : {std::pair{"picPos", &scene.Positions()},
-                                          std::pair{"picRadix", &scene.Radix()}}) {
+        for (const auto& [name, drawn] :
+             {std::pair{"picPos", &scene.Positions()}, std::pair{"picRadix", &scene.Radix()}}) {
             const QImage shown = Find<QWidget>(name)->grab().toImage();
             QCOMPARE(shown.size(), QSize(drawn->Width(), drawn->Height()));
             int differing = 0;
@@ -341,7 +342,8 @@ class WindowTest : public QObject {
                     differing += (shown.pixel(x, y) & 0xFFFFFF) != (drawn->At(x, y) & 0xFFFFFF);
                 }
             }
-            QVERIFY2(differing == 0, qPrintable(QString("%1: %2 pixels differ").arg(name).arg(differing)));
+            QVERIFY2(differing == 0,
+                     qPrintable(QString("%1: %2 pixels differ").arg(name).arg(differing)));
         }
     }
 
@@ -406,8 +408,8 @@ class WindowTest : public QObject {
         // nothing else drawn in that column; without the focus, no cursor.
         date->setFocus();
         date->setCursorPosition(10);
-        const int gap = static_cast<int>(
-            std::round(static_cast<BoxEdit*>(date)->CurrentLayout().Edges[10]));
+        const int gap =
+            static_cast<int>(std::round(static_cast<BoxEdit*>(date)->CurrentLayout().Edges[10]));
         const auto darkInColumn = [date](int x) {
             const QImage shown = date->grab().toImage();
             int dark = 0;
@@ -430,18 +432,30 @@ class WindowTest : public QObject {
     void placeAndZoneValuesShowWhole_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("longitude, blank-led") << "txtOL" << " 151.13";
-        QTest::newRow("longitude, widest west") << "txtOL" << "-179.59";
-        QTest::newRow("longitude 120.30") << "txtOL" << "120.30";
-        QTest::newRow("longitude, start") << "txtOL" << " 2.4";
-        QTest::newRow("latitude, widest south") << "txtNB" << "-89.59";
-        QTest::newRow("latitude -33.52") << "txtNB" << "-33.52";
-        QTest::newRow("latitude, blank-led") << "txtNB" << " 51.05";
-        QTest::newRow("zone -14") << "txtTZ" << "-14";
-        QTest::newRow("zone 5.45") << "txtTZ" << "5.45";
-        QTest::newRow("zone -3.30") << "txtTZ" << "-3.30";
-        QTest::newRow("zone 12.45") << "txtTZ" << "12.45";
-        QTest::newRow("zone -13.59") << "txtTZ" << "-13.59";
+        QTest::newRow("longitude, blank-led") << "txtOL"
+                                              << " 151.13";
+        QTest::newRow("longitude, widest west") << "txtOL"
+                                                << "-179.59";
+        QTest::newRow("longitude 120.30") << "txtOL"
+                                          << "120.30";
+        QTest::newRow("longitude, start") << "txtOL"
+                                          << " 2.4";
+        QTest::newRow("latitude, widest south") << "txtNB"
+                                                << "-89.59";
+        QTest::newRow("latitude -33.52") << "txtNB"
+                                         << "-33.52";
+        QTest::newRow("latitude, blank-led") << "txtNB"
+                                             << " 51.05";
+        QTest::newRow("zone -14") << "txtTZ"
+                                  << "-14";
+        QTest::newRow("zone 5.45") << "txtTZ"
+                                   << "5.45";
+        QTest::newRow("zone -3.30") << "txtTZ"
+                                    << "-3.30";
+        QTest::newRow("zone 12.45") << "txtTZ"
+                                    << "12.45";
+        QTest::newRow("zone -13.59") << "txtTZ"
+                                     << "-13.59";
     }
     void placeAndZoneValuesShowWhole() {
         QFETCH(QString, box);
@@ -686,7 +700,8 @@ class WindowTest : public QObject {
         QCOMPARE(window_->Input().OffsetSeconds, minutes * 60);
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
         // What a text that is not wholly a number was taken as shows, without a fault.
-        QCOMPARE(Box("txtTZ")->toolTip(), note.isEmpty() ? QString("Time Zone") : "Time Zone: " + note);
+        QCOMPARE(Box("txtTZ")->toolTip(),
+                 note.isEmpty() ? QString("Time Zone") : "Time Zone: " + note);
         QCOMPARE(NoteOf(Box("txtTZ")), note.isEmpty() ? QString() : "Time Zone: " + note);
         QVERIFY(!Box("txtTZ")->property("zvProblem").toBool());
     }
@@ -708,18 +723,34 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");  // empty: accepted
         const QString nines(400, '9');
-        QTest::newRow("zone of 20 digits") << "txtTZ" << "99999999999999999999" << "not a time zone";
+        QTest::newRow("zone of 20 digits") << "txtTZ"
+                                           << "99999999999999999999"
+                                           << "not a time zone";
         QTest::newRow("zone of 400 digits") << "txtTZ" << nines << "the number is too large";
-        QTest::newRow("zone -1e308 reads as -1") << "txtTZ" << "-1e308" << "";
-        QTest::newRow("16 characters of garbage") << "txtDate" << "%$#garbage!!xyz1"
+        QTest::newRow("zone -1e308 reads as -1") << "txtTZ"
+                                                 << "-1e308"
+                                                 << "";
+        QTest::newRow("16 characters of garbage") << "txtDate"
+                                                  << "%$#garbage!!xyz1"
                                                   << "not a date and time";
-        QTest::newRow("year 0") << "txtDate" << "01/01/0000 00.00" << "year 0 is outside";
-        QTest::newRow("year 1") << "txtDate" << "01/01/0001 00.00" << "";
-        QTest::newRow("year 9999") << "txtDate" << "31/12/9999 23.59" << "";
-        QTest::newRow("longitude 1e308 reads as 1") << "txtOL" << "1e308" << "";
+        QTest::newRow("year 0") << "txtDate"
+                                << "01/01/0000 00.00"
+                                << "year 0 is outside";
+        QTest::newRow("year 1") << "txtDate"
+                                << "01/01/0001 00.00"
+                                << "";
+        QTest::newRow("year 9999") << "txtDate"
+                                   << "31/12/9999 23.59"
+                                   << "";
+        QTest::newRow("longitude 1e308 reads as 1") << "txtOL"
+                                                    << "1e308"
+                                                    << "";
         QTest::newRow("longitude of 400 digits") << "txtOL" << nines << "the number is too large";
-        QTest::newRow("latitude -1e308 reads as -1") << "txtNB" << "-1e308" << "";
-        QTest::newRow("latitude of 400 digits") << "txtNB" << "-" + nines << "the number is too large";
+        QTest::newRow("latitude -1e308 reads as -1") << "txtNB"
+                                                     << "-1e308"
+                                                     << "";
+        QTest::newRow("latitude of 400 digits") << "txtNB"
+                                                << "-" + nines << "the number is too large";
     }
     void extremeTextsNeverReachTheChart() {
         QFETCH(QString, box);
@@ -1065,7 +1096,8 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("note");
-        QTest::newRow("1750: Moshier") << 1750 << "51.05" << 2 << "From Moshier's analytic ephemeris";
+        QTest::newRow("1750: Moshier")
+            << 1750 << "51.05" << 2 << "From Moshier's analytic ephemeris";
         QTest::newRow("3500: the model") << 3500 << "51.05" << 5 << "From the program's own model";
         QTest::newRow("70 north: Porphyry") << 1990 << "70" << 12 << "Porphyry houses";
     }
@@ -1128,8 +1160,10 @@ class WindowTest : public QObject {
     void helpLinksOpenOnlyTheHelpsOwnPages_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("message");  // empty: the page opens
-        QTest::newRow("its own page") << "inner.html" << "";
-        QTest::newRow("its own anchor") << "#top" << "";
+        QTest::newRow("its own page") << "inner.html"
+                                      << "";
+        QTest::newRow("its own anchor") << "#top"
+                                        << "";
         QTest::newRow("up and out") << "../../../../etc/passwd"
                                     << "The help link ../../../../etc/passwd is not opened: it "
                                        "lies outside the help folder.";
@@ -1156,12 +1190,14 @@ class WindowTest : public QObject {
             QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/" + name, folder.filePath(name)));
         QVERIFY(QDir().mkdir(folder.filePath("fonts")));
         for (const QString& font : QDir(QString(ZV_BIN_DIR) + "/fonts").entryList({"*.ttf"}))
-            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/fonts/" + font, folder.filePath("fonts/" + font)));
+            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/fonts/" + font,
+                                folder.filePath("fonts/" + font)));
         const auto write = [&folder](const char* name, const QByteArray& content) {
             QFile file(folder.filePath(name));
             return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
         };
-        QVERIFY(write("help.html", "<html><body><a name=\"top\"></a><p>The help</p></body></html>"));
+        QVERIFY(
+            write("help.html", "<html><body><a name=\"top\"></a><p>The help</p></body></html>"));
         QVERIFY(write("inner.html", "<html><body><p>Inner page</p></body></html>"));
         QVERIFY(write("large.html", QByteArray(1024 * 1024 + 1, 'x')));
         QVERIFY(QFile::link("/etc/passwd", folder.filePath("out.html")));
@@ -1309,8 +1345,9 @@ class WindowTest : public QObject {
 
         TypeAndEnter("txtDate", "29/03/2026 02.30");
         QCOMPARE(questions_.size(), 2);  // nothing to ask
-        QVERIFY2(Shows(Box("txtDate"), "29/03/2026 02.30 does not exist in Europe/Paris: the clocks "
-                                       "jumped from 02.00 to 03.00"),
+        QVERIFY2(Shows(Box("txtDate"),
+                       "29/03/2026 02.30 does not exist in Europe/Paris: the clocks "
+                       "jumped from 02.00 to 03.00"),
                  qPrintable(Box("txtDate")->toolTip()));
         QCOMPARE(window_->Input().Month, 10);
         QVERIFY(messages_.isEmpty());
@@ -1368,7 +1405,8 @@ class WindowTest : public QObject {
             QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/" + name, folder.filePath(name)));
         QVERIFY(QDir().mkdir(folder.filePath("fonts")));
         for (const QString& font : QDir(QString(ZV_BIN_DIR) + "/fonts").entryList({"*.ttf"}))
-            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/fonts/" + font, folder.filePath("fonts/" + font)));
+            QVERIFY(QFile::copy(QString(ZV_BIN_DIR) + "/fonts/" + font,
+                                folder.filePath("fonts/" + font)));
         WindowSeams seams = Seams(0);
         seams.Folder = folder.path().toStdString();
         QVERIFY(Open(std::move(seams)));

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/window_close.h"
@@ -44,7 +44,7 @@ class XvfbSmokeTest : public QObject {
     QByteArray printed_;
     QString display_;
     QTemporaryDir config_;  // the program's settings, none of the machine's user
-    QPoint origin_;  // the window's client area on the screen
+    QPoint origin_;         // the window's client area on the screen
     quint32 window_ = 0;
     QString artifacts_ = QString(ZV_BINARY_DIR) + "/tests/app/artifacts";
 

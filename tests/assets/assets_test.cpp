@@ -31,7 +31,9 @@ struct Picture {
     const Rgba& At(int x, int y) const { return Pixels[y * Width + x]; }
 };
 
-std::string AssetPath(const std::string& name) { return std::string(ZV_ASSETS_DIR) + "/" + name; }
+std::string AssetPath(const std::string& name) {
+    return std::string(ZV_ASSETS_DIR) + "/" + name;
+}
 
 // Decodes any PNG into straight RGBA; fails the test when the file cannot be read.
 Picture ReadPicture(const std::string& name) {
@@ -199,11 +201,10 @@ TEST(Icons, HaveTheirSizeAndATransparentOutside) {
 // its contents links all lead somewhere.
 TEST(HelpDocument, NamesEveryControlAndItsLinksResolve) {
     const std::string html = ReadText("help.html");
-    for (const char* text :
-         {"<title>", "Help", "Datum/Tijd", "Positie", "Lengte", "Breedte", "Time Zone",
-          "Ascendant/MC", "Houses", "Aspects", "Fixed Zodiak", "Variant radii", "astro.dat",
-          "symbols.dat", "zodivex-chart", "degrees.minutes", "retrograde (backward)",
-          "direct (forward)"}) {
+    for (const char* text : {"<title>", "Help", "Datum/Tijd", "Positie", "Lengte", "Breedte",
+                             "Time Zone", "Ascendant/MC", "Houses", "Aspects", "Fixed Zodiak",
+                             "Variant radii", "astro.dat", "symbols.dat", "zodivex-chart",
+                             "degrees.minutes", "retrograde (backward)", "direct (forward)"}) {
         EXPECT_NE(html.find(text), std::string::npos) << "missing: " << text;
     }
     for (const char* forbidden : {"<script", "javascript:", "&amp;MC", "&MC"}) {
@@ -242,7 +243,8 @@ TEST(HelpDocument, GivesEachAspectTheColourOfItsPlaceInAstroDat) {
         std::string name = astro.AspectLabels[k];
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::ostringstream expected;
-        expected << "the " << name << " (" << astro.AspectAngleA[k] << "&deg;, " << colours[k] << ")";
+        expected << "the " << name << " (" << astro.AspectAngleA[k] << "&deg;, " << colours[k]
+                 << ")";
         EXPECT_NE(html.find(expected.str()), std::string::npos) << "missing: " << expected.str();
     }
 }
@@ -251,8 +253,8 @@ TEST(HelpDocument, GivesEachAspectTheColourOfItsPlaceInAstroDat) {
 TEST(DesktopEntry, StartsTheProgramWithTheInstalledIcon) {
     const std::string entry = ReadText("zodivex.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line : {"\nType=Application\n", "\nName=Zodivex\n", "\nExec=zodivex\n",
-                             "\nTerminal=false\n"}) {
+    for (const char* line :
+         {"\nType=Application\n", "\nName=Zodivex\n", "\nExec=zodivex\n", "\nTerminal=false\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << "missing line: " << line + 1;
     }
     std::smatch icon;

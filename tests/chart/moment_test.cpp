@@ -29,16 +29,21 @@ TEST(Moment, OffsetsTheClocksKept) {
         const char* abbreviation;  // of the offset; or the start of the refusal
     } const cases[] = {
         {{1943, 7, 1, 12, 0}, "Asia/Kolkata", 6 * 3600 + 30 * 60, "+0630"},  // war time
-        {{1944, 6, 6, 12, 0}, "Europe/London", 2 * 3600, "BDST"},           // double summer time
+        {{1944, 6, 6, 12, 0}, "Europe/London", 2 * 3600, "BDST"},            // double summer time
         {{1990, 3, 21, 12, 0}, "Europe/Paris", 1 * 3600, "CET"},
         {{2026, 12, 24, 12, 0}, "Asia/Kathmandu", 5 * 3600 + 45 * 60, "+0545"},
         {{1918, 7, 1, 12, 0}, "America/New_York", -4 * 3600, "EDT"},
         {{2026, 1, 1, 12, 0}, "Pacific/Chatham", 13 * 3600 + 45 * 60, "+1345"},
         {{1880, 1, 1, 12, 0}, "Europe/Paris", 9 * 60 + 21, "LMT"},  // local mean time
         {{2040, 7, 1, 12, 0}, "Europe/Paris", 2 * 3600, "CEST"},    // after tzdata's last year
-        {{2026, 10, 25, 2, 30}, "Europe/Paris", 0,
-         "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 (CET)"},
-        {{2026, 3, 29, 2, 30}, "Europe/Paris", 0,
+        {{2026, 10, 25, 2, 30},
+         "Europe/Paris",
+         0,
+         "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 "
+         "(CET)"},
+        {{2026, 3, 29, 2, 30},
+         "Europe/Paris",
+         0,
          "29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from 02.00 to 03.00"},
     };
     for (const Case& c : cases) {
@@ -155,8 +160,8 @@ TEST(Moment, CalendarStepsKeepTheClockTime) {
 }
 
 TEST(Moment, StepsEndWithTheCalendar) {
-    for (const TimeUnit unit : {TimeUnit::Minute, TimeUnit::Hour, TimeUnit::Day, TimeUnit::Month,
-                                TimeUnit::Year}) {
+    for (const TimeUnit unit :
+         {TimeUnit::Minute, TimeUnit::Hour, TimeUnit::Day, TimeUnit::Month, TimeUnit::Year}) {
         ChartDocument last = InZone("Asia/Kathmandu", {9999, 12, 31, 23, 59});
         const ChartDocument before = last;
         const Result<void> step = StepDocument(last, unit, +1);
@@ -184,7 +189,7 @@ TEST(Moment, AnotherZoneAtTheSameInstantOrTheSameClock) {
     EXPECT_EQ(document.Local, (DateTime{1990, 3, 21, 11, 0}));
     EXPECT_EQ(UniversalOf(document), moment);
     // Local mean time has seconds: the clock shows the nearest minute.
-    document = InZone("Europe/Paris", {1880, 1, 1, 12, 0});  // 11:50:39 universal time
+    document = InZone("Europe/Paris", {1880, 1, 1, 12, 0});         // 11:50:39 universal time
     ASSERT_TRUE(SetZoneKeepingInstant(document, "Europe/London"));  // GMT since 1847
     EXPECT_EQ(document.Local, (DateTime{1880, 1, 1, 11, 51}));
     EXPECT_FALSE(SetZoneKeepingInstant(document, "Nowhere/Atall"));

@@ -52,24 +52,37 @@ TEST(BoxTexts, BothReadingsShareTheirRulesAndReasons) {
         {Box::Longitude, "120.30", {Deg(120, 30), ""}, {Deg(120, 30), ""}},
         {Box::Longitude, "-0.30", {-0.5, ""}, {-0.5, ""}},
         {Box::Longitude, "-180", {-180, ""}, {-180, ""}},
-        {Box::Longitude, "180.01", {refused, "180.01 lies beyond 180 degrees east or west"},
+        {Box::Longitude,
+         "180.01",
+         {refused, "180.01 lies beyond 180 degrees east or west"},
          {refused, "180.01 lies beyond 180 degrees east or west"}},
-        {Box::Longitude, "179.99", {refused, "minute 99 does not exist in degrees.minutes (0 to 59)"},
+        {Box::Longitude,
+         "179.99",
+         {refused, "minute 99 does not exist in degrees.minutes (0 to 59)"},
          {refused, "minute 99 does not exist in degrees.minutes (0 to 59)"}},
-        {Box::Longitude, "2.60", {refused, "minute 60 does not exist in degrees.minutes (0 to 59)"},
+        {Box::Longitude,
+         "2.60",
+         {refused, "minute 60 does not exist in degrees.minutes (0 to 59)"},
          {refused, "minute 60 does not exist in degrees.minutes (0 to 59)"}},
         {Box::Longitude, "2.59", {Deg(2, 59), ""}, {Deg(2, 59), ""}},
         {Box::Longitude, "2.405", {Deg(2, 41), ""}, {Deg(2, 41), ""}},  // a tenth, half up
-        {Box::Latitude, "89.75", {refused, "minute 75 does not exist in degrees.minutes (0 to 59)"},
+        {Box::Latitude,
+         "89.75",
+         {refused, "minute 75 does not exist in degrees.minutes (0 to 59)"},
          {refused, "minute 75 does not exist in degrees.minutes (0 to 59)"}},
         {Box::Latitude, "90", {90, ""}, {90, ""}},
-        {Box::Latitude, "-90.01", {refused, "-90.01 lies beyond 90 degrees north or south"},
+        {Box::Latitude,
+         "-90.01",
+         {refused, "-90.01 lies beyond 90 degrees north or south"},
          {refused, "-90.01 lies beyond 90 degrees north or south"}},
         {Box::Latitude, "51,05", {51, "read as 51"}, {refused, "not a number"}},
         {Box::Latitude, "abc", {0, "read as 0"}, {refused, "not a number"}},
         {Box::Latitude, "", {0, "read as 0"}, {refused, "not a number"}},
         {Box::Latitude, "1e5", {1, "read as 1"}, {refused, "not a number"}},
-        {Box::Latitude, huge, {refused, "the number is too large"}, {refused, "the number is too large"}},
+        {Box::Latitude,
+         huge,
+         {refused, "the number is too large"},
+         {refused, "the number is too large"}},
         // Zones in hours.minutes, as offsets in seconds.
         {Box::Zone, "1", {3600, ""}, {3600, ""}},
         {Box::Zone, "5.30", {5.5 * 3600, ""}, {5.5 * 3600, ""}},
@@ -78,12 +91,19 @@ TEST(BoxTexts, BothReadingsShareTheirRulesAndReasons) {
         {Box::Zone, "12.45", {(12 * 60 + 45) * 60, ""}, {(12 * 60 + 45) * 60, ""}},
         {Box::Zone, "5.5", {(5 * 60 + 50) * 60, ""}, {(5 * 60 + 50) * 60, ""}},  // 5:50
         {Box::Zone, "-14", {-14 * 3600, ""}, {-14 * 3600, ""}},
-        {Box::Zone, "14.01", {refused, "14.01 is not a time zone (-14.00 to +14.00)"},
+        {Box::Zone,
+         "14.01",
+         {refused, "14.01 is not a time zone (-14.00 to +14.00)"},
          {refused, "14.01 is not a time zone (-14.00 to +14.00)"}},
-        {Box::Zone, "5.60", {refused, "minute 60 does not exist in hours.minutes (0 to 59)"},
+        {Box::Zone,
+         "5.60",
+         {refused, "minute 60 does not exist in hours.minutes (0 to 59)"},
          {refused, "minute 60 does not exist in hours.minutes (0 to 59)"}},
         {Box::Zone, "x3", {0, "read as 0"}, {refused, "not a number"}},
-        {Box::Zone, huge, {refused, "the number is too large"}, {refused, "the number is too large"}},
+        {Box::Zone,
+         huge,
+         {refused, "the number is too large"},
+         {refused, "the number is too large"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.text.substr(0, 20) << "\"");
@@ -104,8 +124,12 @@ TEST(BoxTexts, ValuesWrittenBackReadAsThemselves) {
     struct Case {
         double degrees;
         const char* text;
-    } const places[] = {{Deg(2, 40), " 2.4"},     {Deg(51, 5), " 51.05"},   {Deg(-33, 52), "-33.52"},
-                        {Deg(-179, 59), "-179.59"}, {Deg(-89, 59), "-89.59"}, {0, " 0"},
+    } const places[] = {{Deg(2, 40), " 2.4"},
+                        {Deg(51, 5), " 51.05"},
+                        {Deg(-33, 52), "-33.52"},
+                        {Deg(-179, 59), "-179.59"},
+                        {Deg(-89, 59), "-89.59"},
+                        {0, " 0"},
                         {Deg(8, 33) + 1 / 7200.0, " 8.33"}};  // half a minute and less rounds away
     for (const Case& c : places) {
         SCOPED_TRACE(c.text);
@@ -118,10 +142,10 @@ TEST(BoxTexts, ValuesWrittenBackReadAsThemselves) {
         std::int32_t seconds;
         const char* text;
         const char* label;
-    } const zones[] = {{3600, "1", "+1:00"},          {0, "0", "+0:00"},
-                       {-5 * 3600, "-5", "-5:00"},     {19800, "5.30", "+5:30"},
-                       {-12600, "-3.30", "-3:30"},     {20700, "5.45", "+5:45"},
-                       {561, "0.09", "+0:09:21"},      {-14 * 3600, "-14", "-14:00"}};
+    } const zones[] = {{3600, "1", "+1:00"},       {0, "0", "+0:00"},
+                       {-5 * 3600, "-5", "-5:00"}, {19800, "5.30", "+5:30"},
+                       {-12600, "-3.30", "-3:30"}, {20700, "5.45", "+5:45"},
+                       {561, "0.09", "+0:09:21"},  {-14 * 3600, "-14", "-14:00"}};
     for (const Zone& z : zones) {
         SCOPED_TRACE(z.text);
         EXPECT_EQ(ZoneText(z.seconds), z.text);
@@ -138,9 +162,9 @@ TEST(ZoneTexts, NamesOrFixedOffsets) {
     struct Case {
         const char* text;
         Reading how;
-        const char* name;      // the zone named; "" a fixed offset
-        std::int32_t offset;   // the fixed offset
-        const char* refusal;   // the start of the reason; "" accepted
+        const char* name;     // the zone named; "" a fixed offset
+        std::int32_t offset;  // the fixed offset
+        const char* refusal;  // the start of the reason; "" accepted
     } const cases[] = {
         {"Europe/Paris", Reading::Whole, "Europe/Paris", 0, ""},
         {" europe/paris ", Reading::Leading, "Europe/Paris", 0, ""},
@@ -152,7 +176,8 @@ TEST(ZoneTexts, NamesOrFixedOffsets) {
          "no time zone is called Europe/Pari (nearest: Europe/Paris"},
         {"x3", Reading::Leading, "", 0, "no time zone is called x3"},
         {"../../etc/passwd", Reading::Leading, "", 0, ""},  // no letter first: its leading number
-        {"Europe/../../etc/passwd", Reading::Leading, "", 0, "no time zone is called Europe/../../etc/passwd"},
+        {"Europe/../../etc/passwd", Reading::Leading, "", 0,
+         "no time zone is called Europe/../../etc/passwd"},
         {"15", Reading::Leading, "", 0, "15 is not a time zone"},
     };
     for (const Case& c : cases) {

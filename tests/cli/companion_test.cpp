@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -37,7 +37,9 @@ TEST(Companion, PrintsTheChartAsJson) {
               0u)
         << r.Out;
     EXPECT_NE(r.Out.find("\"ephemeris\":\"model\""), std::string::npos);
-    EXPECT_NE(r.Out.find("\"PositionText\":\"0 \xC2\xB0" "34\""), std::string::npos);  // UTF-8
+    EXPECT_NE(r.Out.find("\"PositionText\":\"0 \xC2\xB0"
+                         "34\""),
+              std::string::npos);  // UTF-8
     EXPECT_EQ(r.Out.back(), '\n');
 }
 
@@ -72,7 +74,8 @@ TEST(Companion, JsonKeepsEveryEarlierField) {
 }
 
 TEST(Companion, ZoneWithMinutes) {
-    const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "5.30"});
+    const auto r =
+        Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "5.30"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto chart = nlohmann::json::parse(r.Out);
     EXPECT_EQ(chart["derived"]["UT"].get<double>(), 12 - 5.5);
@@ -92,13 +95,15 @@ TEST(Companion, ChartOfNowIsNowInTheSystemsZone) {
     for (const char* zone : {"UTC", "Asia/Kolkata", "America/New_York", "Pacific/Chatham"}) {
         SCOPED_TRACE(zone);
         const double before = static_cast<double>(std::time(nullptr));
-        const auto r = testing::RunProcess(kProgram, {"--json"}, WithEnvironment(std::string("TZ=") + zone));
+        const auto r =
+            testing::RunProcess(kProgram, {"--json"}, WithEnvironment(std::string("TZ=") + zone));
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         const auto chart = nlohmann::json::parse(r.Out);
         // Days since 1950 January 1, 0h UT, 7305 days before 1970.
         const double expected = before / 86400 + 7305;
         // The clock is read to the minute, seconds dropped.
-        EXPECT_NEAR(chart["derived"]["days"].get<double>(), expected - 30 / 86400.0, 31 / 86400.0 + 2e-4)
+        EXPECT_NEAR(chart["derived"]["days"].get<double>(), expected - 30 / 86400.0,
+                    31 / 86400.0 + 2e-4)
             << r.Out.substr(0, 200);
     }
 }
@@ -106,16 +111,21 @@ TEST(Companion, ChartOfNowIsNowInTheSystemsZone) {
 TEST(Companion, PlainTableLikeThePositionsPanel) {
     const auto r = Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "1"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out.rfind("Chart for 21/03/1990 12.00, zone +1:00, longitude 2.4, latitude 51.05\n", 0),
-              0u)
+    EXPECT_EQ(
+        r.Out.rfind("Chart for 21/03/1990 12.00, zone +1:00, longitude 2.4, latitude 51.05\n", 0),
+        0u)
         << r.Out;
-    EXPECT_NE(r.Out.find("   Sun        0 \xC2\xB0" "34  Aries\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("   Sun        0 \xC2\xB0"
+                         "34  Aries\n"),
+              std::string::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("R  Pluto"), std::string::npos);
     EXPECT_NE(r.Out.find("House cusps (Koch)\n 1  "), std::string::npos);
     // Beyond the polar circle the table says what its cusps are worth.
     const auto north = Companion({"--date", "21/03/1990", "--lat", "69.39"});
     ASSERT_EQ(north.ExitCode, 0) << north.Err;
-    EXPECT_NE(north.Out.find("House cusps (Koch)\nKoch houses are undefined beyond the polar circles\n 1  "),
+    EXPECT_NE(north.Out.find(
+                  "House cusps (Koch)\nKoch houses are undefined beyond the polar circles\n 1  "),
               std::string::npos)
         << north.Out;
 }
@@ -164,11 +174,11 @@ TEST(Companion, DataFileFailureIsTheStartUpMessageWithWhatIsWrongFirst) {
         const char* folder;  // where the second line says the file is missing
     };
     const Case cases[] = {
-        {"cut short", "\"Aries\",\"Ar\",\"FC\",1\n", false, false,
-         "61 astro.dat ends after item 4", "bin"},
+        {"cut short", "\"Aries\",\"Ar\",\"FC\",1\n", false, false, "61 astro.dat ends after item 4",
+         "bin"},
         {"a FIFO", nullptr, true, false, "22 astro.dat is a FIFO, not a regular file", "bin"},
-        {"unreadable", "\"Aries\"\n", false, true,
-         "13 astro.dat cannot be read: permission denied", "bin"},
+        {"unreadable", "\"Aries\"\n", false, true, "13 astro.dat cannot be read: permission denied",
+         "bin"},
         {"in neither place", nullptr, false, false, "", "share/zodivex"},
     };
     for (const Case& c : cases) {
@@ -191,10 +201,10 @@ TEST(Companion, DataFileFailureIsTheStartUpMessageWithWhatIsWrongFirst) {
         if (c.fifo) {
             ASSERT_EQ(::mkfifo((bin / "astro.dat").c_str(), 0644), 0);
         }
-        const std::string reason =
-            c.reason.empty() ? "2 astro.dat is neither in " + bin.string() + " nor in " +
-                                   folder.Str() + "/share/zodivex"
-                             : c.reason;
+        const std::string reason = c.reason.empty()
+                                       ? "2 astro.dat is neither in " + bin.string() + " nor in " +
+                                             folder.Str() + "/share/zodivex"
+                                       : c.reason;
         testing::ProcessSetup setup;
         setup.TimeLimitSeconds = 60;
         const auto r = testing::RunProcess((bin / "zodivex-chart").string(), {"--json"}, setup);
@@ -211,9 +221,9 @@ TEST(Companion, ControlBytesOfPathsAreEscapedInItsMessages) {
     const std::string path = folder.Str() + "/\x1b[2J\nnot a folder/chart.png";
     const auto r = Companion({"--png", path});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, "zodivex-chart: " + folder.Str() + "/\\x1b[2J\\x0anot a folder/chart.png: " +
-                         "cannot create a file in " + folder.Str() +
-                         "/\\x1b[2J\\x0anot a folder: No such file or directory\n");
+    EXPECT_EQ(r.Err, "zodivex-chart: " + folder.Str() +
+                         "/\\x1b[2J\\x0anot a folder/chart.png: " + "cannot create a file in " +
+                         folder.Str() + "/\\x1b[2J\\x0anot a folder: No such file or directory\n");
 }
 
 TEST(Companion, WritesThePicturesItIsAskedFor) {
@@ -257,8 +267,8 @@ TEST(Companion, SavesAndReadsChartFiles) {
     testing::TempFolder folder;
     const std::string json = (folder.Path() / "birth.json").string();
     const std::string aaf = (folder.Path() / "birth.aaf").string();
-    auto r = Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "5.30", "--lon", "-46.38",
-                        "--lat", "-23.33", "--houses", "--save", json});
+    auto r = Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "5.30", "--lon",
+                        "-46.38", "--lat", "-23.33", "--houses", "--save", json});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     r = Companion({"--chart", json, "--time", "13.15", "--save", aaf, "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
@@ -269,7 +279,8 @@ TEST(Companion, SavesAndReadsChartFiles) {
     EXPECT_EQ(chart["input"]["PlaceLatitude"].get<double>(), -23.33);
     std::ifstream aafFile(aaf);
     std::string aafText((std::istreambuf_iterator<char>(aafFile)), {});
-    EXPECT_EQ(aafText, "#A93:birth,*,*,21.3.1990,13:15,*,*\n#B93:2447971.82292,23s33,46w38,5he30,0\n");
+    EXPECT_EQ(aafText,
+              "#A93:birth,*,*,21.3.1990,13:15,*,*\n#B93:2447971.82292,23s33,46w38,5he30,0\n");
     const auto back = Companion({"--chart", aaf, "--json"});
     ASSERT_EQ(back.ExitCode, 0) << back.Err;
     EXPECT_EQ(nlohmann::json::parse(back.Out)["derived"], chart["derived"]);
@@ -277,19 +288,22 @@ TEST(Companion, SavesAndReadsChartFiles) {
 
 TEST(Companion, ChartFileRefusals) {
     testing::TempFolder folder;
-    const std::string two = folder.Write("two.aaf",
-                                         "#A93:One,*,*,1.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
-                                         "#A93:Two,*,*,2.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
-                                         "#A93:Bad,*,*,2.1.2000\n")
+    const std::string two = folder
+                                .Write("two.aaf",
+                                       "#A93:One,*,*,1.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
+                                       "#A93:Two,*,*,2.1.2000,12:00,*,*\n#B93:*,51n05,2e40,1he,0\n"
+                                       "#A93:Bad,*,*,2.1.2000\n")
                                 .string();
     auto r = Companion({"--chart", two});
     EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_EQ(r.Err, "zodivex-chart: " + two + " holds 2 charts (1 \"One\", 2 \"Two\"); choose one with --pick N\n");
+    EXPECT_EQ(r.Err, "zodivex-chart: " + two +
+                         " holds 2 charts (1 \"One\", 2 \"Two\"); choose one with --pick N\n");
     r = Companion({"--chart", two, "--pick", "2", "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(nlohmann::json::parse(r.Out)["input"]["Day"], 2);
-    EXPECT_EQ(r.Err, "zodivex-chart: " + two + ": line 5: #A93 has 4 fields; it has 7 (name, first name, type, date, "
-                     "time, place, country)\n");
+    EXPECT_EQ(r.Err, "zodivex-chart: " + two +
+                         ": line 5: #A93 has 4 fields; it has 7 (name, first name, type, date, "
+                         "time, place, country)\n");
     // Saving over a file of several charts would lose them.
     r = Companion({"--save", two});
     EXPECT_EQ(r.ExitCode, 1);
@@ -299,7 +313,8 @@ TEST(Companion, ChartFileRefusals) {
         std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {{"--chart", "/nonexistent.json"}, "--chart /nonexistent.json: cannot open: No such file or directory"},
+        {{"--chart", "/nonexistent.json"},
+         "--chart /nonexistent.json: cannot open: No such file or directory"},
         {{"--chart", two, "--pick", "3"}, "--pick 3: not a whole number from 1 to 2"},
         {{"--save", "chart.txt"}, "--save chart.txt: a chart file's name ends in .json or .aaf"},
         {{"--animate", "a.mp4"}, "--animate a.mp4: an animation's name ends in .gif or .webp"},
@@ -322,14 +337,16 @@ TEST(Companion, ChartFileRefusals) {
 TEST(Companion, WritesAnAnimation) {
     testing::TempFolder folder;
     const std::string gif = (folder.Path() / "week.gif").string();
-    const auto r = Companion({"--date", "01/01/2027", "--animate", gif, "--step", "1d", "--frames", "7",
-                              "--fps", "5", "--seed", "4"});
+    const auto r = Companion({"--date", "01/01/2027", "--animate", gif, "--step", "1d", "--frames",
+                              "7", "--fps", "5", "--seed", "4"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Err, "");
     EXPECT_GT(std::filesystem::file_size(gif), 1000u);
-    const auto late = Companion({"--date", "28/12/9999", "--animate", gif + ".gif", "--frames", "7"});
+    const auto late =
+        Companion({"--date", "28/12/9999", "--animate", gif + ".gif", "--frames", "7"});
     EXPECT_EQ(late.ExitCode, 1);
-    EXPECT_NE(late.Err.find("frame 5 of 7 would lie after 31/12/9999"), std::string::npos) << late.Err;
+    EXPECT_NE(late.Err.find("frame 5 of 7 would lie after 31/12/9999"), std::string::npos)
+        << late.Err;
     EXPECT_FALSE(std::filesystem::exists(gif + ".gif"));
 }
 
@@ -364,9 +381,9 @@ TEST(Companion, PrecisePositionsNameTheirSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.date << " at " << c.latitude << " N");
-        const std::vector<std::string> args = {"--ephemeris", "precise", "--date", c.date, "--time",
-                                               "12.00", "--zone", "1", "--lon", "2.4", "--lat",
-                                               c.latitude};
+        const std::vector<std::string> args = {"--ephemeris", "precise", "--date", c.date,
+                                               "--time",      "12.00",   "--zone", "1",
+                                               "--lon",       "2.4",     "--lat",  c.latitude};
         std::vector<std::string> json = args;
         json.push_back("--json");
         const auto r = Companion(json);
@@ -432,7 +449,8 @@ TEST(Companion, OffsetsTheClocksKept) {
         {"01/01/2040", "12.00", "Europe/Paris", 60, "CET"},
         {"01/07/2040", "12.00", "Europe/Paris", 120, "CEST"},
         {"25/10/2026", "02.30", "Europe/Paris", 0,
-         "zodivex-chart: 25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then "
+         "zodivex-chart: 25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), "
+         "then "
          "at +1:00 (CET); choose one with --fold first or --fold second\n"},
         {"29/03/2026", "02.30", "Europe/Paris", 0,
          "zodivex-chart: 29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from "
@@ -455,21 +473,23 @@ TEST(Companion, OffsetsTheClocksKept) {
         EXPECT_EQ(input["Place"], nullptr);
     }
     // Local mean time has seconds: Paris 1880 kept +0:09:21.
-    const auto lmt = Companion({"--json", "--tz", "Europe/Paris", "--date", "01/01/1880", "--time", "12.00"});
+    const auto lmt =
+        Companion({"--json", "--tz", "Europe/Paris", "--date", "01/01/1880", "--time", "12.00"});
     ASSERT_EQ(lmt.ExitCode, 0) << lmt.Err;
     const auto chart = nlohmann::json::parse(lmt.Out);
     EXPECT_EQ(chart["input"]["OffsetMinutes"].get<double>(), 9 + 21 / 60.0);
     EXPECT_EQ(chart["input"]["Abbreviation"], "LMT");
     EXPECT_NEAR(chart["derived"]["UT"].get<double>(), 12 - 561 / 3600.0, 1e-12);
     // The reading chosen.
-    const auto second = Companion({"--json", "--tz", "Europe/Paris", "--date", "25/10/2026", "--time",
-                                   "02.30", "--fold", "second"});
+    const auto second = Companion({"--json", "--tz", "Europe/Paris", "--date", "25/10/2026",
+                                   "--time", "02.30", "--fold", "second"});
     ASSERT_EQ(second.ExitCode, 0) << second.Err;
     EXPECT_EQ(nlohmann::json::parse(second.Out)["input"]["Abbreviation"], "CET");
 }
 
 TEST(Companion, PlaceFromTheAtlas) {
-    const auto r = Companion({"--place", "Kathmandu", "--date", "24/12/2026", "--time", "12.00", "--json"});
+    const auto r =
+        Companion({"--place", "Kathmandu", "--date", "24/12/2026", "--time", "12.00", "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto input = nlohmann::json::parse(r.Out)["input"];
     EXPECT_EQ(input["Place"], "Kathmandu, Bagmati Province, Nepal");
@@ -478,12 +498,14 @@ TEST(Companion, PlaceFromTheAtlas) {
     EXPECT_EQ(input["LongitudeDegrees"].get<double>(), 85.3206);
     EXPECT_EQ(input["LatitudeDegrees"].get<double>(), 27.70169);
 
-    const auto table = Companion({"--place", "London, Ontario", "--date", "01/07/1990", "--time", "12.00"});
+    const auto table =
+        Companion({"--place", "London, Ontario", "--date", "01/07/1990", "--time", "12.00"});
     ASSERT_EQ(table.ExitCode, 0) << table.Err;
-    EXPECT_EQ(table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
-                              "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n\n",
-                              0),
-              0u)
+    EXPECT_EQ(
+        table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
+                        "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n\n",
+                        0),
+        0u)
         << table.Out.substr(0, 200);
 
     const auto none = Companion({"--place", "Kathmandoo", "--json"});
@@ -512,8 +534,9 @@ TEST(Companion, PlacesListsTheMatchesBestFirst) {
 
 // Without --tz or --zone the zone is the system's, by name where it has one.
 TEST(Companion, TheSystemsZoneByName) {
-    const auto r = testing::RunProcess(kProgram, {"--json", "--date", "21/06/1990", "--time", "12.00"},
-                                       WithEnvironment("TZ=Europe/Paris"));
+    const auto r =
+        testing::RunProcess(kProgram, {"--json", "--date", "21/06/1990", "--time", "12.00"},
+                            WithEnvironment("TZ=Europe/Paris"));
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto input = nlohmann::json::parse(r.Out)["input"];
     EXPECT_EQ(input["TimeZone"], "Europe/Paris");

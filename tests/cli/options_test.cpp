@@ -21,11 +21,11 @@ TEST(CliOptions, DefaultsAreTheWindowsStartUp) {
 }
 
 TEST(CliOptions, ValuesInBothSpellings) {
-    const Result<CliOptions> p = ParseCliOptions(
-        {"--date", "21/03/1990", "--time=9.05", "--zone", "-3.30", "--lon", "-73.59", "--lat=40.43",
-         "--json", "--png", "out.png", "--houses", "--seed", "42", "--fixed-zodiac",
-         "--ephemeris", "precise"},
-        kNow);
+    const Result<CliOptions> p =
+        ParseCliOptions({"--date", "21/03/1990", "--time=9.05", "--zone", "-3.30", "--lon",
+                         "-73.59", "--lat=40.43", "--json", "--png", "out.png", "--houses",
+                         "--seed", "42", "--fixed-zodiac", "--ephemeris", "precise"},
+                        kNow);
     ASSERT_TRUE(p) << p.Reason();
     const CliOptions& o = *p;
     EXPECT_EQ(o.Document.Local, (DateTime{1990, 3, 21, 9, 5}));
@@ -61,13 +61,15 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--time", " 9.05"}, "--time  9.05: not a time of the form hh.mm"},
         {{"--date", "21/13/1990"}, "--date 21/13/1990: month 13 does not exist"},
         {{"--date", "31/02/1990"}, "--date 31/02/1990: day 31 does not exist in February 1990"},
-        {{"--date", "1/1/10000"}, "--date 1/1/10000: not a date and time of the form dd/mm/yyyy hh.nn"},
+        {{"--date", "1/1/10000"},
+         "--date 1/1/10000: not a date and time of the form dd/mm/yyyy hh.nn"},
         {{"--date", "21/03/1990 12.00"}, "--date 21/03/1990 12.00: give the time with --time"},
         {{"--lon", "2.4x"}, "--lon 2.4x: not a number"},
         {{"--lon", "1e2"}, "--lon 1e2: not a number"},
         {{"--lon", "nan"}, "--lon nan: not a number"},
         {{"--lon", "181"}, "--lon 181: 181 lies beyond 180 degrees east or west"},
-        {{"--lon", "179.99"}, "--lon 179.99: minute 99 does not exist in degrees.minutes (0 to 59)"},
+        {{"--lon", "179.99"},
+         "--lon 179.99: minute 99 does not exist in degrees.minutes (0 to 59)"},
         {{"--lon", "2.60"}, "--lon 2.60: minute 60 does not exist in degrees.minutes (0 to 59)"},
         {{"--lat", "-90.5"}, "--lat -90.5: -90.5 lies beyond 90 degrees north or south"},
         {{"--lat", "89.75"}, "--lat 89.75: minute 75 does not exist in degrees.minutes (0 to 59)"},
@@ -75,7 +77,9 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--zone", "5.60"}, "--zone 5.60: minute 60 does not exist in hours.minutes (0 to 59)"},
         {{"--zone", "15"}, "--zone 15: 15 is not a time zone (-14.00 to +14.00)"},
         {{"--zone", "-14.01"}, "--zone -14.01: -14.01 is not a time zone (-14.00 to +14.00)"},
-        {{"--zone", "99999999999999999999"}, "--zone 99999999999999999999: 100000000000000000000 is not a time zone (-14.00 to +14.00)"},
+        {{"--zone", "99999999999999999999"},
+         "--zone 99999999999999999999: 100000000000000000000 is not a time zone (-14.00 to "
+         "+14.00)"},
         {{"--seed", "-1"}, "--seed -1: not a whole number from 0 to 4294967295"},
         {{"--ephemeris", "Precise"}, "--ephemeris Precise: not model or precise"},
         {{"--ephemeris", ""}, "--ephemeris \"\": not model or precise"},
@@ -93,9 +97,12 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--fold", "first"}, "--fold only applies with --tz or --place"},
         {{"--places", "paris", "--json"}, "--places takes no other option"},
         {{"--place", " "}, "--place  : no place named"},
-        {{"--tz", "Europe/Pari"}, "--tz Europe/Pari: no time zone is called Europe/Pari (nearest: Europe/Paris, Europe/Madrid)"},
+        {{"--tz", "Europe/Pari"},
+         "--tz Europe/Pari: no time zone is called Europe/Pari (nearest: Europe/Paris, "
+         "Europe/Madrid)"},
         {{"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30"},
-         "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 (CET); "
+         "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 "
+         "(CET); "
          "choose one with --fold first or --fold second"},
         {{"--tz", "Europe/Paris", "--date", "29/03/2026", "--time", "02.30"},
          "29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from 02.00 to 03.00"},
@@ -117,7 +124,8 @@ TEST(CliOptions, ZonesByNameAndTheirReadings) {
     ChartDocument d = parse({"--tz", "europe/paris", "--date", "21/06/1990", "--time", "12.00"});
     EXPECT_EQ(d.ZoneName, "Europe/Paris");
     EXPECT_EQ(d.OffsetSeconds, 7200);
-    d = parse({"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30", "--fold", "second"});
+    d = parse(
+        {"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30", "--fold", "second"});
     EXPECT_EQ(d.OffsetSeconds, 3600);
     d = parse({"--tz", "Europe/Paris", "--date", "25/10/2026", "--time", "02.30", "--fold=first"});
     EXPECT_EQ(d.OffsetSeconds, 7200);
@@ -139,8 +147,11 @@ TEST(CliOptions, ZonesByNameAndTheirReadings) {
 
 CityRecord City(const char* name, const char* zone, double latitude, double longitude,
                 std::uint32_t population) {
-    return CityRecord{zv::City{name, "Region", "Country", "CC", zone, latitude, longitude, population},
-                      {}, {}, {}};
+    return CityRecord{
+        zv::City{name, "Region", "Country", "CC", zone, latitude, longitude, population},
+        {},
+        {},
+        {}};
 }
 
 // --place takes the city's coordinates, name and zone, each unless given beside it.
@@ -156,7 +167,8 @@ TEST(CliOptions, PlaceFromTheAtlas) {
         if (!settled) return Result<ChartDocument>(settled.Error());
         return Result<ChartDocument>(p->Document);
     };
-    Result<ChartDocument> d = settle({"--place", "kathmandu", "--date", "24/12/2026", "--time", "12.00"});
+    Result<ChartDocument> d =
+        settle({"--place", "kathmandu", "--date", "24/12/2026", "--time", "12.00"});
     ASSERT_TRUE(d) << d.Reason();
     EXPECT_EQ(d->PlaceName, "Kathmandu, Region, Country");
     EXPECT_EQ(d->LongitudeDegrees, 85.3206);
@@ -178,12 +190,14 @@ TEST(CliOptions, PlaceFromTheAtlas) {
 
     d = settle({"--place", "Paris", "--date", "25/10/2026", "--time", "02.30"});
     ASSERT_FALSE(d);
-    EXPECT_EQ(d.Reason(), "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), "
-                          "then at +1:00 (CET); choose one with --fold first or --fold second");
+    EXPECT_EQ(d.Reason(),
+              "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), "
+              "then at +1:00 (CET); choose one with --fold first or --fold second");
     d = settle({"--place", "Pariss"});
     ASSERT_FALSE(d);
-    EXPECT_EQ(d.Reason(), "--place Pariss: no place in the atlas is called Pariss (nearest: Paris, "
-                          "Region, Country; Kathmandu, Region, Country)");
+    EXPECT_EQ(d.Reason(),
+              "--place Pariss: no place in the atlas is called Pariss (nearest: Paris, "
+              "Region, Country; Kathmandu, Region, Country)");
 
     const Result<std::string> listing = PlacesListing(atlas, "p");
     ASSERT_TRUE(listing) << listing.Reason();

@@ -17,7 +17,7 @@ namespace {
 // The items of a complete astro.dat, in order.
 std::vector<std::string> AstroItems() {
     std::vector<std::string> items;
-    const char* signs[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+    const char* signs[] = {"Aries", "Taurus",  "Gemini",      "Cancer",    "Leo",      "Virgo",
                            "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
     for (int r = 0; r < 12; ++r) {
         items.insert(items.end(), {signs[r], "Ar", "FC", std::to_string(r + 1)});
@@ -25,12 +25,13 @@ std::vector<std::string> AstroItems() {
     for (int b = 1; b <= 13; ++b) {
         items.push_back("Body" + std::to_string(b));
         if (b <= 10) {
-            for (int k = 1; k <= 11; ++k) items.push_back(std::to_string(b) + "." + std::to_string(k));
+            for (int k = 1; k <= 11; ++k)
+                items.push_back(std::to_string(b) + "." + std::to_string(k));
         }
     }
     for (int i = 0; i < 120; ++i) items.push_back("c" + std::to_string(i % 10));
-    const char* aspects[] = {"Conjunction", "0", "0",   "Sextile",   "60",  "300",
-                             "Square",      "90", "270", "Trine",     "120", "240",
+    const char* aspects[] = {"Conjunction", "0",   "0",   "Sextile",  "60",  "300",
+                             "Square",      "90",  "270", "Trine",    "120", "240",
                              "Opposition",  "180", "180", "Quincunx", "150", "210"};
     items.insert(items.end(), std::begin(aspects), std::end(aspects));
     return items;
@@ -46,7 +47,7 @@ std::string Join(const std::vector<std::string>& items, std::size_t count, std::
 }
 
 class AstroFile : public ::testing::Test {
-protected:
+  protected:
     std::optional<LoadError> Load(const std::string& content) {
         folder_.Write("astro.dat", content);
         return testing::ErrorOf(LoadAstroData(folder_.Str(), data_));
@@ -91,10 +92,10 @@ TEST_F(AstroFile, LineStructureCarriesNoMeaning) {
 
 TEST_F(AstroFile, FixedTextsArePaddedOrCutAndNamesTrimmed) {
     auto items = AstroItems();
-    items[0] = "Thirteenchars";  // 13 characters: cut to 12
-    items[4] = "Leo";              // 3 characters: padded with 9 blanks
-    items[5] = "Abc";              // a code of three letters keeps two
-    items[48] = "\"   Sun   \"";   // quoted with blanks: stored bare
+    items[0] = "Thirteenchars";   // 13 characters: cut to 12
+    items[4] = "Leo";             // 3 characters: padded with 9 blanks
+    items[5] = "Abc";             // a code of three letters keeps two
+    items[48] = "\"   Sun   \"";  // quoted with blanks: stored bare
     ASSERT_FALSE(Load(Join(items, items.size(), 4)));
     EXPECT_EQ(data_.Signs[1].Name, "Thirteenchar");
     EXPECT_EQ(data_.Signs[2].Name, "Leo         ");
@@ -153,15 +154,17 @@ TEST(LoadErrorMessage, NamesNumberDescriptionAndFolder) {
     const auto error = testing::ErrorOf(LoadAstroData(folder.Str(), data));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Number, ENOENT);
-    EXPECT_EQ(LoadErrorMessage(*error), "Error: 2 astro.dat cannot be read: no such file or "
-                                        "directory\n" +
-                                            folder.Str() +
-                                            "/ASTRO.DAT is missing!\nZodivex cannot start.");
+    EXPECT_EQ(LoadErrorMessage(*error),
+              "Error: 2 astro.dat cannot be read: no such file or "
+              "directory\n" +
+                  folder.Str() + "/ASTRO.DAT is missing!\nZodivex cannot start.");
     // A root folder keeps its separator in the message, so two stand before the name,
     // while the file itself is looked for with one.
-    LoadError root{{"symbols.dat cannot be read: no such file or directory", 2}, "symbols.dat", "/"};
-    EXPECT_EQ(LoadErrorMessage(root), "Error: 2 symbols.dat cannot be read: no such file or "
-                                      "directory\n//SYMBOLS.DAT is missing!\nZodivex cannot start.");
+    LoadError root{
+        {"symbols.dat cannot be read: no such file or directory", 2}, "symbols.dat", "/"};
+    EXPECT_EQ(LoadErrorMessage(root),
+              "Error: 2 symbols.dat cannot be read: no such file or "
+              "directory\n//SYMBOLS.DAT is missing!\nZodivex cannot start.");
 }
 
 TEST(LoadReferenceData, StopsAtTheFirstFileThatFails) {

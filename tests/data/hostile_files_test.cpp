@@ -62,8 +62,7 @@ const Hostile kHostile[] = {
      "has an item longer than 4096 characters: item 1 (line 1)",
      [](const auto& f) { Content(f, std::string(10 << 20, 'q') + "\n"); }},
     {"the file ends inside a quoted item", ENODATA, ENODATA,
-     "ends inside the quoted item 1 (line 1)",
-     [](const auto& f) { Content(f, "\"unterminated"); }},
+     "ends inside the quoted item 1 (line 1)", [](const auto& f) { Content(f, "\"unterminated"); }},
     // The second and fourth items: the first number of either file.
     {"a number with an exponent", EINVAL, EINVAL, "has \"1e3\" as item ",
      [](const auto& f) { Content(f, "a,1e3,c,1e3\n"); }},
@@ -104,25 +103,26 @@ TEST_P(HostileFile, EndsOnTheFailurePathWithTheSystemsError) {
     EXPECT_EQ(error->File, file);
     EXPECT_EQ(error->Number, expected) << error->Reason;
     std::string upper = file == "astro.dat" ? "ASTRO.DAT" : "SYMBOLS.DAT";
-    EXPECT_EQ(LoadErrorMessage(*error), "Error: " + std::to_string(expected) + " " +
-                                            error->Reason + "\n" + folder.Str() + "/" +
-                                            upper + " is missing!\nZodivex cannot start.");
+    EXPECT_EQ(LoadErrorMessage(*error), "Error: " + std::to_string(expected) + " " + error->Reason +
+                                            "\n" + folder.Str() + "/" + upper +
+                                            " is missing!\nZodivex cannot start.");
     EXPECT_EQ(error->Reason.rfind(file + " ", 0), 0u) << error->Reason;
     EXPECT_NE(error->Reason.find(hostile.says), std::string::npos) << error->Reason;
     EXPECT_EQ(data.Astro.BodyNames[1], "kept");
     EXPECT_EQ(data.Glyphs.GlyphCount, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothFiles, HostileFile,
-    ::testing::Combine(::testing::Values("astro.dat", "symbols.dat"), ::testing::ValuesIn(kHostile)),
-    [](const auto& param_info) {
-        std::string name = std::get<0>(param_info.param) + "_" + std::get<1>(param_info.param).what;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothFiles, HostileFile,
+                         ::testing::Combine(::testing::Values("astro.dat", "symbols.dat"),
+                                            ::testing::ValuesIn(kHostile)),
+                         [](const auto& param_info) {
+                             std::string name = std::get<0>(param_info.param) + "_" +
+                                                std::get<1>(param_info.param).what;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 TEST(HostileFile, AnUnreadableFile) {
     testing::TempFolder folder;

@@ -59,11 +59,11 @@ TEST(ItemReader, ItemsThatDoNotFitTheirTarget) {
         bool integer;
         int error;
     } const cases[] = {
-        {"abc", false, EINVAL},    {"1e5", false, EINVAL},   {"nan", false, EINVAL},
-        {"inf", false, EINVAL},    {"1,5", false, 0},        {"1.2.3", false, EINVAL},
-        {"- 1", false, EINVAL},    {"", false, ENODATA},     {"0x10", false, EINVAL},
-        {"40000", true, ERANGE},   {"-32769", true, ERANGE}, {"32767", true, 0},
-        {"1.5", true, EINVAL},     {"12a", true, EINVAL},
+        {"abc", false, EINVAL},  {"1e5", false, EINVAL},   {"nan", false, EINVAL},
+        {"inf", false, EINVAL},  {"1,5", false, 0},        {"1.2.3", false, EINVAL},
+        {"- 1", false, EINVAL},  {"", false, ENODATA},     {"0x10", false, EINVAL},
+        {"40000", true, ERANGE}, {"-32769", true, ERANGE}, {"32767", true, 0},
+        {"1.5", true, EINVAL},   {"12a", true, EINVAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -99,8 +99,8 @@ TEST(ItemReader, FailuresStopTheReaderWithTheSystemsError) {
         {"ends before the item", folder.Write("a", "1,2").string(), ENODATA},
         {"ends inside quotes", folder.Write("b", "1,2,\"abc").string(), ENODATA},
         {"text after a closing quote", folder.Write("c", "1,2,\"a\"b").string(), EINVAL},
-        {"an item longer than the limit", folder.Write("d", "1,2," + std::string(5000, '7')).string(),
-         EOVERFLOW},
+        {"an item longer than the limit",
+         folder.Write("d", "1,2," + std::string(5000, '7')).string(), EOVERFLOW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,7 +30,7 @@ std::string Glyphs(int count) {
 }
 
 class SymbolFile : public ::testing::Test {
-protected:
+  protected:
     std::optional<LoadError> Load(const std::string& content) {
         folder_.Write("symbols.dat", content);
         return testing::ErrorOf(LoadSymbolData(folder_.Str(), table_));
@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(SymbolFile, ReadsGlyphsStrokesAndPoints) {
-    ASSERT_FALSE(Load("Sun,2\n7,3,2,10,10,54,54\n1,2,1,32,32\n" + Glyph("\"Moon, crescent\"", 1, 3)));
+    ASSERT_FALSE(
+        Load("Sun,2\n7,3,2,10,10,54,54\n1,2,1,32,32\n" + Glyph("\"Moon, crescent\"", 1, 3)));
     EXPECT_EQ(table_.GlyphCount, 2);
     const SymbolGlyph& sun = table_.Glyphs[0];
     EXPECT_EQ(sun.Name, FixedText<25>("Sun"));

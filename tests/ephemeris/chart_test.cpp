@@ -100,14 +100,16 @@ TEST(Houses, KochCuspsAt51North) {
     const ChartResult r = AnglesAndCuspsAt(FrameAt(3, 51.0833333333, 23.4458));
     EXPECT_NEAR(r.Bodies[kMC].Longitude, 47.4656, 1e-4);
     EXPECT_NEAR(r.Bodies[kAscendant].Longitude, 148.2244, 1e-4);
-    const double opposite[] = {328.2244, 354.6407, 21.1430, 47.4656, 92.3595, 121.7522,
+    const double opposite[] = {328.2244, 354.6407, 21.1430,  47.4656,  92.3595,  121.7522,
                                148.2244, 174.6407, 201.1430, 227.4656, 272.3595, 301.7522};
     for (int k = 1; k <= 12; ++k) {
         EXPECT_NEAR(r.Houses[k].OppositeLongitude, opposite[k - 1], 1e-4) << "house " << k;
     }
     // The cusp's own text: house 1 is the Ascendant at 148.2244, 28 deg 13 min of Leo.
     EXPECT_EQ(r.Houses[1].Sign, 5);
-    EXPECT_EQ(r.Houses[1].PositionText, "28\xB0" "13");
+    EXPECT_EQ(r.Houses[1].PositionText,
+              "28\xB0"
+              "13");
 }
 
 TEST(Houses, OnTheEquator) {
@@ -138,7 +140,8 @@ TEST(Houses, McQuadrantFollowsTheMeridianFarEastAndWest) {
     struct Place {
         const char* name;
         float lon, lat;
-    } const places[] = {{"Tokyo", 139.41f, 35.41f}, {"Los Angeles", -118.15f, 34.03f},
+    } const places[] = {{"Tokyo", 139.41f, 35.41f},
+                        {"Los Angeles", -118.15f, 34.03f},
                         {"Sydney", 151.12f, -33.52f}};
     const OrbitalElements elements = RoundOrbits();
     for (const Place& p : places) {
@@ -149,7 +152,8 @@ TEST(Houses, McQuadrantFollowsTheMeridianFarEastAndWest) {
             ComputeChart(elements, in, r);
             SCOPED_TRACE(::testing::Message() << p.name << " " << hour << " UT, LST " << t.LST);
             EXPECT_LT(Separation(r.Bodies[kMC].Longitude, t.RAMCDegrees), 3);
-            const double ascPastMc = Normalize360(r.Bodies[kAscendant].Longitude - r.Bodies[kMC].Longitude);
+            const double ascPastMc =
+                Normalize360(r.Bodies[kAscendant].Longitude - r.Bodies[kMC].Longitude);
             EXPECT_GT(ascPastMc, 50);
             EXPECT_LT(ascPastMc, 140);
         }
@@ -222,12 +226,49 @@ TEST(FormatPosition, Examples) {
         int sign;
         const char* text;
     } const cases[] = {
-        {15.7, 1, "15\xB0" "42"}, {45.0, 2, "15\xB0" "0 "}, {5.05, 1, "5 \xB0" "3 "},
-        {29.5, 1, "29\xB0" "30"}, {30.0, 2, "0 \xB0" "0 "}, {0, 1, "0 \xB0" "0 "},
-        {359.5, 12, "29\xB0" "30"}, {17.2, 1, "17\xB0" "12"}, {269.9, 9, "29\xB0" "54"},
+        {15.7, 1,
+         "15\xB0"
+         "42"},
+        {45.0, 2,
+         "15\xB0"
+         "0 "},
+        {5.05, 1,
+         "5 \xB0"
+         "3 "},
+        {29.5, 1,
+         "29\xB0"
+         "30"},
+        {30.0, 2,
+         "0 \xB0"
+         "0 "},
+        {0, 1,
+         "0 \xB0"
+         "0 "},
+        {359.5, 12,
+         "29\xB0"
+         "30"},
+        {17.2, 1,
+         "17\xB0"
+         "12"},
+        {269.9, 9,
+         "29\xB0"
+         "54"},
         // 60 minutes carry into the next degree and sign; 360 is 0 of the first sign.
-        {359.9995, 1, "0 \xB0" "0 "}, {29.9995, 2, "0 \xB0" "0 "}, {10.99999, 1, "11\xB0" "0 "},
-        {360, 1, "0 \xB0" "0 "}, {-1e-15, 1, "0 \xB0" "0 "},
+        {359.9995, 1,
+         "0 \xB0"
+         "0 "},
+        {29.9995, 2,
+         "0 \xB0"
+         "0 "},
+        {10.99999, 1,
+         "11\xB0"
+         "0 "},
+        {360, 1,
+         "0 \xB0"
+         "0 "},
+        {-1e-15, 1,
+         "0 \xB0"
+         "0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -245,9 +286,8 @@ TEST(FormatPosition, Examples) {
 TEST(RectToSpherical, Quadrants) {
     struct Case {
         double x, y, lambda;
-    } const cases[] = {{1, 0, 0},          {0, 1, Pi / 2},         {-1, 0, Pi},
-                       {0, -1, 3 * Pi / 2}, {1, -1, 7 * Pi / 4}, {-1, 1, 3 * Pi / 4},
-                       {0, 0, 0}};
+    } const cases[] = {{1, 0, 0},           {0, 1, Pi / 2},      {-1, 0, Pi}, {0, -1, 3 * Pi / 2},
+                       {1, -1, 7 * Pi / 4}, {-1, 1, 3 * Pi / 4}, {0, 0, 0}};
     for (const Case& c : cases) {
         const Spherical s = RectToSpherical(c.x, c.y, 0.5);
         EXPECT_NEAR(s.Longitude, c.lambda, 1e-12) << c.x << "," << c.y;

@@ -30,12 +30,16 @@ ChartEntry Entry(std::string name, DateTime local, int offset, double lon, doubl
 // axes, the first and the last minute of the calendar, the edges of zones and places.
 std::vector<ChartEntry> TableOfCharts() {
     std::vector<ChartEntry> charts;
-    charts.push_back(Entry("Ferber, Tobias", {1970, 9, 27, 11, 4}, 3600, 8 + 11 / 60.0, 49 + 5 / 60.0));
-    charts.push_back(Entry("Kathmandu", {2026, 12, 24, 12, 0}, 5 * 3600 + 45 * 60, 85.3167, 27.7167));
+    charts.push_back(
+        Entry("Ferber, Tobias", {1970, 9, 27, 11, 4}, 3600, 8 + 11 / 60.0, 49 + 5 / 60.0));
+    charts.push_back(
+        Entry("Kathmandu", {2026, 12, 24, 12, 0}, 5 * 3600 + 45 * 60, 85.3167, 27.7167));
     charts.push_back(Entry("São Paulo", {1990, 3, 21, 12, 0}, -3 * 3600, -46.6333, -23.55));
-    charts.push_back(Entry("Newfoundland", {1961, 7, 1, 0, 30}, -(3 * 3600 + 30 * 60), -52.7, 47.5667));
+    charts.push_back(
+        Entry("Newfoundland", {1961, 7, 1, 0, 30}, -(3 * 3600 + 30 * 60), -52.7, 47.5667));
     charts.push_back(Entry("Chatham", {2026, 1, 1, 23, 59}, 12 * 3600 + 45 * 60, -176.55, -43.95));
-    charts.push_back(Entry("Paris mean time", {1880, 1, 1, 8, 0}, 9 * 60 + 21, 2 + 20 / 60.0 + 15 / 3600.0, 48.85));
+    charts.push_back(Entry("Paris mean time", {1880, 1, 1, 8, 0}, 9 * 60 + 21,
+                           2 + 20 / 60.0 + 15 / 3600.0, 48.85));
     charts.push_back(Entry("", {1, 1, 1, 0, 0}, 14 * 3600, 180, -90));
     charts.push_back(Entry("The last minute", {9999, 12, 31, 23, 59}, -14 * 3600, -180, 90));
     charts[1].Document.Options.Houses = true;
@@ -48,7 +52,8 @@ std::vector<ChartEntry> TableOfCharts() {
     charts[1].Document.ZoneName = "Asia/Kathmandu";
     charts[1].Document.PlaceName = "Kathmandu, Bagmati Province, Nepal";
     charts[5].Document.ZoneName = "Europe/Paris";
-    charts.push_back(Entry("The second 02.30", {2026, 10, 25, 2, 30}, 3600, 2 + 21 / 60.0, 48 + 51 / 60.0));
+    charts.push_back(
+        Entry("The second 02.30", {2026, 10, 25, 2, 30}, 3600, 2 + 21 / 60.0, 48 + 51 / 60.0));
     charts.back().Document.ZoneName = "Europe/Paris";
     charts.back().Document.PlaceName = "Paris, Île-de-France Region, France";
     return charts;
@@ -83,7 +88,8 @@ TEST(ChartFileRoundTrip, AafKeepsMomentZoneAndPlace) {
         EXPECT_EQ(back.Name, charts[i].Name);
         EXPECT_EQ(back.Document.Local, charts[i].Document.Local);
         EXPECT_EQ(back.Document.OffsetSeconds, charts[i].Document.OffsetSeconds);
-        EXPECT_NEAR(back.Document.LongitudeDegrees, charts[i].Document.LongitudeDegrees, 0.5 / 3600);
+        EXPECT_NEAR(back.Document.LongitudeDegrees, charts[i].Document.LongitudeDegrees,
+                    0.5 / 3600);
         EXPECT_NEAR(back.Document.LatitudeDegrees, charts[i].Document.LatitudeDegrees, 0.5 / 3600);
         EXPECT_EQ(back.ZoneAbbreviation, charts[i].ZoneAbbreviation);
         EXPECT_FALSE(back.HasSettings);
@@ -107,12 +113,13 @@ TEST(ChartFileRoundTrip, AZoneThatCannotBeKeptLeavesItsOffset) {
     }
     const std::string notes = RemarksText(*read);
     EXPECT_NE(notes.find("Atlantis/Capital is not known here"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("Europe/Paris does not give the file's offset"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Europe/Paris does not give the file's offset"), std::string::npos)
+        << notes;
 }
 
 TEST(ChartFileRoundTrip, AafWritesTheJulianDateOfTheMoment) {
-    const Result<std::string> text =
-        AafChartFileText({Entry("Ferber, Tobias", {1970, 9, 27, 11, 4}, 3600, 8 + 11 / 60.0, 49 + 5 / 60.0)});
+    const Result<std::string> text = AafChartFileText(
+        {Entry("Ferber, Tobias", {1970, 9, 27, 11, 4}, 3600, 8 + 11 / 60.0, 49 + 5 / 60.0)});
     ASSERT_TRUE(text) << text.Reason();
     // 10:04 UT on 27 September 1970 is JD 2440856.91944.
     EXPECT_EQ(*text,
@@ -218,12 +225,14 @@ TEST(AafReading, BadRecordsAreRefusedOneByOne) {
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49x05,8e11,1he,0", "latitude"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,91n00,8e11,1he,0", "beyond 90"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e61,1he,0", "does not exist"},
-        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1,0", "the zone \"1\" is not of the form"},
+        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1,0",
+         "the zone \"1\" is not of the form"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,15he,0", "not a time zone"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,*,0", "zone is not known"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,L", "summer time \"L\""},
         {"#A93:A,*,*,1.1.1500,11:04,*,*\n#B93:*,49n05,8e11,1he,0", "before 15 October 1582"},
-        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n#B93:*,49n05,8e11,1he,0", "second #B93"},
+        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n#B93:*,49n05,8e11,1he,0",
+         "second #B93"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:2440000.5,49n05,8e11,*,0", "no zone is that far"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n#oops", "is not a chunk"},
     };
@@ -231,8 +240,8 @@ TEST(AafReading, BadRecordsAreRefusedOneByOne) {
     // the JSON file it was written to was refused there).
     const std::string longPlace =
         "#A93:A,*,*,27.9.1970,11:04," + std::string(201, 'x') + ",*\n#B93:*,49n05,8e11,1he,0";
-    const Result<ChartFileContents> orphan =
-        ParseAafChartFile("#B93:*,49n05,8e11,1he,0\n#A93:Good,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n");
+    const Result<ChartFileContents> orphan = ParseAafChartFile(
+        "#B93:*,49n05,8e11,1he,0\n#A93:Good,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n");
     ASSERT_TRUE(orphan);
     EXPECT_EQ(orphan->Charts.size(), 1u);
     ASSERT_EQ(orphan->Refused.size(), 1u);
@@ -292,20 +301,23 @@ TEST(HostileChartFiles, EachRefusedWithItsReason) {
     const std::string json = JsonChartFileText(TableOfCharts());
     const Case cases[] = {
         {"truncated JSON", ChartFileFormat::Json, json.substr(0, json.size() / 2), "not JSON"},
-        {"binary", ChartFileFormat::Aaf, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a text file"},
+        {"binary", ChartFileFormat::Aaf, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "not a text file"},
         {"binary as JSON", ChartFileFormat::Json, std::string("\x1f\x8b\x08\0\0\0", 6), "not JSON"},
         {"a number beyond any double", ChartFileFormat::Json,
          "{\"Format\":\"zodivex-chart-file\",\"Version\":1,\"Charts\":[{\"Longitude\":1e999}]}",
          "number overflow"},
         {"nested", ChartFileFormat::Json, std::string(100000, '['), "nested deeper than 16"},
-        {"another program's JSON", ChartFileFormat::Json, "{\"input\":{\"Day\":21}}", "not a Zodivex chart file"},
+        {"another program's JSON", ChartFileFormat::Json, "{\"input\":{\"Day\":21}}",
+         "not a Zodivex chart file"},
         {"a later version", ChartFileFormat::Json,
          "{\"Format\":\"zodivex-chart-file\",\"Version\":2,\"Charts\":[]}", "later version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const Result<ChartFileContents> read =
-            c.Format == ChartFileFormat::Json ? ParseJsonChartFile(c.Text) : ParseAafChartFile(c.Text);
+        const Result<ChartFileContents> read = c.Format == ChartFileFormat::Json
+                                                   ? ParseJsonChartFile(c.Text)
+                                                   : ParseAafChartFile(c.Text);
         ASSERT_FALSE(read);
         EXPECT_NE(read.Reason().find(c.Reason), std::string::npos) << read.Reason();
     }
@@ -338,11 +350,13 @@ TEST(HostileChartFiles, BadJsonChartsAreRefusedWithTheirLines) {
         ASSERT_TRUE(read) << read.Reason();
         EXPECT_EQ(read->Charts.size(), TableOfCharts().size() - 1);
         ASSERT_EQ(read->Refused.size(), 1u);
-        EXPECT_NE(read->Refused[0].Text.find("chart 2: "), std::string::npos) << read->Refused[0].Text;
+        EXPECT_NE(read->Refused[0].Text.find("chart 2: "), std::string::npos)
+            << read->Refused[0].Text;
         EXPECT_NE(read->Refused[0].Text.find(c.Reason), std::string::npos) << read->Refused[0].Text;
         // The line where the second chart's object opens.
         const std::size_t second = bad.find("\n    {", bad.find("\n    {") + 1);
-        const int line = static_cast<int>(std::count(bad.begin(), bad.begin() + second + 1, '\n')) + 1;
+        const int line =
+            static_cast<int>(std::count(bad.begin(), bad.begin() + second + 1, '\n')) + 1;
         EXPECT_EQ(read->Refused[0].Line, line);
     }
 }
@@ -350,7 +364,8 @@ TEST(HostileChartFiles, BadJsonChartsAreRefusedWithTheirLines) {
 // Counts and remarks are capped, whatever the file holds.
 TEST(HostileChartFiles, CountsAreCapped) {
     std::string many;
-    for (std::size_t i = 0; i < kMaxChartsPerFile + 5; ++i) many += "#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n";
+    for (std::size_t i = 0; i < kMaxChartsPerFile + 5; ++i)
+        many += "#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,0\n";
     const Result<ChartFileContents> read = ParseAafChartFile(many);
     ASSERT_TRUE(read) << read.Reason();
     EXPECT_EQ(read->Charts.size(), kMaxChartsPerFile);
@@ -385,7 +400,8 @@ TEST(HostileChartFiles, AHundredMegabytesAreNotRead) {
         const long before = MaxResidentKiB();
         const Result<ChartFileContents> read = ReadChartFile(path);
         ASSERT_FALSE(read);
-        EXPECT_NE(read.Reason().find("the file is 95 MiB; at most 16 MiB are read"), std::string::npos)
+        EXPECT_NE(read.Reason().find("the file is 95 MiB; at most 16 MiB are read"),
+                  std::string::npos)
             << read.Reason();
         EXPECT_LT(MaxResidentKiB() - before, 20 * 1024);
     }
@@ -403,7 +419,8 @@ TEST(ChartFiles, ReadAndWriteByTheExtension) {
         EXPECT_EQ(read->Charts.size(), charts.size());
     }
     EXPECT_FALSE(WriteChartFile(folder.Str() + "/chart.txt", charts));
-    const Result<ChartFileContents> none = ReadChartFile(folder.Write("empty.aaf", "\n\n").string());
+    const Result<ChartFileContents> none =
+        ReadChartFile(folder.Write("empty.aaf", "\n\n").string());
     ASSERT_FALSE(none);
     EXPECT_NE(none.Reason().find("no chart in it can be read"), std::string::npos);
 }

@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (read->Refused.size() + read->Notes.size() > zv::kMaxRemarks) std::abort();
-    if (read->Charts.size() != read->Lines.size() || read->Charts.size() > zv::kMaxChartsPerFile) std::abort();
+    if (read->Charts.size() != read->Lines.size() || read->Charts.size() > zv::kMaxChartsPerFile)
+        std::abort();
     for (const zv::ChartEntry& chart : read->Charts) {
         const zv::ChartDocument& d = chart.Document;
         if (!zv::CheckDateTime(d.Local)) std::abort();
-        if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90)) std::abort();
+        if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
+            std::abort();
         if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
     }
     // A JSON file holds the settings an AAF chart was given (the first ones).

@@ -16,14 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.back() += static_cast<char>(data[i]);
         }
     }
-    const auto p = zv::ParseCliOptions(args, zv::LocalClock{zv::DateTime{2026, 12, 22, 17, 25}, 3600});
+    const auto p =
+        zv::ParseCliOptions(args, zv::LocalClock{zv::DateTime{2026, 12, 22, 17, 25}, 3600});
     if (!p) {
         if (p.Reason().empty() || p.Reason().find('\n') != std::string::npos) std::abort();
         return 0;
     }
     const zv::ChartDocument& d = p->Document;
     if (!zv::CheckDateTime(d.Local)) std::abort();
-    if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90)) std::abort();
+    if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
+        std::abort();
     if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
     return 0;
 }

@@ -26,8 +26,8 @@ bool PositionTextIsSound(const FixedText<5>& text) {
             !std::isfinite(b.HelioX) || !std::isfinite(b.HelioY) || !std::isfinite(b.HelioZ) ||
             b.Sign < 1 || b.Sign > 12 || !PositionTextIsSound(b.PositionText) ||
             (b.MotionMark[0] != ' ' && b.MotionMark[0] != 'R' && b.MotionMark[0] != 'D')) {
-            return ::testing::AssertionFailure() << "body " << i << " longitude " << b.Longitude
-                                                 << " sign " << b.Sign;
+            return ::testing::AssertionFailure()
+                   << "body " << i << " longitude " << b.Longitude << " sign " << b.Sign;
         }
     }
     for (int k = 1; k <= kHouseCount; ++k) {
@@ -49,18 +49,19 @@ TEST(ExtremeInputs, EveryPlaceOnAFineGridAtTheCalendarsEnds) {
         int day, month, year;
         double clock;
         int zone;
-    } const moments[] = {{1, 1, 1, 0.00, 14},     {31, 12, 9999, 23.59, -14}, {21, 3, 1990, 12.00, 1},
-                         {1, 1, 1950, 1.00, 1},   {29, 2, 2000, 6.00, 0},     {15, 7, 1800, 18.30, -12}};
+    } const moments[] = {{1, 1, 1, 0.00, 14},     {31, 12, 9999, 23.59, -14},
+                         {21, 3, 1990, 12.00, 1}, {1, 1, 1950, 1.00, 1},
+                         {29, 2, 2000, 6.00, 0},  {15, 7, 1800, 18.30, -12}};
     ChartResult r;
     for (const Moment& m : moments) {
-        for (int lat = -90; lat <= 90; ++lat) {  // whole degrees, both poles
+        for (int lat = -90; lat <= 90; ++lat) {           // whole degrees, both poles
             for (int lon = -180; lon <= 180; lon += 2) {  // the date line on both sides
                 ComputeChart(astro.Elements,
                              InputAt(m.day, m.month, m.year, m.clock, m.zone,
                                      static_cast<float>(lon), static_cast<float>(lat)),
                              r);
-                ASSERT_TRUE(ChartIsSound(r)) << m.day << "/" << m.month << "/" << m.year << " at "
-                                             << lat << "," << lon;
+                ASSERT_TRUE(ChartIsSound(r))
+                    << m.day << "/" << m.month << "/" << m.year << " at " << lat << "," << lon;
             }
         }
         // Degrees.minutes just short of the poles and the date line, and a minute value of 59.
@@ -81,10 +82,10 @@ TEST(ExtremeInputs, EveryMinuteOfADayAtThePole) {
     ChartResult r;
     for (int minute = 0; minute < 1440; ++minute) {
         for (const float lat : {90.0f, -90.0f}) {
-            ComputeChart(astro.Elements,
-                         InputAt(moment.Day, moment.Month, moment.Year, ClockTimeOf(moment), 0,
-                                 180, lat),
-                         r);
+            ComputeChart(
+                astro.Elements,
+                InputAt(moment.Day, moment.Month, moment.Year, ClockTimeOf(moment), 0, 180, lat),
+                r);
             ASSERT_TRUE(ChartIsSound(r)) << FormatDateText(moment) << " at " << lat;
         }
         moment = *StepDateTime(moment, TimeUnit::Minute, 1);

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/moment.h"
 #include "data/reference.h"
 #include "output/animation.h"
-#include "chart/moment.h"
 #include "output/chart_scene.h"
 #include "tests/support/animation_reader.h"
 #include "tests/support/temp_folder.h"
@@ -33,7 +33,8 @@ TEST(AnimationStepText, ReadsCountAndUnit) {
         EXPECT_EQ(*step, c.Step);
         EXPECT_EQ(StepText(*step), c.Text);
     }
-    for (const char* bad : {"", "d", "1", "1 d", "1D", "0d", "1001d", "1.5h", "1week", "+1d", "1d "}) {
+    for (const char* bad :
+         {"", "d", "1", "1 d", "1D", "0d", "1001d", "1.5h", "1week", "+1d", "1d "}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ReadStepText(bad));
     }
@@ -47,21 +48,30 @@ std::vector<DateTime> Moments(DateTime start, AnimationStep step, int frames) {
 
 TEST(AnimationFrames, AreTheStepButtonsCalendarSteps) {
     // A month from 31 January: the month's last day, then that day number on.
-    EXPECT_EQ(Moments({2023, 1, 31, 12, 0}, {1, TimeUnit::Month}, 3),
-              (std::vector<DateTime>{{2023, 1, 31, 12, 0}, {2023, 2, 28, 12, 0}, {2023, 3, 28, 12, 0}}));
-    EXPECT_EQ(Moments({2024, 1, 31, 0, 0}, {1, TimeUnit::Month}, 2)[1], (DateTime{2024, 2, 29, 0, 0}));
-    EXPECT_EQ(Moments({2024, 2, 29, 0, 0}, {1, TimeUnit::Year}, 2)[1], (DateTime{2025, 2, 28, 0, 0}));
+    EXPECT_EQ(
+        Moments({2023, 1, 31, 12, 0}, {1, TimeUnit::Month}, 3),
+        (std::vector<DateTime>{{2023, 1, 31, 12, 0}, {2023, 2, 28, 12, 0}, {2023, 3, 28, 12, 0}}));
+    EXPECT_EQ(Moments({2024, 1, 31, 0, 0}, {1, TimeUnit::Month}, 2)[1],
+              (DateTime{2024, 2, 29, 0, 0}));
+    EXPECT_EQ(Moments({2024, 2, 29, 0, 0}, {1, TimeUnit::Year}, 2)[1],
+              (DateTime{2025, 2, 28, 0, 0}));
     // Two months a frame are two steps: 31 January, 28 February, 28 March.
-    EXPECT_EQ(Moments({2023, 1, 31, 0, 0}, {2, TimeUnit::Month}, 2)[1], (DateTime{2023, 3, 28, 0, 0}));
-    EXPECT_EQ(Moments({1999, 12, 31, 23, 45}, {15, TimeUnit::Minute}, 3)[2], (DateTime{2000, 1, 1, 0, 15}));
-    EXPECT_EQ(Moments({2000, 3, 1, 0, 0}, {-1, TimeUnit::Day}, 2)[1], (DateTime{2000, 2, 29, 0, 0}));
-    EXPECT_EQ(Moments({2027, 1, 1, 0, 0}, {1, TimeUnit::Day}, 365).back(), (DateTime{2027, 12, 31, 0, 0}));
+    EXPECT_EQ(Moments({2023, 1, 31, 0, 0}, {2, TimeUnit::Month}, 2)[1],
+              (DateTime{2023, 3, 28, 0, 0}));
+    EXPECT_EQ(Moments({1999, 12, 31, 23, 45}, {15, TimeUnit::Minute}, 3)[2],
+              (DateTime{2000, 1, 1, 0, 15}));
+    EXPECT_EQ(Moments({2000, 3, 1, 0, 0}, {-1, TimeUnit::Day}, 2)[1],
+              (DateTime{2000, 2, 29, 0, 0}));
+    EXPECT_EQ(Moments({2027, 1, 1, 0, 0}, {1, TimeUnit::Day}, 365).back(),
+              (DateTime{2027, 12, 31, 0, 0}));
 }
 
 TEST(AnimationFrames, RefusedBeyondTheCalendar) {
-    const Result<std::vector<DateTime>> late = FrameMoments({9999, 12, 30, 0, 0}, {{1, TimeUnit::Day}, 5, 10});
+    const Result<std::vector<DateTime>> late =
+        FrameMoments({9999, 12, 30, 0, 0}, {{1, TimeUnit::Day}, 5, 10});
     ASSERT_FALSE(late);
-    EXPECT_NE(late.Reason().find("frame 3 of 5 would lie after 31/12/9999"), std::string::npos) << late.Reason();
+    EXPECT_NE(late.Reason().find("frame 3 of 5 would lie after 31/12/9999"), std::string::npos)
+        << late.Reason();
     EXPECT_FALSE(FrameMoments({1, 1, 1, 0, 0}, {{-1, TimeUnit::Minute}, 2, 10}));
     EXPECT_FALSE(FrameMoments({2000, 1, 1, 0, 0}, {{1, TimeUnit::Day}, 0, 10}));
     EXPECT_FALSE(FrameMoments({2000, 1, 1, 0, 0}, {{1, TimeUnit::Day}, kMaxFrames + 1, 10}));
@@ -130,8 +140,9 @@ TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
                                                     });
         ASSERT_TRUE(written) << written.Reason();
         EXPECT_EQ(told, 20);
-        const testing::ReadAnimation read =
-            std::string(name).ends_with(".gif") ? testing::ReadGif(path) : testing::ReadWebP(Read(path));
+        const testing::ReadAnimation read = std::string(name).ends_with(".gif")
+                                                ? testing::ReadGif(path)
+                                                : testing::ReadWebP(Read(path));
         ASSERT_TRUE(read.Ok) << read.Error;
         EXPECT_EQ(read.Width, 443);
         EXPECT_EQ(read.Height, 330);
@@ -146,7 +157,8 @@ TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
 // 30 frames a second in hundredths: 3, 4, 3, 3, 4, 3 ... never drifting from i / 30 s.
 TEST_F(AnimationFile, GifDelaysDoNotDrift) {
     const std::string path = folder_.Str() + "/fast.gif";
-    ASSERT_TRUE(WriteAnimation(path, document_, {{1, TimeUnit::Hour}, 30, 30}, *ephemerides_, data_, 7));
+    ASSERT_TRUE(
+        WriteAnimation(path, document_, {{1, TimeUnit::Hour}, 30, 30}, *ephemerides_, data_, 7));
     const testing::ReadAnimation read = testing::ReadGif(path);
     ASSERT_TRUE(read.Ok) << read.Error;
     int total = 0;
@@ -159,8 +171,9 @@ TEST_F(AnimationFile, GifDelaysDoNotDrift) {
 
 TEST_F(AnimationFile, ACancelOrAFailureLeavesNoFile) {
     const std::string path = folder_.Str() + "/cancelled.webp";
-    const Result<void> cancelled = WriteAnimation(path, document_, {{1, TimeUnit::Day}, 20, 5}, *ephemerides_,
-                                                  data_, 7, [](int done, int) { return done < 5; });
+    const Result<void> cancelled =
+        WriteAnimation(path, document_, {{1, TimeUnit::Day}, 20, 5}, *ephemerides_, data_, 7,
+                       [](int done, int) { return done < 5; });
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.Reason(), kCancelled);
     // An old file stays as it was.
@@ -171,7 +184,8 @@ TEST_F(AnimationFile, ACancelOrAFailureLeavesNoFile) {
         WriteAnimation(old, december9999, {{1, TimeUnit::Day}, 40, 5}, *ephemerides_, data_, 7);
     ASSERT_FALSE(late);
     EXPECT_EQ(Read(old), "old");
-    EXPECT_FALSE(WriteAnimation(folder_.Str() + "/movie.mp4", document_, {}, *ephemerides_, data_, 7));
+    EXPECT_FALSE(
+        WriteAnimation(folder_.Str() + "/movie.mp4", document_, {}, *ephemerides_, data_, 7));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 CityRecord Record(const char* name, const char* region, const char* country, const char* code,
                   double latitude, double longitude, std::uint32_t population,
-                  std::vector<std::string> otherNames = {}, std::vector<std::string> otherRegions = {},
+                  std::vector<std::string> otherNames = {},
+                  std::vector<std::string> otherRegions = {},
                   std::vector<std::string> otherCountries = {}) {
     CityRecord record;
     record.Shown = City{name, region, country, code, "Etc/UTC", latitude, longitude, population};
@@ -30,20 +31,33 @@ CityRecord Record(const char* name, const char* region, const char* country, con
 }
 
 enum : std::size_t {
-    kParis, kParisTexas, kParisville, kVilleparisis, kCormeilles, kLondon, kLondonOntario,
-    kLondonderry, kNewLondon, kZurich, kTromso, kBurgdorf,
+    kParis,
+    kParisTexas,
+    kParisville,
+    kVilleparisis,
+    kCormeilles,
+    kLondon,
+    kLondonOntario,
+    kLondonderry,
+    kNewLondon,
+    kZurich,
+    kTromso,
+    kBurgdorf,
 };
 
 const Atlas& Small() {
     static const Atlas atlas({
         Record("Paris", "Île-de-France Region", "France", "FR", 48.85341, 2.3488, 2138551),
-        Record("Paris", "Texas", "United States of America", "US", 33.66, -95.56, 24782, {}, {"TX"}, {"USA"}),
+        Record("Paris", "Texas", "United States of America", "US", 33.66, -95.56, 24782, {}, {"TX"},
+               {"USA"}),
         Record("Parisville", "Nowhere", "Testland", "TL", 10, 10, 5000000),
         Record("Villeparisis", "Île-de-France Region", "France", "FR", 48.94, 2.61, 26000),
         Record("Cormeilles-en-Parisis", "Île-de-France Region", "France", "FR", 48.97, 2.2, 24000),
-        Record("London", "England", "United Kingdom", "GB", 51.51, -0.13, 8961989, {}, {"ENG"}, {"UK"}),
+        Record("London", "England", "United Kingdom", "GB", 51.51, -0.13, 8961989, {}, {"ENG"},
+               {"UK"}),
         Record("London", "Ontario", "Canada", "CA", 42.98, -81.23, 346765),
-        Record("Londonderry", "Northern Ireland", "United Kingdom", "GB", 55.0, -7.31, 83652, {}, {}, {"UK"}),
+        Record("Londonderry", "Northern Ireland", "United Kingdom", "GB", 55.0, -7.31, 83652, {},
+               {}, {"UK"}),
         Record("New London", "Connecticut", "United States of America", "US", 41.36, -72.1, 27179),
         Record("Zürich", "Kanton Zürich", "Schweiz", "CH", 47.36667, 8.55, 341730, {"Zurich"},
                {"Canton of Zurich"}, {"Switzerland"}),
@@ -126,7 +140,8 @@ TEST(Atlas, NearestCityWithinADistance) {
     EXPECT_EQ(atlas.Nearest(47.0, 8.3, 40), std::nullopt);
     EXPECT_EQ(atlas.Nearest(47.0, 8.3, 60), std::optional<std::size_t>(kZurich));
     // Across the antimeridian and near a pole the distance is still the great circle's.
-    const Atlas edges({Record("East", "", "", "", 10, 179.9, 1), Record("North", "", "", "", 89.9, 0, 1)});
+    const Atlas edges(
+        {Record("East", "", "", "", 10, 179.9, 1), Record("North", "", "", "", 89.9, 0, 1)});
     EXPECT_EQ(edges.Nearest(10, -179.9, 300), std::optional<std::size_t>(0));
     EXPECT_EQ(edges.Nearest(89.9, 180, 300), std::optional<std::size_t>(1));
     EXPECT_EQ(atlas.Nearest(std::nan(""), 0, 300), std::nullopt);
@@ -255,11 +270,12 @@ TEST(WholeAtlas, NamesAreTheLibrarysInTheUsersLanguage) {
         }
         EXPECT_EQ(differing, 0u);
         if (std::string(locale) == "C") continue;
-        for (const char* query : {"zur", "Zurich", "Zürich", "Zurich, Switzerland",
-                                  "Zürich, Schweiz", "zurich, ch"}) {
+        for (const char* query :
+             {"zur", "Zurich", "Zürich", "Zurich, Switzerland", "Zürich, Schweiz", "zurich, ch"}) {
             const Found found = atlas->Search(query, 1);
             ASSERT_EQ(found.size(), 1u) << query;
-            EXPECT_EQ(CityLabel((*atlas)[found.front()]), "Zürich, Kanton Zürich, Schweiz") << query;
+            EXPECT_EQ(CityLabel((*atlas)[found.front()]), "Zürich, Kanton Zürich, Schweiz")
+                << query;
         }
     }
     std::setlocale(LC_MESSAGES, before.c_str());

@@ -78,9 +78,9 @@ TEST(CivilTime, NamesAreTzdatasAndNothingElse) {
     EXPECT_EQ(Zone("europe/paris").Name(), "Europe/Paris");
     EXPECT_EQ(Zone("UTC").Name(), "UTC");
     EXPECT_EQ(Zone("US/Eastern").Name(), "US/Eastern");  // a link
-    for (const char* name : {"Europe/Pari", "", "../../etc/passwd", "/etc/localtime",
-                             "right/Europe/Paris", "Europe/../Europe/Paris", "Europe/Paris\n",
-                             "tzdata.zi", "zone.tab"}) {
+    for (const char* name :
+         {"Europe/Pari", "", "../../etc/passwd", "/etc/localtime", "right/Europe/Paris",
+          "Europe/../Europe/Paris", "Europe/Paris\n", "tzdata.zi", "zone.tab"}) {
         const Result<TimeZone> zone = TimeZone::Load(name);
         EXPECT_FALSE(zone) << name;
         if (!zone) {
@@ -102,7 +102,8 @@ TEST(CivilTime, NamesAreTzdatasAndNothingElse) {
 // The system's zone from TZ; a TZ that holds a rule names none.
 TEST(CivilTime, SystemZoneFromTz) {
     const char* saved = std::getenv("TZ");
-    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::optional<std::string> before =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
     struct Case {
         const char* tz;
         const char* name;

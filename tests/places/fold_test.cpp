@@ -45,9 +45,13 @@ TEST(EditDistance, CountsEachSlipOnce) {
         const char* b;
         std::size_t distance;
     } const cases[] = {
-        {"kathmandu", "kathmandu", 0}, {"kathmandoo", "kathmandu", 2}, {"katmandu", "kathmandu", 1},
+        {"kathmandu", "kathmandu", 0},
+        {"kathmandoo", "kathmandu", 2},
+        {"katmandu", "kathmandu", 1},
         {"kahtmandu", "kathmandu", 1},  // two neighbours swapped
-        {"", "paris", 5},              {"paris", "", 5},              {"lodnon", "london", 1},
+        {"", "paris", 5},
+        {"paris", "", 5},
+        {"lodnon", "london", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;

@@ -34,7 +34,8 @@ TEST(AnimationEncoder, ManyColoursAndStillFrames) {
         ASSERT_TRUE(bytes) << bytes.Reason();
         const std::string path = folder.Str() + (gif ? "/a.gif" : "/a.webp");
         ASSERT_TRUE(WriteWholeFile(path, *bytes));
-        const testing::ReadAnimation read = gif ? testing::ReadGif(path) : testing::ReadWebP(*bytes);
+        const testing::ReadAnimation read =
+            gif ? testing::ReadGif(path) : testing::ReadWebP(*bytes);
         ASSERT_TRUE(read.Ok) << read.Error;
         if (!gif) {
             // libwebp shows a run of equal frames as one frame of their time together.
@@ -51,8 +52,9 @@ TEST(AnimationEncoder, ManyColoursAndStillFrames) {
             long total = 0;
             for (int p = 0; p < 80 * 60; ++p) {
                 for (int shift : {0, 8, 16}) {
-                    const int d = std::abs(static_cast<int>((read.Frames[i].Data()[p] >> shift) & 0xFF) -
-                                           static_cast<int>((expected.Data()[p] >> shift) & 0xFF));
+                    const int d =
+                        std::abs(static_cast<int>((read.Frames[i].Data()[p] >> shift) & 0xFF) -
+                                 static_cast<int>((expected.Data()[p] >> shift) & 0xFF));
                     total += d;
                 }
             }

@@ -5,11 +5,14 @@
 namespace zv {
 namespace {
 
-DateTime At(int d, int m, int y, int h = 12, int n = 0) { return DateTime{y, m, d, h, n}; }
+DateTime At(int d, int m, int y, int h = 12, int n = 0) {
+    return DateTime{y, m, d, h, n};
+}
 
 TEST(DateText, EveryDayOfASpanRoundTripsAndFollowsTheOneBefore) {
     // Every day from 1582 to 2101, and the calendar's first and last years.
-    for (const auto& [first, last] : {std::pair{1582, 2101}, std::pair{1, 3}, std::pair{9997, 9999}}) {
+    for (const auto& [first, last] :
+         {std::pair{1582, 2101}, std::pair{1, 3}, std::pair{9997, 9999}}) {
         DateTime day = At(1, 1, first, 23, 59);
         DateTime previous{};
         bool hasPrevious = false;
@@ -114,8 +117,8 @@ TEST(CalendarSteps, UnitsCarryAndClamp) {
 }
 
 TEST(CalendarSteps, StopAtTheEndsOfTheCalendar) {
-    for (const TimeUnit unit : {TimeUnit::Day, TimeUnit::Month, TimeUnit::Year, TimeUnit::Hour,
-                                TimeUnit::Minute}) {
+    for (const TimeUnit unit :
+         {TimeUnit::Day, TimeUnit::Month, TimeUnit::Year, TimeUnit::Hour, TimeUnit::Minute}) {
         const Result<DateTime> after = StepDateTime(At(31, 12, 9999, 23, 59), unit, 1);
         ASSERT_FALSE(after) << static_cast<int>(unit);
         EXPECT_EQ(after.Reason(), "the calendar ends with the year 9999");
@@ -123,7 +126,8 @@ TEST(CalendarSteps, StopAtTheEndsOfTheCalendar) {
         ASSERT_FALSE(before) << static_cast<int>(unit);
         EXPECT_EQ(before.Reason(), "the calendar begins with the year 1");
     }
-    EXPECT_EQ(StepDateTime(At(31, 12, 9999, 23, 58), TimeUnit::Minute, 1), At(31, 12, 9999, 23, 59));
+    EXPECT_EQ(StepDateTime(At(31, 12, 9999, 23, 58), TimeUnit::Minute, 1),
+              At(31, 12, 9999, 23, 59));
     EXPECT_EQ(StepDateTime(At(15, 12, 9998), TimeUnit::Year, 1), At(15, 12, 9999));
 }
 

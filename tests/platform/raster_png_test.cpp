@@ -51,7 +51,8 @@ TEST(Png, FailuresSayWhyAndLeaveFilesAsTheyWere) {
     EXPECT_NE(empty.Reason().find("empty"), std::string::npos) << empty.Reason();
     EXPECT_EQ(Content(old), "previous content");
 
-    const Result<void> nowhere = WritePng(Random(2, 2), (folder.Path() / "missing" / "x.png").string());
+    const Result<void> nowhere =
+        WritePng(Random(2, 2), (folder.Path() / "missing" / "x.png").string());
     ASSERT_FALSE(nowhere);
     EXPECT_NE(nowhere.Reason().find("No such file"), std::string::npos) << nowhere.Reason();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)

@@ -70,7 +70,8 @@ class SmallDisk : public ::testing::Test {
 TEST_F(SmallDisk, AFullDiskLeavesTheOldFile) {
     const Result<void> written = WriteWholeFile(old_.string(), std::string(256 * 1024, 'x'));
     ASSERT_FALSE(written);
-    EXPECT_NE(written.Reason().find("No space left on device"), std::string::npos) << written.Reason();
+    EXPECT_NE(written.Reason().find("No space left on device"), std::string::npos)
+        << written.Reason();
     EXPECT_EQ(Contents(old_), "the old chart");
     EXPECT_EQ(FileCount(mount_), 1u);
 }
@@ -79,7 +80,8 @@ TEST_F(SmallDisk, AReadOnlyFolderLeavesTheOldFile) {
     ASSERT_EQ(::mount(nullptr, mount_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     const Result<void> written = WriteWholeFile(old_.string(), "new");
     ASSERT_FALSE(written);
-    EXPECT_NE(written.Reason().find("Read-only file system"), std::string::npos) << written.Reason();
+    EXPECT_NE(written.Reason().find("Read-only file system"), std::string::npos)
+        << written.Reason();
     EXPECT_EQ(Contents(old_), "the old chart");
 }
 
@@ -95,7 +97,8 @@ TEST(WholeFile, ReadRefusesWhatIsNotABoundedRegularFile) {
         {fifo, "not a regular file"},  // no writer: a blocking open would wait for ever
         {folder.Str(), "is a folder"},
         {"/dev/zero", "not a regular file"},
-        {folder.Write("big", std::string(2000, 'x')).string(), "the file is 2000 bytes; at most 1000"},
+        {folder.Write("big", std::string(2000, 'x')).string(),
+         "the file is 2000 bytes; at most 1000"},
         {folder.Str() + "/missing", "No such file"},
     };
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "data/astro.h"
 #include "ephemeris/angles.h"
@@ -63,7 +63,8 @@ TEST_F(Fallback, AfterAD3000TheModelComputesTheWholeChart) {
     // The last years of Moshier's model are still the library's.
     ChartPositions p;
     precise.Compute(At(2999, 6, 1, 12), p);
-    for (int i = 1; i <= kBodyCount; ++i) EXPECT_EQ(p.Bodies[i].Source, PositionSource::Moshier) << i;
+    for (int i = 1; i <= kBodyCount; ++i)
+        EXPECT_EQ(p.Bodies[i].Source, PositionSource::Moshier) << i;
 }
 
 // Beyond the polar circles the library gives Porphyry cusps, each quadrant between the
@@ -156,7 +157,8 @@ TEST_F(Fallback, MotionMarksFromTheSpeed) {
             }
             if (station(k)) {
                 ++stations;
-                EXPECT_TRUE(within(k, 12, [&](int e) { return mark(e) == 'D'; })) << "station " << k;
+                EXPECT_TRUE(within(k, 12, [&](int e) { return mark(e) == 'D'; }))
+                    << "station " << k;
             }
             if (mark(k) == 'D') {
                 EXPECT_TRUE(within(k, 36, station)) << "D at step " << k;
@@ -176,9 +178,9 @@ TEST_F(Fallback, TrueNodeOnRequest) {
         mean.Compute(At(1990, 3, 1 + d, 12), m);
         trueNode.Compute(At(1990, 3, 1 + d, 12), t);
         EXPECT_EQ(m.Bodies[kNode].MotionMark, 'R');  // the mean node always moves backward
-        EXPECT_LT(std::fabs(std::remainder(t.Bodies[kNode].Longitude - m.Bodies[kNode].Longitude,
-                                           360.0)),
-                  2.0);
+        EXPECT_LT(
+            std::fabs(std::remainder(t.Bodies[kNode].Longitude - m.Bodies[kNode].Longitude, 360.0)),
+            2.0);
         forward |= *t.Bodies[kNode].Speed > 0 && t.Bodies[kNode].MotionMark == ' ';
     }
     EXPECT_TRUE(forward);

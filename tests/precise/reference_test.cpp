@@ -34,7 +34,9 @@ ChartInput InputAtTT(double jdTT) {
     return in;
 }
 
-double Hms(int h, int m, double s) { return 15 * (h + m / 60.0 + s / 3600); }
+double Hms(int h, int m, double s) {
+    return 15 * (h + m / 60.0 + s / 3600);
+}
 double Dms(int d, int m, double s) {
     const double v = std::abs(d) + m / 60.0 + s / 3600;
     return d < 0 ? -v : v;
@@ -52,8 +54,10 @@ struct Equatorial {
 
 Equatorial EquatorialOf(const BodyPosition& body, double obliquityDegrees) {
     const double l = body.Longitude * DegToRad, b = body.Latitude, e = obliquityDegrees * DegToRad;
-    const double ra = std::atan2(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l));
-    const double dec = std::asin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l));
+    const double ra =
+        std::atan2(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l));
+    const double dec =
+        std::asin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l));
     return {Normalize360(ra * RadToDeg), dec * RadToDeg};
 }
 
@@ -108,13 +112,13 @@ const ApparentPlace kPlaces[] = {
 
 TEST_F(Reference, ApparentPlacesOfTheSunMercuryAndVenus) {
     for (const ApparentPlace& c : kPlaces) {
-        SCOPED_TRACE(::testing::Message() << c.source << " body " << c.body << " JD(TT) " << c.jdTT);
+        SCOPED_TRACE(::testing::Message()
+                     << c.source << " body " << c.body << " JD(TT) " << c.jdTT);
         const ChartPositions p = At(c.jdTT);
         ASSERT_EQ(p.Bodies[c.body].Source, PositionSource::Files);
         const Equatorial eq = EquatorialOf(p.Bodies[c.body], p.Time.ObliquityDegrees);
         const double dec = c.declination;
-        EXPECT_NEAR(ArcsecondsApart(eq.RightAscension, c.rightAscension) *
-                        std::cos(dec * DegToRad),
+        EXPECT_NEAR(ArcsecondsApart(eq.RightAscension, c.rightAscension) * std::cos(dec * DegToRad),
                     0, c.raTolerance);
         EXPECT_NEAR((eq.Declination - dec) * 3600, 0, c.decTolerance);
     }

@@ -115,10 +115,10 @@ Printed RunSwetest(const Moment& m, const std::string& ephemeris) {
     char place[80];
     std::snprintf(place, sizeof place, "%.10f,%.10f,K", m.input.LongitudeDegrees,
                   m.input.LatitudeDegrees);
-    const testing::ProcessResult run = testing::RunProcess(
-        ZV_SWETEST, {"-b" + m.utDate, "-ut" + m.utTime, "-p0123456789mt", "-fPlbs",
-                     std::string("-house") + place, "-head", ephemeris,
-                     "-edir" + DefaultEphemerisFolder()});
+    const testing::ProcessResult run =
+        testing::RunProcess(ZV_SWETEST, {"-b" + m.utDate, "-ut" + m.utTime, "-p0123456789mt",
+                                         "-fPlbs", std::string("-house") + place, "-head",
+                                         ephemeris, "-edir" + DefaultEphemerisFolder()});
     Printed printed;
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     std::istringstream lines(run.Out);
@@ -126,7 +126,8 @@ Printed RunSwetest(const Moment& m, const std::string& ephemeris) {
         if (line.find("Koch failed") != std::string::npos) printed.KochFailed = true;
         // The label ends at the first decimal number ("house  1" is a label) after two blanks.
         const auto decimalAt = [&line](std::size_t i) {
-            if (!(std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '-')) return false;
+            if (!(std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '-'))
+                return false;
             const std::size_t end = line.find(' ', i);
             return line.substr(i, end == std::string::npos ? end : end - i).find('.') !=
                    std::string::npos;
@@ -171,8 +172,8 @@ void CompareWithSwetest(long first, long last, PositionSource source, std::uint6
         const Moment m = DrawMoment(seq, k % 6 == 5, first, last);
         const ChartInput& in = m.input;
         std::ostringstream where;
-        where << in.Day << "/" << in.Month << "/" << in.Year << " " << in.ClockHours << " h, offset "
-              << in.OffsetSeconds / 60 << " min, " << in.LongitudeDegrees << " E "
+        where << in.Day << "/" << in.Month << "/" << in.Year << " " << in.ClockHours
+              << " h, offset " << in.OffsetSeconds / 60 << " min, " << in.LongitudeDegrees << " E "
               << in.LatitudeDegrees << " N (UT " << m.utDate << " " << m.utTime << ")";
         SCOPED_TRACE(where.str());
         ChartPositions ours, ourTrueNode;
@@ -225,8 +226,8 @@ TEST(Swetest, EveryBodyAngleAndCuspInTheYearsOfTheFiles) {
 TEST(Swetest, EveryBodyAngleAndCuspWhereTheFilesEnd) {
     CompareWithSwetest(DaysFromCivil(2400, 1, 3), DaysFromCivil(2999, 12, 29),
                        PositionSource::Moshier, 17500321);
-    CompareWithSwetest(DaysFromCivil(1, 1, 3), DaysFromCivil(1799, 12, 29),
-                       PositionSource::Moshier, 17500322);
+    CompareWithSwetest(DaysFromCivil(1, 1, 3), DaysFromCivil(1799, 12, 29), PositionSource::Moshier,
+                       17500322);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 #include "data/reference.h"
 #include "ephemeris/chart.h"
+#include "output/chart_scene.h"
 #include "platform/font_face.h"
 #include "platform/raster.h"
-#include "output/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/temp_folder.h"
 

@@ -144,9 +144,9 @@ TEST_F(Sheet, RoundGlyphsAreEvenOnBothSides) {
         const char* name;
         int cell;
         bool upDown;
-    } cases[] = {{"Sun", 12, true},   {"Mercury", 14, false}, {"Venus", 15, false},
-                 {"Uranus", 19, false}, {"Neptune", 20, false}, {"Pluto", 21, false},
-                 {"Node", 22, false},  {"South node", 25, false}, {"Fortune", 28, true}};
+    } cases[] = {{"Sun", 12, true},     {"Mercury", 14, false},    {"Venus", 15, false},
+                 {"Uranus", 19, false}, {"Neptune", 20, false},    {"Pluto", 21, false},
+                 {"Node", 22, false},   {"South node", 25, false}, {"Fortune", 28, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Point o = CellOrigin(c.cell, 24);

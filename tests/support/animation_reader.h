@@ -18,8 +18,8 @@ struct ReadAnimation {
     std::string Error;
     int Width = 0;
     int Height = 0;
-    std::vector<int> DelaysMs;     // how long each frame is shown
-    std::vector<Surface> Frames;   // the whole canvas after each frame
+    std::vector<int> DelaysMs;    // how long each frame is shown
+    std::vector<Surface> Frames;  // the whole canvas after each frame
 };
 
 inline ReadAnimation ReadGif(const std::string& path) {
@@ -43,7 +43,8 @@ inline ReadAnimation ReadGif(const std::string& path) {
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, i, &control);
         out.DelaysMs.push_back(control.DelayTime * 10);
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const ColorMapObject* map =
+            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
         const GifImageDesc& d = image.ImageDesc;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {

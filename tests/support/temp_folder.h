@@ -11,9 +11,10 @@
 namespace zv::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zodivex-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zodivex-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -37,7 +38,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/reference.h"
 #include "chart/chart.h"
+#include "data/reference.h"
 #include "output/chart_scene.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/golden.h"

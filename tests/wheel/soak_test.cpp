@@ -6,12 +6,12 @@
 
 #include <cstdio>
 
+#include "chart/chart.h"
 #include "data/reference.h"
 #include "ephemeris/chart.h"
+#include "output/chart_scene.h"
 #include "platform/datetime.h"
 #include "platform/raster.h"
-#include "chart/chart.h"
-#include "output/chart_scene.h"
 
 namespace zv {
 namespace {
@@ -57,8 +57,8 @@ TEST(Soak, HundredThousandStepsLeaveNothingBehind) {
         std::printf("resident %ld kB after %d steps, %ld kB after %d\n", warm, kSteps / 10, end,
                     kSteps);
         // Flat: what the first tenth of the steps reached is all the run ever needs.
-        EXPECT_LT(end - warm, 1024) << "resident " << warm << " kB after the first tenth, " << end
-                                    << " kB at the end";
+        EXPECT_LT(end - warm, 1024)
+            << "resident " << warm << " kB after the first tenth, " << end << " kB at the end";
 #endif
         EXPECT_EQ(moment.Year, 1990 + kSteps / 8766);  // really went that far
     }

@@ -8,16 +8,16 @@
 #include <memory>
 #include <set>
 
+#include "chart/aspects.h"
 #include "data/reference.h"
 #include "ephemeris/angles.h"
+#include "output/chart_scene.h"
 #include "platform/colorref.h"
 #include "platform/raster.h"
-#include "output/chart_scene.h"
 #include "render/glyph_sheet.h"
 #include "render/palette.h"
 #include "render/panels.h"
 #include "render/wheel_layout.h"
-#include "chart/aspects.h"
 #include "tests/support/chart_input.h"
 
 namespace zv {
@@ -27,7 +27,7 @@ const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kPlain = MakePixel(230, 230, 230);  // a window background no drawing uses
 
 class WheelDrawing : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         data_ = new ReferenceData;
         ASSERT_TRUE(LoadReferenceData(ZV_ASSETS_DIR, *data_));
@@ -162,7 +162,8 @@ TEST_F(WheelDrawing, HouseLayerInItsThreeCombinations) {
         return ink;
     };
     // A cusp line (house 3, width 1) half-way between R25 and R75.
-    const WheelPoint cusp = g.P((g.R25 + g.R75) / 2, chart_.Houses[3].OppositeLongitude + g.rot + 1);
+    const WheelPoint cusp =
+        g.P((g.R25 + g.R75) / 2, chart_.Houses[3].OppositeLongitude + g.rot + 1);
 
     options_.ShowAspects = 0;
     options_.ShowHouses = -1;
@@ -205,14 +206,15 @@ TEST_F(WheelDrawing, TextIsWholeBlackPixels) {
         for (int y = 0; y < s.Height(); ++y)
             for (int x = 0; x < s.Width(); ++x)
                 ASSERT_TRUE(allowed.count(s.At(x, y)))
-                    << "blended colour " << std::hex << s.At(x, y) << std::dec << " at " << x
-                    << "," << y;
+                    << "blended colour " << std::hex << s.At(x, y) << std::dec << " at " << x << ","
+                    << y;
         // Each house number has ink of its own about its anchor, clear of its cusp line.
         for (int h = 1; h <= kHouseCount; ++h) {
             const WheelPoint a = g.P(g.R25 + 7, chart_.Houses[h].OppositeLongitude + g.rot + 11);
             int ink = 0;
             for (int y = Round32(a.y) - 3; y <= Round32(a.y) + 3; ++y)
-                for (int x = Round32(a.x) - 3; x <= Round32(a.x) + 3; ++x) ink += s.At(x, y) == kBlack;
+                for (int x = Round32(a.x) - 3; x <= Round32(a.x) + 3; ++x)
+                    ink += s.At(x, y) == kBlack;
             EXPECT_GE(ink, 5) << "house " << h;
         }
     }
@@ -276,7 +278,9 @@ TEST_F(WheelDrawing, TableShowsTheBackdropBetweenItsEntries) {
     chart_.Bodies[2].Sign = 40;  // a sign outside the twelve draws no glyph
     for (int i = 1; i <= kBodyCount; ++i) {
         if (i != 2) chart_.Bodies[i].Sign = static_cast<std::int16_t>((i % 12) + 1);
-        chart_.Bodies[i].PositionText = "12\xB0" "34";
+        chart_.Bodies[i].PositionText =
+            "12\xB0"
+            "34";
     }
     DrawPositions(table, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight, posFont, chart_,
                   Sources());

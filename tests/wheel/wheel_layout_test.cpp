@@ -67,7 +67,8 @@ TEST(BodyGlyphRadii, CloseBodiesMoveInwards) {
         {"three within 10 degrees", {50, 52, 58}, {100.8, 79.632, 62.90928}},
         {"10 degrees apart is not close", {100, 110}, {100.8, 100.8}},
         {"no wrap at 0: 355 and 3 are 352 apart", {355, 3}, {100.8, 100.8}},
-        {"the shrink counts earlier slots, moved or not", {50, 200, 55, 58},
+        {"the shrink counts earlier slots, moved or not",
+         {50, 200, 55, 58},
          {100.8, 100.8, 79.632, 62.90928}},
     };
     for (const Case& c : cases) {
@@ -77,7 +78,8 @@ TEST(BodyGlyphRadii, CloseBodiesMoveInwards) {
         for (double x = 120; all.size() < 13; x += 17) all.push_back(x);
         const ChartResult chart = Chart(all);
         const auto radii = BodyGlyphRadii(o, chart, MakeWheelGeometry(o, chart), 24);
-        for (std::size_t i = 0; i < c.radii.size(); ++i) EXPECT_NEAR(radii[i + 1], c.radii[i], 1e-9);
+        for (std::size_t i = 0; i < c.radii.size(); ++i)
+            EXPECT_NEAR(radii[i + 1], c.radii[i], 1e-9);
     }
 }
 
@@ -98,8 +100,8 @@ TEST(HoverText, RowOfAPointer) {
     const struct {
         double y;
         int row;
-    } cases[] = {{0, 1},     {24, 1},    {24.5, 1},  {24.6, 2}, {25, 2},  {49, 2},
-                 {300, 13},  {324, 13},  {324.4, 13}, {324.5, 13}, {325, 0}, {329, 0}};
+    } cases[] = {{0, 1},    {24, 1},   {24.5, 1},   {24.6, 2},   {25, 2},  {49, 2},
+                 {300, 13}, {324, 13}, {324.4, 13}, {324.5, 13}, {325, 0}, {329, 0}};
     for (const auto& c : cases) EXPECT_EQ(HoverRow(c.y), c.row) << c.y;
 }
 
@@ -111,21 +113,33 @@ TEST(HoverText, Sentence) {
     astro.Signs[1].Name = "Aries";
     astro.Signs[4].Name = "Cancer";
     ChartResult chart;
-    chart.Bodies[1].PositionText = "0 \xB0" "30";
+    chart.Bodies[1].PositionText =
+        "0 \xB0"
+        "30";
     chart.Bodies[1].Sign = 1;
-    chart.Bodies[6].PositionText = "12\xB0" "5 ";
+    chart.Bodies[6].PositionText =
+        "12\xB0"
+        "5 ";
     chart.Bodies[6].Sign = 4;
     chart.Bodies[6].MotionMark = "R";
-    chart.Bodies[7].PositionText = "3 \xB0" "59";
+    chart.Bodies[7].PositionText =
+        "3 \xB0"
+        "59";
     chart.Bodies[7].Sign = 4;
     chart.Bodies[7].MotionMark = "D";
-    EXPECT_EQ(HoverSentence(chart, astro, 1), " Sun is on degree 0 \xB0" "30 of Aries ");
+    EXPECT_EQ(HoverSentence(chart, astro, 1),
+              " Sun is on degree 0 \xB0"
+              "30 of Aries ");
     EXPECT_EQ(HoverSentence(chart, astro, 6),
-              " Jupiter is on degree 12\xB0" "5  of Cancer and moves retrograde (backward) ");
+              " Jupiter is on degree 12\xB0"
+              "5  of Cancer and moves retrograde (backward) ");
     EXPECT_EQ(HoverSentence(chart, astro, 7),
-              " Saturn is on degree 3 \xB0" "59 of Cancer and moves direct (forward)");
+              " Saturn is on degree 3 \xB0"
+              "59 of Cancer and moves direct (forward)");
     chart.Bodies[1].Sign = 13;  // never read outside the twelve signs
-    EXPECT_EQ(HoverSentence(chart, astro, 1), " Sun is on degree 0 \xB0" "30 ");
+    EXPECT_EQ(HoverSentence(chart, astro, 1),
+              " Sun is on degree 0 \xB0"
+              "30 ");
     EXPECT_EQ(HoverSentence(chart, astro, 0), "");
 }
 
