@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frm_zv.h"
+#include "app/main_window.h"
 #include "data/load_error.h"
 #include "output/licence.h"
 #include "platform/program_folder.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
 
     QApplication::setApplicationName("zodivex");
     QGuiApplication::setDesktopFileName("zodivex");
-    zv::frmZV window;
+    zv::MainWindow window;
     if (!window.Load()) return 1;  // the data files could not be read; the box said why
     window.show();
     return app.exec();

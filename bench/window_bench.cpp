@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/frm_zv.h"
+#include "app/main_window.h"
 #include "app/trace.h"
 #include "platform/datetime.h"
 #include "tests/support/window_close.h"
@@ -48,7 +48,7 @@ void BM_AnimationStep(benchmark::State& state) {
     seams.SettingsFile = config.filePath("zodivex.conf");
     QSettings(seams.SettingsFile, QSettings::IniFormat)
         .setValue("ephemeris", state.range(0) == 1 ? "precise" : "model");
-    zv::frmZV window(seams);
+    zv::MainWindow window(seams);
     if (!window.Load()) {
         state.SkipWithError("the data files could not be read");
         return;
@@ -63,7 +63,7 @@ void BM_AnimationStep(benchmark::State& state) {
         moment = next ? *next : window.Document().Local;
         date->setText(QString::fromStdString(zv::FormatDateText(moment)));
         int key = 13;
-        window.txtDate_KeyPress(key);
+        window.DateBoxKey(key);
         QApplication::processEvents();  // the paints
     }
     state.counters["steps_per_s"] =

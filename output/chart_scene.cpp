@@ -8,11 +8,11 @@ RadixOptions RadixOptionsOf(const DisplayOptions& options) {
     RadixOptions o;
     o.Width = kRadixSize;
     o.Height = kRadixSize;
-    o.ShowAscMc = options.AscMc ? -1 : 0;
-    o.ShowHouses = options.Houses ? -1 : 0;
-    o.ShowAspects = options.Aspects ? -1 : 0;
-    o.FixedZodiac = options.FixedZodiac ? 1 : 0;
-    o.RadiiMode = options.VariantRadii ? 0 : 2;
+    o.ShowAscMc = options.AscMc;
+    o.ShowHouses = options.Houses;
+    o.ShowAspects = options.Aspects;
+    o.FixedZodiac = options.FixedZodiac;
+    o.VariantRadii = options.VariantRadii;
     return o;
 }
 

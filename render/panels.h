@@ -22,18 +22,18 @@ struct PanelSources {
     const AstroData* Astro = nullptr;  // body and sign names
 };
 
-// The wheel's display settings; booleans are -1 (true) and 0 (false).
+// The wheel's display settings.
 struct RadixOptions {
     std::int32_t OriginX = 0;  // where the finished wheel goes in its picture
     std::int32_t OriginY = 0;
     std::int32_t Width = 0;  // wheel bitmap, pixels
     std::int32_t Height = 0;
-    std::int16_t ShowHouses = 0;   // drawn only when exactly -1
-    std::int16_t ShowAspects = 0;  // drawn when not 0
-    std::int16_t ShowAscMc = 0;    // -1: Ascendant and MC glyphs and axes
-    std::int32_t FixedZodiac = 0;  // not 0: 0 degrees of the first sign on the right
-    std::int32_t RadiiMode = 0;    // 0 variant radii, 2 one common radius
-    FontSpec Font;                 // every text of the wheel
+    bool ShowHouses = false;   // house lines and numbers
+    bool ShowAspects = false;  // aspect lines
+    bool ShowAscMc = false;    // Ascendant and MC glyphs and axes
+    bool FixedZodiac = false;  // 0 degrees of the first sign on the right, not the Ascendant left
+    bool VariantRadii = true;  // close bodies moved inwards; false: one common radius
+    FontSpec Font;             // every text of the wheel
 };
 
 // One aspect line: a chord of the wheel's inner circle between two longitudes (degrees), in

@@ -70,7 +70,7 @@ void DrawBodies(WheelCanvas& c, const RadixOptions& options, const ChartResult& 
 void DrawHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart) {
     const WheelGeometry& g = c.g;
     const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
-    if (options.ShowAscMc == 0) {
+    if (!options.ShowAscMc) {
         const double e = g.R78 + 7;
         const struct {
             char letter;
@@ -148,9 +148,9 @@ void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
     WheelCanvas canvas{memory, symbols, masks, g, sources.Sheet->CellSize};
     DrawZodiacBand(canvas);
     DrawBodies(canvas, options, chart);
-    if (options.ShowHouses == -1) DrawHouses(canvas, options, chart);
-    if (options.ShowAscMc == -1) DrawAxes(canvas, chart);
-    if (options.ShowAspects != 0) DrawAspects(canvas, aspects);
+    if (options.ShowHouses) DrawHouses(canvas, options, chart);
+    if (options.ShowAscMc) DrawAxes(canvas, chart);
+    if (options.ShowAspects) DrawAspects(canvas, aspects);
 
     SelectObject(memory, *oldFont);
     BitBlt(target, options.OriginX, options.OriginY, options.Width, options.Height, memory, 0, 0,

@@ -32,7 +32,7 @@ WheelPoint WheelGeometry::P(double r, double theta) const {
 
 WheelGeometry MakeWheelGeometry(const RadixOptions& options, const ChartResult& chart) {
     WheelGeometry g;
-    g.rot = options.FixedZodiac != 0 ? 180 : 360 - chart.Bodies[kAscendant].Longitude;
+    g.rot = options.FixedZodiac ? 180 : 360 - chart.Bodies[kAscendant].Longitude;
     g.cx = options.Width / 2.0;
     g.cy = options.Height / 2.0;
     g.R = std::min(g.cx, g.cy) - 5;
@@ -44,7 +44,7 @@ WheelGeometry MakeWheelGeometry(const RadixOptions& options, const ChartResult& 
 }
 
 int WheelSlotCount(const RadixOptions& options) {
-    return options.ShowAscMc == -1 ? 13 : 11;
+    return options.ShowAscMc ? 13 : 11;
 }
 
 std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
@@ -54,7 +54,7 @@ std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
     const int slots = WheelSlotCount(options);
     for (int i = 1; i <= slots; ++i) {
         double r = g.R75 - 0.8 * cellSize;
-        if (options.RadiiMode == 0) {
+        if (options.VariantRadii) {
             for (int j = 1; j < i; ++j) {
                 if (std::fabs(chart.Bodies[j].Longitude - chart.Bodies[i].Longitude) < 10) {
                     r *= 0.79;

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/frm_zv.h"
+#include "app/main_window.h"
 #include "files/chart_file.h"
 #include "platform/png.h"
 #include "tests/support/animation_reader.h"
@@ -20,7 +20,7 @@ class FilesWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<frmZV> window_;
+    std::unique_ptr<MainWindow> window_;
     QStringList messages_;
     QTemporaryDir scratch_;
     QString answer_;                     // what the file dialog answers
@@ -55,7 +55,7 @@ class FilesWindowTest : public QObject {
         return seams;
     }
     bool Open() {
-        window_ = std::make_unique<frmZV>(Seams());
+        window_ = std::make_unique<MainWindow>(Seams());
         if (!window_->Load()) return false;
         window_->show();
         return QTest::qWaitForWindowExposed(window_.get());
@@ -120,7 +120,7 @@ class FilesWindowTest : public QObject {
         QCOMPARE(DefaultSettingsPath(), Path("xdg/zodivex/zodivex.conf"));
         WindowSeams seams = Seams();
         seams.SettingsFile.clear();
-        window_ = std::make_unique<frmZV>(std::move(seams));
+        window_ = std::make_unique<MainWindow>(std::move(seams));
         QVERIFY(window_->Load());
         Item("mnuHouses")->trigger();
         window_.reset();

@@ -24,8 +24,8 @@
 #include "app/box_edit.h"
 #include "app/controls.h"
 #include "app/find_place.h"
-#include "app/frm_zv.h"
 #include "app/held_button.h"
+#include "app/main_window.h"
 #include "chart/chart.h"
 #include "chart/map_point.h"
 #include "chart/texts.h"
@@ -47,7 +47,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<frmZV> window_;
+    std::unique_ptr<MainWindow> window_;
     QStringList messages_;
     std::vector<int> waits_;
     std::function<void(int)> onStep_;  // per test: what to do at each step of a held button
@@ -76,7 +76,7 @@ class WindowTest : public QObject {
 
     // A loaded, shown window; false when it could not start.
     bool Open(WindowSeams seams) {
-        window_ = std::make_unique<frmZV>(std::move(seams));
+        window_ = std::make_unique<MainWindow>(std::move(seams));
         if (!window_->Load()) return false;
         window_->show();
         return QTest::qWaitForWindowExposed(window_.get());
@@ -107,7 +107,7 @@ class WindowTest : public QObject {
                                    [button] { QTest::mouseRelease(button, Qt::LeftButton); });
             } else if (waits_.size() > 200) {
                 *cutOff = true;
-                window_->cmdTimeUp_MouseUp(0);
+                window_->StepUpReleased(0);
             }
         };
     }
@@ -205,7 +205,7 @@ class WindowTest : public QObject {
         QCOMPARE(Box("txtNB")->text(), " 51.05");
         QCOMPARE(Box("txtTZ")->text(), "1");
 
-        const ChartInput& in = window_->Input();
+        const ChartInput& in = window_->ShownChart().Input;
         QCOMPARE(in.Day, 9);
         QCOMPARE(in.Month, 5);
         QCOMPARE(in.Year, 2024);
@@ -218,19 +218,20 @@ class WindowTest : public QObject {
         ChartResult expected;
         ComputeChart(window_->Reference().Astro.Elements, in, expected);
         for (int b = 1; b <= kBodyCount; ++b)
-            QCOMPARE(window_->Result().Bodies[b].Longitude, expected.Bodies[b].Longitude);
+            QCOMPARE(window_->ShownChart().Result.Bodies[b].Longitude,
+                     expected.Bodies[b].Longitude);
         for (int h = 1; h <= kHouseCount; ++h) {
-            QCOMPARE(window_->Result().Houses[h].OppositeLongitude,
+            QCOMPARE(window_->ShownChart().Result.Houses[h].OppositeLongitude,
                      expected.Houses[h].OppositeLongitude);
         }
 
         // Ascendant/MC and aspects on, houses and fixed zodiac off, variant radii on.
         const RadixOptions& options = window_->Options();
-        QCOMPARE(options.ShowAscMc, -1);
-        QCOMPARE(options.ShowAspects, -1);
-        QCOMPARE(options.ShowHouses, 0);
-        QCOMPARE(options.FixedZodiac, 0);
-        QCOMPARE(options.RadiiMode, 0);
+        QVERIFY(options.ShowAscMc);
+        QVERIFY(options.ShowAspects);
+        QVERIFY(!options.ShowHouses);
+        QVERIFY(!options.FixedZodiac);
+        QVERIFY(options.VariantRadii);
         QCOMPARE(options.Width, 330);
         QCOMPARE(options.Height, 330);
         const char* items[] = {"mnuAscMc", "mnuHouses", "mnuAspects", "mnuFixedZodiak",
@@ -424,7 +425,7 @@ class WindowTest : public QObject {
         QTest::keyClicks(date, "2001");
         QCOMPARE(date->text(), "21/03/2001 12.00");
         QTest::keyClick(date, Qt::Key_Return);
-        QCOMPARE(window_->Input().Year, 2001);
+        QCOMPARE(window_->ShownChart().Input.Year, 2001);
     }
 
     // Every value the place and zone boxes may hold shows whole, from its first character
@@ -531,17 +532,18 @@ class WindowTest : public QObject {
         PressAndRelease(Find<QWidget>(button));
         QCOMPARE(Box("txtDate")->text(), stepped);
         QCOMPARE(waits_.size(), 1u);
-        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(!window_->ButtonHeld());
 
         const DateTime moment = *ParseDateText(stepped.toStdString());
-        const ChartInput& in = window_->Input();
+        const ChartInput& in = window_->ShownChart().Input;
         QCOMPARE(in.Day, moment.Day);
         QCOMPARE(in.Month, moment.Month);
         QCOMPARE(in.Year, moment.Year);
         QCOMPARE(in.ClockHours, moment.Hour + moment.Minute / 60.0);
         ChartResult expected;
         ComputeChart(window_->Reference().Astro.Elements, in, expected);
-        QCOMPARE(window_->Result().Bodies[kMoon].Longitude, expected.Bodies[kMoon].Longitude);
+        QCOMPARE(window_->ShownChart().Result.Bodies[kMoon].Longitude,
+                 expected.Bodies[kMoon].Longitude);
     }
 
     void heldMonthButtonKeepsTheClampedDay() {
@@ -588,7 +590,7 @@ class WindowTest : public QObject {
         QTest::mousePress(pressed, Qt::LeftButton);
         QVERIFY2(!cutOff, "the loop did not see the release");
         QCOMPARE(waits_, waits);
-        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(!window_->ButtonHeld());
     }
 
     // Once the waits have run out, a held button steps once a refresh of the screen, not as
@@ -627,22 +629,22 @@ class WindowTest : public QObject {
         QVERIFY(Open());
         onStep_ = [this](int) {
             if (waits_.size() == 3) QTimer::singleShot(0, window_.get(), &QWidget::close);
-            if (waits_.size() > 200) window_->cmdTimeUp_MouseUp(0);
+            if (waits_.size() > 200) window_->StepUpReleased(0);
         };
         QTest::mousePress(Find<QWidget>("cmdTimeUp(3)"), Qt::LeftButton);  // never released
         QCOMPARE(waits_.size(), 3u);
         QVERIFY(!window_->isVisible());
-        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(!window_->ButtonHeld());
     }
 
     void unreadableDateAtAPressDoesNothing() {
         QVERIFY(Open());
-        const ChartInput before = window_->Input();
+        const ChartInput before = window_->ShownChart().Input;
         Box("txtDate")->setText("31/02/1990 12.00");
         PressAndRelease(Find<QWidget>("cmdTimeUp(3)"));
         QCOMPARE(Box("txtDate")->text(), "31/02/1990 12.00");
         QVERIFY(waits_.empty());
-        QCOMPARE(window_->Input().Day, before.Day);
+        QCOMPARE(window_->ShownChart().Input.Day, before.Day);
         QVERIFY(Shows(Box("txtDate"), "day 31 does not exist in February 1990"));
         QVERIFY(messages_.isEmpty());  // no modal box
         // Said at once beside the box, and still there after the button's release.
@@ -674,7 +676,7 @@ class WindowTest : public QObject {
         QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);  // held: the end stops it
         QCOMPARE(waits_.size(), 1u);
         QCOMPARE(Box("txtDate")->text(), last);
-        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(!window_->ButtonHeld());
         QVERIFY(Box("txtDate")->toolTip().contains("the calendar"));
         QTest::mouseRelease(Find<QWidget>(button), Qt::LeftButton);
     }
@@ -697,7 +699,7 @@ class WindowTest : public QObject {
         QFETCH(QString, note);
         QVERIFY(Open());
         TypeAndEnter("txtTZ", text);
-        QCOMPARE(window_->Input().OffsetSeconds, minutes * 60);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, minutes * 60);
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
         // What a text that is not wholly a number was taken as shows, without a fault.
         QCOMPARE(Box("txtTZ")->toolTip(),
@@ -709,10 +711,10 @@ class WindowTest : public QObject {
     void zoneOutsideFourteenHoursIsRefused() {
         QVERIFY(Open());
         TypeAndEnter("txtTZ", "-15");
-        QCOMPARE(window_->Input().OffsetSeconds, 1 * 3600);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 1 * 3600);
         QVERIFY(Shows(Box("txtTZ"), "-15 is not a time zone (-14.00 to +14.00)"));
         TypeAndEnter("txtTZ", "3");
-        QCOMPARE(window_->Input().OffsetSeconds, 3 * 3600);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3 * 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
     }
 
@@ -764,12 +766,12 @@ class WindowTest : public QObject {
             QVERIFY2(Shows(Box(box.toLatin1().constData()), reason),
                      qPrintable(Box(box.toLatin1().constData())->toolTip()));
         }
-        const ChartInput& in = window_->Input();
+        const ChartInput& in = window_->ShownChart().Input;
         QVERIFY(std::isfinite(in.LongitudeDegrees) && std::fabs(in.LongitudeDegrees) <= 180);
         QVERIFY(std::isfinite(in.LatitudeDegrees) && std::fabs(in.LatitudeDegrees) <= 90);
         QVERIFY(in.OffsetSeconds >= -14 * 3600 && in.OffsetSeconds <= 14 * 3600);
         QVERIFY(in.Year >= 1 && in.Year <= 9999);
-        const ChartResult& r = window_->Result();
+        const ChartResult& r = window_->ShownChart().Result;
         for (int i = 1; i <= kBodyCount; ++i) {
             QVERIFY(r.Bodies[i].Longitude >= 0 && r.Bodies[i].Longitude < 360);
             QVERIFY(std::isfinite(r.Bodies[i].Latitude));
@@ -784,7 +786,7 @@ class WindowTest : public QObject {
         QVERIFY(Open());
         Box("txtOL")->setText("100");  // pending, not applied by the date box
         TypeAndEnter("txtDate", "1/4/1991 9.05");
-        const ChartInput& in = window_->Input();
+        const ChartInput& in = window_->ShownChart().Input;
         QCOMPARE(in.Day, 1);
         QCOMPARE(in.Month, 4);
         QCOMPARE(in.Year, 1991);
@@ -793,7 +795,7 @@ class WindowTest : public QObject {
         QCOMPARE(in.LongitudeDegrees, DegMin(2.4f));
 
         TypeAndEnter("txtDate", "40/4/1991 9.05");
-        QCOMPARE(window_->Input().Day, 1);
+        QCOMPARE(window_->ShownChart().Input.Day, 1);
         QVERIFY(Shows(Box("txtDate"), "day 40 does not exist"));
         QVERIFY(messages_.isEmpty());
     }
@@ -803,28 +805,28 @@ class WindowTest : public QObject {
         Box("txtOL")->setText("-73.58");
         Box("txtNB")->setText("40.45");
         TypeAndEnter("txtTZ", "-5");
-        QCOMPARE(window_->Input().OffsetSeconds, -5 * 3600);
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(-73.58f));
-        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(40.45f));
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, -5 * 3600);
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(-73.58f));
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(40.45f));
     }
 
     void enterInAPlaceBox() {
         QVERIFY(Open());
         TypeAndEnter("txtOL", "120.30");
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(120.3f));
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(120.3f));
         QCOMPARE(Box("txtOL")->text(), "120.30");
         QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairColumn(), 150);  // 150.15
 
         TypeAndEnter("txtNB", "-33.55");
-        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(-33.55f));
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(-33.55f));
         QCOMPARE(static_cast<MapCanvas*>(MapCanvasWidget())->CrossHairRow(), 62);  // 61.775
 
         // Beyond the pole: the chart keeps its latitude and the box says why.
         TypeAndEnter("txtNB", "95");
-        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(-33.55f));
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(-33.55f));
         QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
         QCOMPARE(NoteOf(Box("txtNB")), "Breedte: 95 lies beyond 90 degrees north or south");
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(120.3f));
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(120.3f));
         // Mending the text puts the note away; the reason stays in the tooltip until Enter.
         QTest::keyClick(Box("txtNB"), Qt::Key_Backspace);
         QCOMPARE(NoteOf(Box("txtNB")), QString());
@@ -842,8 +844,8 @@ class WindowTest : public QObject {
         QTest::mouseClick(MapCanvasWidget(), button, {}, QPoint(100, 20));
         QCOMPARE(Box("txtOL")->text(), "20");
         QCOMPARE(Box("txtNB")->text(), "50");
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(20.0f));
-        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(50.0f));
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(20.0f));
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(50.0f));
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
         QCOMPARE(map->CrossHairColumn(), 100);
         QCOMPARE(map->CrossHairRow(), 20);
@@ -856,7 +858,7 @@ class WindowTest : public QObject {
         QTest::mouseMove(map, QPoint(120, 30));
         QCOMPARE(Box("txtOL")->text(), "60");
         QCOMPARE(Box("txtNB")->text(), "30");
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(60.0f));
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(60.0f));
         // The outermost column and beyond: nothing changes.
         for (const QPoint outside :
              {QPoint(0, 30), QPoint(-5, 30), QPoint(120, 90), QPoint(200, 95)}) {
@@ -921,7 +923,8 @@ class WindowTest : public QObject {
         QVERIFY(!cutOff);
         QCOMPARE(written, texts);
         QCOMPARE(Box(box.toLatin1())->text(), texts.last());
-        QCOMPARE(window_->Input().LongitudeDegrees, DegMin(Box("txtOL")->text().toFloat()));
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees,
+                 DegMin(Box("txtOL")->text().toFloat()));
     }
 
     void nudgeStopsAtTheMapEdgeWhileHeld() {
@@ -930,7 +933,7 @@ class WindowTest : public QObject {
         QTest::mousePress(Find<QWidget>("cmdPlace(1)"), Qt::LeftButton);  // not released
         QCOMPARE(Box("txtOL")->text(), "178");
         QCOMPARE(waits_.size(), 87u);  // 6, 8, ... 178
-        QCOMPARE(window_->ButtonHeld(), 0);
+        QVERIFY(!window_->ButtonHeld());
         QTest::mouseRelease(Find<QWidget>("cmdPlace(1)"), Qt::LeftButton);
     }
 
@@ -943,18 +946,18 @@ class WindowTest : public QObject {
             QCOMPARE(Box("txtOL")->text(), " 2.4");
         }
         QVERIFY(waits_.empty());
-        QCOMPARE(window_->Input().LatitudeDegrees, DegMin(51.05f));
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(51.05f));
     }
 
     void menuItemsStoreTheirSettingAndRedraw_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
-        QTest::newRow("Ascendant/MC") << "mnuAscMc" << 0 << -1;
-        QTest::newRow("Houses") << "mnuHouses" << -1 << 0;
-        QTest::newRow("Aspects") << "mnuAspects" << 0 << -1;
-        QTest::newRow("Fixed Zodiak") << "mnuFixedZodiak" << 1 << 0;
-        QTest::newRow("Variant radii") << "mnuVariantRadii" << 2 << 0;
+        QTest::newRow("Ascendant/MC") << "mnuAscMc" << 0 << 1;
+        QTest::newRow("Houses") << "mnuHouses" << 1 << 0;
+        QTest::newRow("Aspects") << "mnuAspects" << 0 << 1;
+        QTest::newRow("Fixed zodiac") << "mnuFixedZodiak" << 1 << 0;
+        QTest::newRow("Variant radii") << "mnuVariantRadii" << 0 << 1;
     }
     void menuItemsStoreTheirSettingAndRedraw() {
         QFETCH(QString, item);
@@ -968,7 +971,7 @@ class WindowTest : public QObject {
             if (item == "mnuHouses") return o.ShowHouses;
             if (item == "mnuAspects") return o.ShowAspects;
             if (item == "mnuFixedZodiak") return o.FixedZodiac;
-            return o.RadiiMode;
+            return o.VariantRadii;
         };
         for (const int expected : {first, second}) {
             const bool wasChecked = action->isChecked();
@@ -977,7 +980,7 @@ class WindowTest : public QObject {
             QCOMPARE(field(), expected);
             // The wheel was drawn again with the new setting.
             Surface redrawn(330, 330);
-            DrawRadix(redrawn, 304, 0, window_->Options(), window_->Result(),
+            DrawRadix(redrawn, 304, 0, window_->Options(), window_->ShownChart().Result,
                       AspectLinesOf(window_->ShownChart()), window_->Scene().Sources());
             QVERIFY(redrawn == window_->Scene().Radix());
         }
@@ -1028,8 +1031,8 @@ class WindowTest : public QObject {
         QWidget* table = Find<QWidget>("picPos");
         QCOMPARE(table->toolTip(), "");
         Hover(table, QPoint(50, 60));  // row 3
-        const QString sentence =
-            QString::fromLatin1(HoverSentence(window_->Result(), window_->Reference().Astro, 3));
+        const QString sentence = QString::fromLatin1(
+            HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, 3));
         QVERIFY(!sentence.isEmpty());
         QCOMPARE(table->toolTip(), sentence);
         QVERIFY(table->toolTip().startsWith(
@@ -1045,9 +1048,10 @@ class WindowTest : public QObject {
         Chart expected;
         Ephemerides(window_->Reference()).Compute(document, expected);
         for (int b = 1; b <= kBodyCount; ++b)
-            QCOMPARE(window_->Result().Bodies[b].Longitude, expected.Result.Bodies[b].Longitude);
+            QCOMPARE(window_->ShownChart().Result.Bodies[b].Longitude,
+                     expected.Result.Bodies[b].Longitude);
         for (int h = 1; h <= kHouseCount; ++h) {
-            QCOMPARE(window_->Result().Houses[h].OppositeLongitude,
+            QCOMPARE(window_->ShownChart().Result.Houses[h].OppositeLongitude,
                      expected.Result.Houses[h].OppositeLongitude);
         }
         // Both panels show it.
@@ -1064,12 +1068,12 @@ class WindowTest : public QObject {
     void precisePositionsAreComputedDrawnAndRemembered() {
         QVERIFY(Open());
         ExpectChartOf(EphemerisChoice::Model);
-        const double modelSun = window_->Result().Bodies[kSun].Longitude;
+        const double modelSun = window_->ShownChart().Result.Bodies[kSun].Longitude;
         QAction* item = Find<QAction>("mnuPrecise");
         item->trigger();
         QVERIFY(item->isChecked());
         ExpectChartOf(EphemerisChoice::Precise);
-        QVERIFY(window_->Result().Bodies[kSun].Longitude != modelSun);
+        QVERIFY(window_->ShownChart().Result.Bodies[kSun].Longitude != modelSun);
         QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("ephemeris").toString(),
                  "precise");
 
@@ -1112,16 +1116,17 @@ class WindowTest : public QObject {
         TypeAndEnter("txtNB", latitude);
         QWidget* table = Find<QWidget>("picPos");
         Hover(table, QPoint(50, (row - 1) * 25 + 10));
-        const QString sentence =
-            QString::fromLatin1(HoverSentence(window_->Result(), window_->Reference().Astro, row));
+        const QString sentence = QString::fromLatin1(
+            HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, row));
         QVERIFY2(table->toolTip().startsWith(sentence + "\n" + note), qPrintable(table->toolTip()));
 
         // The model itself has no fallback to name.
         Find<QAction>("mnuPrecise")->trigger();
         Hover(table, QPoint(50, (row % 13) * 25 + 10));
         Hover(table, QPoint(50, (row - 1) * 25 + 10));
-        QCOMPARE(table->toolTip(), QString::fromLatin1(HoverSentence(
-                                       window_->Result(), window_->Reference().Astro, row)));
+        QCOMPARE(table->toolTip(),
+                 QString::fromLatin1(
+                     HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, row)));
     }
 
     void helpOpensOneWindow() {
@@ -1235,7 +1240,8 @@ class WindowTest : public QObject {
     }
     // Universal time of the window's chart, in hours since its day began.
     double UniversalHours() const {
-        return window_->Input().ClockHours - window_->Input().OffsetSeconds / 3600.0;
+        return window_->ShownChart().Input.ClockHours -
+               window_->ShownChart().Input.OffsetSeconds / 3600.0;
     }
 
     void findPlaceShowsZurichFirstAndEnterSetsTheBoxesCrossHairAndZone() {
@@ -1263,8 +1269,9 @@ class WindowTest : public QObject {
         // Zurich: 8 deg 33 min east, 47 deg 22 min north; 21/03/1990 12.00 there is CET.
         QCOMPARE(Box("txtOL")->text(), " 8.33");
         QCOMPARE(Box("txtNB")->text(), " 47.22");
-        QCOMPARE(window_->Input().LongitudeDegrees, 8.55);  // the atlas's, not the box's minutes
-        QCOMPARE(window_->Input().LatitudeDegrees, 47.36667);
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees,
+                 8.55);  // the atlas's, not the box's minutes
+        QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, 47.36667);
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());
         QCOMPARE(map->CrossHairColumn(), CrossHairColumn(MapXOfLongitude(8.55)));
         QCOMPARE(map->CrossHairRow(), CrossHairRow(MapYOfLatitude(47.36667)));
@@ -1275,15 +1282,15 @@ class WindowTest : public QObject {
         QVERIFY(QString::fromStdString(window_->Document().PlaceName).endsWith("Switzerland"));
         // Enter in a place box that still shows the town keeps it as it was.
         QTest::keyClick(Box("txtOL"), Qt::Key_Return);
-        QCOMPARE(window_->Input().LongitudeDegrees, 8.55);
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, 8.55);
         QVERIFY(!window_->Document().PlaceName.empty());
 
         // Escape closes; a click picks.
-        window_->mnuFindPlace_Click();
+        window_->FindPlace();
         QVERIFY(find->isVisible());
         QTest::keyClick(query, Qt::Key_Escape);
         QVERIFY(!find->isVisible());
-        window_->mnuFindPlace_Click();
+        window_->FindPlace();
         query->setText("kathmandu");
         QTRY_VERIFY(list->count() > 0);
         const QRect row = list->visualItemRect(list->item(0));
@@ -1291,7 +1298,7 @@ class WindowTest : public QObject {
         QVERIFY(!find->isVisible());
         QCOMPARE(window_->Document().ZoneName, "Asia/Kathmandu");
         QCOMPARE(Box("txtTZ")->text(), "5.45");
-        QCOMPARE(window_->Input().OffsetSeconds, 20700);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 20700);
 
         query->setText("Kathmandoo");
         QCOMPARE(list->count(), 0);
@@ -1308,7 +1315,7 @@ class WindowTest : public QObject {
         TypeAndEnter("txtDate", "21/06/1990 12.00");
         QCOMPARE(Box("txtTZ")->text(), "2");
         QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CEST, +2:00");
-        QCOMPARE(window_->Input().OffsetSeconds, 7200);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 7200);
         // Enter on the offset shown keeps the zone.
         QTest::keyClick(Box("txtTZ"), Qt::Key_Return);
         QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
@@ -1316,13 +1323,13 @@ class WindowTest : public QObject {
         TypeAndEnter("txtTZ", "Europe/Pari");
         QVERIFY2(Shows(Box("txtTZ"), "no time zone is called Europe/Pari (nearest: Europe/Paris"),
                  qPrintable(Box("txtTZ")->toolTip()));
-        QCOMPARE(window_->Input().OffsetSeconds, 7200);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 7200);
         TypeAndEnter("txtTZ", "x3");
         QVERIFY(Shows(Box("txtTZ"), "no time zone is called x3"));
         // A number is a fixed offset again.
         TypeAndEnter("txtTZ", "5.45");
         QCOMPARE(window_->Document().ZoneName, "");
-        QCOMPARE(window_->Input().OffsetSeconds, 20700);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 20700);
         QCOMPARE(Box("txtTZ")->text(), "5.45");
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
     }
@@ -1333,14 +1340,14 @@ class WindowTest : public QObject {
         answer_ = Fold::Second;
         TypeAndEnter("txtDate", "25/10/2026 02.30");
         QCOMPARE(questions_, QStringList{"02.30 CEST (+2:00) | 02.30 CET (+1:00)"});
-        QCOMPARE(window_->Input().OffsetSeconds, 3600);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
 
         // Neither chosen: the chart stays.
         answer_ = Fold::Ask;
         TypeAndEnter("txtDate", "25/10/2026 02.45");
         QCOMPARE(questions_.size(), 2);
-        QCOMPARE(window_->Input().ClockHours, 2.5);
+        QCOMPARE(window_->ShownChart().Input.ClockHours, 2.5);
         QVERIFY(Box("txtDate")->toolTip().contains("neither was chosen"));
 
         TypeAndEnter("txtDate", "29/03/2026 02.30");
@@ -1349,7 +1356,7 @@ class WindowTest : public QObject {
                        "29/03/2026 02.30 does not exist in Europe/Paris: the clocks "
                        "jumped from 02.00 to 03.00"),
                  qPrintable(Box("txtDate")->toolTip()));
-        QCOMPARE(window_->Input().Month, 10);
+        QCOMPARE(window_->ShownChart().Input.Month, 10);
         QVERIFY(messages_.isEmpty());
     }
 
@@ -1396,7 +1403,7 @@ class WindowTest : public QObject {
         QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(91, 23));  // Paris
         QCOMPARE(window_->Document().ZoneName, "");
         QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
-        QCOMPARE(window_->Input().OffsetSeconds, 3 * 3600);
+        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3 * 3600);
     }
 
     void helpThatCannotBeOpenedIsReported() {

@@ -116,7 +116,7 @@ TEST_F(WheelDrawing, RingsLieOnTheirRadii) {
 }
 
 TEST_F(WheelDrawing, FirstSignBoundaryOneDegreePastTheSign) {
-    options_.FixedZodiac = 1;  // rot 180: the first boundary at theta 181
+    options_.FixedZodiac = true;  // rot 180: the first boundary at theta 181
     const Surface s = Draw();
     const WheelGeometry g = MakeWheelGeometry(options_, chart_);
     for (double r = g.R78 + 3; r < g.R - 3; r += 4) {
@@ -127,7 +127,7 @@ TEST_F(WheelDrawing, FirstSignBoundaryOneDegreePastTheSign) {
 
 TEST_F(WheelDrawing, GlyphsSitWhereTheirLongitudesPutThem) {
     const WheelGeometry g = MakeWheelGeometry(options_, chart_);
-    options_.ShowAspects = 0;
+    options_.ShowAspects = false;
     {
         const Surface s = Draw();
         // The Ascendant's glyph is centred at radius 132, one degree past the left.
@@ -138,8 +138,8 @@ TEST_F(WheelDrawing, GlyphsSitWhereTheirLongitudesPutThem) {
         EXPECT_GT(GlyphMatch(s, kSun + 11, Round16(sun.x - 12), Round16(sun.y - 12)), 0.9);
     }
     {
-        options_.FixedZodiac = 1;  // Aries centred at theta 15, right of the centre
-        options_.ShowAscMc = 0;
+        options_.FixedZodiac = true;  // Aries centred at theta 15, right of the centre
+        options_.ShowAscMc = false;
         const Surface s = Draw();
         const WheelGeometry fixed = MakeWheelGeometry(options_, chart_);
         const WheelPoint aries = fixed.P(fixed.Rm, 15);
@@ -165,25 +165,23 @@ TEST_F(WheelDrawing, HouseLayerInItsThreeCombinations) {
     const WheelPoint cusp =
         g.P((g.R25 + g.R75) / 2, chart_.Houses[3].OppositeLongitude + g.rot + 1);
 
-    options_.ShowAspects = 0;
-    options_.ShowHouses = -1;
-    options_.ShowAscMc = 0;
+    options_.ShowAspects = false;
+    options_.ShowHouses = true;
+    options_.ShowAscMc = false;
     const Surface letters = Draw();
     EXPECT_GT(inkAtLetter(letters), 3);
     EXPECT_TRUE(BlackNear(letters, cusp));
 
-    options_.ShowAscMc = -1;
+    options_.ShowAscMc = true;
     const Surface withAngles = Draw();
     EXPECT_TRUE(BlackNear(withAngles, cusp));
     EXPECT_NE(withAngles, letters);
 
-    options_.ShowHouses = 0;
-    options_.ShowAscMc = 0;
+    options_.ShowHouses = false;
+    options_.ShowAscMc = false;
     const Surface none = Draw();
     EXPECT_EQ(inkAtLetter(none), 0);
     EXPECT_FALSE(BlackNear(none, cusp));
-    options_.ShowHouses = 1;  // only exactly -1 draws the houses
-    EXPECT_EQ(Draw(), none);
 }
 
 // The wheel's text is 6-point black: blended with the background it would show as grey.
@@ -192,14 +190,14 @@ TEST_F(WheelDrawing, HouseLayerInItsThreeCombinations) {
 TEST_F(WheelDrawing, TextIsWholeBlackPixels) {
     chart_.Bodies[3].MotionMark = "R";
     chart_.Bodies[6].MotionMark = "D";
-    options_.ShowHouses = -1;
+    options_.ShowHouses = true;
     std::set<Pixel> allowed{kPlain, kBlack};
     for (int y = 0; y < sheet_->Symbols.Height(); ++y)
         for (int x = 0; x < sheet_->Symbols.Width(); ++x) allowed.insert(sheet_->Symbols.At(x, y));
     for (const ColorRef c : ThePalette().AspectColors) allowed.insert(ToPixel(c));
 
     const WheelGeometry g = MakeWheelGeometry(options_, chart_);
-    for (const std::int16_t ascMc : {0, -1}) {  // with the angle letters and without
+    for (const bool ascMc : {false, true}) {  // with the angle letters and without
         SCOPED_TRACE(ascMc);
         options_.ShowAscMc = ascMc;
         const Surface s = Draw();
@@ -258,7 +256,7 @@ TEST_F(WheelDrawing, OppositionLineStandsOutFromTheBackdrop) {
 
 TEST_F(WheelDrawing, DrawingsLeaveNoRasterObjectAlive) {
     const int before = RasterObjectsAlive();
-    options_.ShowHouses = -1;
+    options_.ShowHouses = true;
     chart_.Bodies[3].MotionMark = "R";
     Draw();
     Surface table(kPositionsWidth, kPositionsHeight);

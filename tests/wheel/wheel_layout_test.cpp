@@ -11,8 +11,8 @@ RadixOptions StartUpOptions() {
     RadixOptions o;
     o.Width = 330;
     o.Height = 330;
-    o.ShowAscMc = -1;
-    o.ShowAspects = -1;
+    o.ShowAscMc = true;
+    o.ShowAspects = true;
     return o;
 }
 
@@ -36,7 +36,7 @@ TEST(WheelGeometry, RadiiAndRotation) {
     EXPECT_DOUBLE_EQ(g.R25, 40);
     EXPECT_DOUBLE_EQ(g.Rm, 142.4);
     EXPECT_EQ(g.rot, 260);
-    o.FixedZodiac = 1;
+    o.FixedZodiac = true;
     EXPECT_EQ(MakeWheelGeometry(o, c).rot, 180);
 
     o.Width = 400;  // wider than high: the wheel keeps its radius, centred
@@ -85,13 +85,13 @@ TEST(BodyGlyphRadii, CloseBodiesMoveInwards) {
 
 TEST(BodyGlyphRadii, CommonRadiusAndTheAngles) {
     RadixOptions o = StartUpOptions();
-    o.RadiiMode = 2;
+    o.VariantRadii = false;
     const ChartResult chart = Chart({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
     const auto radii = BodyGlyphRadii(o, chart, MakeWheelGeometry(o, chart), 24);
     for (int i = 1; i <= 11; ++i) EXPECT_DOUBLE_EQ(radii[i], 100.8) << i;
     EXPECT_DOUBLE_EQ(radii[kAscendant], 132);
     EXPECT_DOUBLE_EQ(radii[kMC], 132);
-    o.ShowAscMc = 0;
+    o.ShowAscMc = false;
     EXPECT_EQ(WheelSlotCount(o), 11);
     EXPECT_EQ(BodyGlyphRadii(o, chart, MakeWheelGeometry(o, chart), 24)[kAscendant], 0);
 }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "app/frm_zv.h"
+#include "app/main_window.h"
 #include "chart/restored_start.h"
 #include "chart/texts.h"
 #include "files/chart_file.h"
@@ -27,38 +27,37 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
-void frmZV::BuildFileMenu() {
+void MainWindow::BuildFileMenu() {
     files_ = CompleteFileDialogs(seams_.Files, this);
     settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath() : seams_.SettingsFile;
-    mnuRadix_->addSeparator();
+    wheelMenu_->addSeparator();
     const auto addItem = [this](const char* name, const char* caption, QKeySequence keys,
-                                void (frmZV::*handler)()) {
-        QAction* item = mnuRadix_->addAction(caption);
+                                void (MainWindow::*handler)()) {
+        QAction* item = wheelMenu_->addAction(caption);
         item->setObjectName(name);
         item->setShortcut(keys);
         connect(item, &QAction::triggered, this, handler);
         addAction(item);  // so that its keys work while the menu is closed
         return item;
     };
-    mnuOpenChart_ =
-        addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &frmZV::mnuOpenChart_Click);
-    mnuRecent_ = mnuRadix_->addMenu("&Recent charts");
-    mnuRecent_->setObjectName("mnuRecent");
-    mnuSaveChart_ =
-        addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &frmZV::mnuSaveChart_Click);
-    mnuSavePicture_ =
-        addItem("mnuSavePicture", "Save &picture...", {}, &frmZV::mnuSavePicture_Click);
-    mnuSaveAnimation_ =
-        addItem("mnuSaveAnimation", "Save a&nimation...", {}, &frmZV::mnuSaveAnimation_Click);
+    openChartItem_ =
+        addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &MainWindow::OpenChart);
+    recentMenu_ = wheelMenu_->addMenu("&Recent charts");
+    recentMenu_->setObjectName("mnuRecent");
+    saveChartItem_ =
+        addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &MainWindow::SaveChart);
+    savePictureItem_ = addItem("mnuSavePicture", "Save &picture...", {}, &MainWindow::SavePicture);
+    saveAnimationItem_ =
+        addItem("mnuSaveAnimation", "Save a&nimation...", {}, &MainWindow::SaveAnimation);
     // The options are kept whenever they change.
     for (QAction* option :
-         {mnuAscMc_, mnuHouses_, mnuAspects_, mnuFixedZodiak_, mnuVariantRadii_}) {
-        connect(option, &QAction::triggered, this, &frmZV::KeepSettings);
+         {ascMcItem_, housesItem_, aspectsItem_, fixedZodiacItem_, variantRadiiItem_}) {
+        connect(option, &QAction::triggered, this, &MainWindow::KeepSettings);
     }
     RefreshRecentMenu();
 }
 
-void frmZV::RestoreSettings() {
+void MainWindow::RestoreSettings() {
     QString message;
     kept_ = LoadSettings(settingsPath_, message);
     if (!message.isEmpty()) ShowMessage(message);
@@ -73,16 +72,16 @@ void frmZV::RestoreSettings() {
     }
     document_.Options = kept_.Options;
     document_.Ephemeris = kept_.Ephemeris;
-    mnuAscMc_->setChecked(document_.Options.AscMc);
-    mnuHouses_->setChecked(document_.Options.Houses);
-    mnuAspects_->setChecked(document_.Options.Aspects);
-    mnuFixedZodiak_->setChecked(document_.Options.FixedZodiac);
-    mnuVariantRadii_->setChecked(document_.Options.VariantRadii);
-    mnuPrecise_->setChecked(document_.Ephemeris == EphemerisChoice::Precise);
+    ascMcItem_->setChecked(document_.Options.AscMc);
+    housesItem_->setChecked(document_.Options.Houses);
+    aspectsItem_->setChecked(document_.Options.Aspects);
+    fixedZodiacItem_->setChecked(document_.Options.FixedZodiac);
+    variantRadiiItem_->setChecked(document_.Options.VariantRadii);
+    preciseItem_->setChecked(document_.Ephemeris == EphemerisChoice::Precise);
     RefreshRecentMenu();
 }
 
-void frmZV::KeepSettings() {
+void MainWindow::KeepSettings() {
     if (!scene_) return;  // the window never started: nothing of this run to keep
     kept_.Options = document_.Options;
     kept_.Ephemeris = document_.Ephemeris;
@@ -91,53 +90,53 @@ void frmZV::KeepSettings() {
     kept_.OffsetSeconds = document_.OffsetSeconds;
     kept_.ZoneName = QString::fromStdString(document_.ZoneName);
     kept_.PlaceName = QString::fromStdString(document_.PlaceName);
-    const zv::Result<void> saved = SaveSettings(settingsPath_, kept_);
+    const Result<void> saved = SaveSettings(settingsPath_, kept_);
     if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run
         ShowMessage(QString::fromStdString(saved.Reason()));
     }
 }
 
-void frmZV::RefreshRecentMenu() {
-    mnuRecent_->clear();
+void MainWindow::RefreshRecentMenu() {
+    recentMenu_->clear();
     for (int i = 0; i < kept_.RecentCharts.size(); ++i) {
         const QString path = kept_.RecentCharts[i];
         QString name = QFileInfo(path).fileName();
         name.replace("&", "&&");  // an ampersand of the name is no shortcut key
-        QAction* item = mnuRecent_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(name));
+        QAction* item = recentMenu_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(name));
         item->setObjectName(QString("mnuRecent(%1)").arg(i));
         item->setToolTip(path);
         connect(item, &QAction::triggered, this, [this, path] { OpenChartFile(path); });
     }
-    mnuRecent_->setEnabled(!kept_.RecentCharts.isEmpty());
+    recentMenu_->setEnabled(!kept_.RecentCharts.isEmpty());
 }
 
 // Every control shows the document: after a chart was opened.
-void frmZV::ShowDocument() {
-    txtDate_->setText(Text(FormatDateText(document_.Local)));
-    txtOL_->setText(Text(PlaceText(document_.LongitudeDegrees)));
-    txtNB_->setText(Text(PlaceText(document_.LatitudeDegrees)));
-    txtTZ_->setText(Text(ZoneText(document_.OffsetSeconds)));
-    for (QLineEdit* box : {txtDate_, txtOL_, txtNB_, txtTZ_}) ClearBoxProblem(box);
-    mnuAscMc_->setChecked(document_.Options.AscMc);
-    mnuHouses_->setChecked(document_.Options.Houses);
-    mnuAspects_->setChecked(document_.Options.Aspects);
-    mnuFixedZodiak_->setChecked(document_.Options.FixedZodiac);
-    mnuVariantRadii_->setChecked(document_.Options.VariantRadii);
+void MainWindow::ShowDocument() {
+    dateBox_->setText(Text(FormatDateText(document_.Local)));
+    longitudeBox_->setText(Text(PlaceText(document_.LongitudeDegrees)));
+    latitudeBox_->setText(Text(PlaceText(document_.LatitudeDegrees)));
+    zoneBox_->setText(Text(ZoneText(document_.OffsetSeconds)));
+    for (QLineEdit* box : {dateBox_, longitudeBox_, latitudeBox_, zoneBox_}) ClearBoxProblem(box);
+    ascMcItem_->setChecked(document_.Options.AscMc);
+    housesItem_->setChecked(document_.Options.Houses);
+    aspectsItem_->setChecked(document_.Options.Aspects);
+    fixedZodiacItem_->setChecked(document_.Options.FixedZodiac);
+    variantRadiiItem_->setChecked(document_.Options.VariantRadii);
     setWindowTitle(chartName_.isEmpty() ? "Zodivex" : "Zodivex - " + chartName_);
     DrawCrossHair();
     RefreshChart();
 }
 
-QString frmZV::SuggestedPath(const QString& extension) const {
+QString MainWindow::SuggestedPath(const QString& extension) const {
     QString folder = QDir::homePath();
     if (!kept_.RecentCharts.isEmpty())
         folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
     return folder + "/" + (chartName_.isEmpty() ? "chart" : chartName_) + extension;
 }
 
-bool frmZV::OpenChartFile(const QString& path) {
-    const zv::Result<ChartFileContents> read = ReadChartFile(LocalPath(path));
+bool MainWindow::OpenChartFile(const QString& path) {
+    const Result<ChartFileContents> read = ReadChartFile(LocalPath(path));
     if (!read) {
         ShowMessage(Text(read.Reason()));
         if (!QFileInfo::exists(path) && kept_.RecentCharts.removeAll(path) > 0) {
@@ -181,7 +180,7 @@ bool frmZV::OpenChartFile(const QString& path) {
     return true;
 }
 
-void frmZV::mnuOpenChart_Click() {
+void MainWindow::OpenChart() {
     const QString folder = kept_.RecentCharts.isEmpty()
                                ? QDir::homePath()
                                : QFileInfo(kept_.RecentCharts.front()).absolutePath();
@@ -189,16 +188,16 @@ void frmZV::mnuOpenChart_Click() {
     if (!path.isEmpty()) OpenChartFile(path);
 }
 
-void frmZV::mnuSaveChart_Click() {
+void MainWindow::SaveChart() {
     const QString path = files_.ChooseFile(FileRole::SaveChart, SuggestedPath(".json"));
     if (path.isEmpty()) return;
     const std::string target = LocalPath(path);
-    if (const zv::Result<void> free = CheckChartSaveTarget(target); !free) {
+    if (const Result<void> free = CheckChartSaveTarget(target); !free) {
         ShowMessage(Text(free.Reason()));
         return;
     }
     const std::string name = ChartNameForFile(chartName_.toStdString(), path.toStdString());
-    if (const zv::Result<void> written =
+    if (const Result<void> written =
             WriteChartFile(target, {ChartEntry{name, document_, {}, true}});
         !written) {
         ShowMessage(Text(written.Reason()));
@@ -211,21 +210,21 @@ void frmZV::mnuSaveChart_Click() {
     KeepSettings();
 }
 
-void frmZV::mnuSavePicture_Click() {
+void MainWindow::SavePicture() {
     const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
     if (path.isEmpty()) return;
-    const zv::Result<void> written = WritePng(scene_->Compose(), LocalPath(path));
+    const Result<void> written = WritePng(scene_->Compose(), LocalPath(path));
     if (!written) ShowMessage(Text(written.Reason()));
 }
 
-void frmZV::mnuSaveAnimation_Click() {
+void MainWindow::SaveAnimation() {
     const std::optional<AnimationPlan> plan = files_.AskAnimation(lastPlan_);
     if (!plan) return;
     lastPlan_ = *plan;
     const QString path = files_.ChooseFile(FileRole::SaveAnimation, SuggestedPath(".gif"));
     if (path.isEmpty()) return;
     // Refusals before any frame is drawn.
-    if (const zv::Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan);
+    if (const Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan);
         !moments) {
         ShowMessage(Text(moments.Reason()));
         return;
@@ -235,7 +234,7 @@ void frmZV::mnuSaveAnimation_Click() {
         return;
     }
     if (!files_.AnimationProgress(0, plan->Frames)) return;
-    const zv::Result<void> written = WriteAnimation(
+    const Result<void> written = WriteAnimation(
         LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
         [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
     if (!written && written.Reason() != kCancelled) {

@@ -59,11 +59,11 @@ struct WindowSeams {
                                                               // Fold::Ask: neither chosen
 };
 
-class frmZV : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit frmZV(WindowSeams seams = {});
-    ~frmZV() override;
+    explicit MainWindow(WindowSeams seams = {});
+    ~MainWindow() override;
 
     // The start-up sequence. False when a data file cannot be read: its message has been
     // shown and answered, and the window is not to be shown.
@@ -75,63 +75,61 @@ class frmZV : public QWidget {
     void CalibrateRepeatSpeed();
 
     // Time-step buttons; the index selects day, month, year, hour or minute.
-    void cmdTimeUp_MouseDown(int index);
-    void cmdTimeUp_MouseUp(int index);
-    void cmdTimeDown_MouseDown(int index);
-    void cmdTimeDown_MouseUp(int index);
+    void StepUpPressed(int index);
+    void StepUpReleased(int index);
+    void StepDownPressed(int index);
+    void StepDownReleased(int index);
 
     // Enter (key code 13) applies a box; the handler sets the code to 0 to swallow the key.
-    void txtDate_KeyPress(int& keyAscii);
-    void txtTZ_KeyPress(int& keyAscii);
-    void txtOL_KeyPress(int& keyAscii);
-    void txtNB_KeyPress(int& keyAscii);
+    void DateBoxKey(int& keyAscii);
+    void ZoneBoxKey(int& keyAscii);
+    void LongitudeBoxKey(int& keyAscii);
+    void LatitudeBoxKey(int& keyAscii);
 
     // The place: the boxes are its record; every path ends in UpdatePlace.
     void UpdatePlace();
     void MapPointToPlaceText(float x, float y);
-    void picWorld_MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, float x, float y);
-    void picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y);
-    void picWorld_Paint();
-    void cmdPlace_MouseDown(int index);
-    void cmdPlace_MouseUp(int index);
+    void MapPressed(Qt::MouseButton button, Qt::MouseButtons buttons, float x, float y);
+    void MapDragged(Qt::MouseButtons buttons, float x, float y);
+    void PaintMap();
+    void NudgePressed(int index);
+    void NudgeReleased(int index);
 
     // The wheel, its menu and the positions table.
-    void picRadix_MouseDown(Qt::MouseButton button, float x, float y);
-    void picRadix_Paint();
-    void picPos_Paint();
-    void picPos_MouseMove(Qt::MouseButtons buttons, float x, float y);
-    void mnuAscMc_Click();
-    void mnuHouses_Click();
-    void mnuAspects_Click();
-    void mnuFixedZodiak_Click();
-    void mnuVariantRadii_Click();
-    void mnuPrecise_Click();
+    void WheelPressed(Qt::MouseButton button, float x, float y);
+    void PaintWheel();
+    void PaintTable();
+    void TableHovered(Qt::MouseButtons buttons, float x, float y);
+    void ToggleAscMc();
+    void ToggleHouses();
+    void ToggleAspects();
+    void ToggleFixedZodiac();
+    void ToggleVariantRadii();
+    void TogglePrecise();
 
-    void imgHelp_Click();
+    void OpenHelp();
 
-    // Chart files, pictures and animations, on the wheel's menu (app/frm_zv_files.cpp).
-    void mnuOpenChart_Click();
-    void mnuSaveChart_Click();
-    void mnuSavePicture_Click();
-    void mnuSaveAnimation_Click();
+    // Chart files, pictures and animations, on the wheel's menu (app/main_window_files.cpp).
+    void OpenChart();
+    void SaveChart();
+    void SavePicture();
+    void SaveAnimation();
     // Opens a chart file (asking which chart when it holds several); false when nothing was
     // opened, and the message said why.
     bool OpenChartFile(const QString& path);
     const QStringList& RecentCharts() const { return kept_.RecentCharts; }
     const QString& ChartName() const { return chartName_; }
     // Find place (the wheel's menu, Ctrl+F) and a city picked in it.
-    void mnuFindPlace_Click();
+    void FindPlace();
     void PlacePicked(const City& city);
 
     // The state the window keeps, for tests (the scene's only after Load).
     const ChartDocument& Document() const { return document_; }
-    const ChartInput& Input() const { return chart_.Input; }
-    const ChartResult& Result() const { return chart_.Result; }
     const Chart& ShownChart() const { return chart_; }
     const ReferenceData& Reference() const { return reference_; }
     const ChartScene& Scene() const { return *scene_; }
     const RadixOptions& Options() const { return scene_->Options(); }
-    std::int16_t ButtonHeld() const { return buttonHeld_; }
+    bool ButtonHeld() const { return buttonHeld_; }
     std::int32_t RepeatYields() const { return repeatYields_; }
     std::int32_t MinRepeatYields() const { return minRepeatYields_; }
     QWidget* HelpWindow() const;
@@ -173,7 +171,7 @@ class frmZV : public QWidget {
     Pictures pictures_;
 
     // The window's own state.
-    std::int16_t buttonHeld_ = 0;  // -1 while a step or nudge button is held
+    bool buttonHeld_ = false;  // while a step or nudge button is held
     std::int32_t repeatYields_ = 0;
     std::int32_t minRepeatYields_ = 0;
     bool closing_ = false;
@@ -189,25 +187,25 @@ class frmZV : public QWidget {
 
     QTimer yieldTimer_;
 
-    ClickImage* imgHelp_ = nullptr;
-    std::array<PictureButton*, 5> cmdTimeUp_{};
-    std::array<PictureButton*, 5> cmdTimeDown_{};
-    std::array<PictureButton*, 4> cmdPlace_{};
-    QLineEdit* txtDate_ = nullptr;
-    QLineEdit* txtOL_ = nullptr;
-    QLineEdit* txtTZ_ = nullptr;
-    QLineEdit* txtNB_ = nullptr;
-    MapBox* picWorld_ = nullptr;
-    SurfaceView* picPos_ = nullptr;
-    SurfaceView* picRadix_ = nullptr;
-    QMenu* mnuRadix_ = nullptr;
-    QAction* mnuAscMc_ = nullptr;
-    QAction* mnuHouses_ = nullptr;
-    QAction* mnuAspects_ = nullptr;
-    QAction* mnuFixedZodiak_ = nullptr;
-    QAction* mnuVariantRadii_ = nullptr;
-    QAction* mnuPrecise_ = nullptr;
-    QAction* mnuFindPlace_ = nullptr;
+    ClickImage* helpBadge_ = nullptr;
+    std::array<PictureButton*, 5> stepUpButtons_{};
+    std::array<PictureButton*, 5> stepDownButtons_{};
+    std::array<PictureButton*, 4> nudgeButtons_{};
+    QLineEdit* dateBox_ = nullptr;
+    QLineEdit* longitudeBox_ = nullptr;
+    QLineEdit* zoneBox_ = nullptr;
+    QLineEdit* latitudeBox_ = nullptr;
+    MapBox* map_ = nullptr;
+    SurfaceView* tableView_ = nullptr;
+    SurfaceView* wheelView_ = nullptr;
+    QMenu* wheelMenu_ = nullptr;
+    QAction* ascMcItem_ = nullptr;
+    QAction* housesItem_ = nullptr;
+    QAction* aspectsItem_ = nullptr;
+    QAction* fixedZodiacItem_ = nullptr;
+    QAction* variantRadiiItem_ = nullptr;
+    QAction* preciseItem_ = nullptr;
+    QAction* findPlaceItem_ = nullptr;
     QPointer<FindPlaceWindow> findPlace_;
     QPointer<QTextBrowser> helpWindow_;
 
@@ -219,11 +217,11 @@ class frmZV : public QWidget {
     std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window
     QString chartName_;       // of the chart opened or saved last; empty: none
     AnimationPlan lastPlan_;
-    QMenu* mnuRecent_ = nullptr;
-    QAction* mnuOpenChart_ = nullptr;
-    QAction* mnuSaveChart_ = nullptr;
-    QAction* mnuSavePicture_ = nullptr;
-    QAction* mnuSaveAnimation_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* openChartItem_ = nullptr;
+    QAction* saveChartItem_ = nullptr;
+    QAction* savePictureItem_ = nullptr;
+    QAction* saveAnimationItem_ = nullptr;
 };
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "app/frm_zv.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +68,7 @@ void ShowMessageBox(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-frmZV::frmZV(WindowSeams seams)
+MainWindow::MainWindow(WindowSeams seams)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       seams_(std::move(seams)) {
@@ -89,10 +89,10 @@ frmZV::frmZV(WindowSeams seams)
     }
 }
 
-frmZV::~frmZV() = default;
+MainWindow::~MainWindow() = default;
 
-BoxEdit* frmZV::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
-                           int top, int width, int height) {
+BoxEdit* MainWindow::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
+                                int top, int width, int height) {
     auto* box = new BoxEdit(this);
     box->setText(text);
     box->setObjectName(name);
@@ -107,14 +107,14 @@ BoxEdit* frmZV::AddTextBox(const char* name, const QString& text, const QString&
     return box;
 }
 
-void frmZV::BuildControls() {
-    imgHelp_ = new ClickImage(this);
-    imgHelp_->setObjectName("imgHelp");
-    imgHelp_->setGeometry(78, 66, 32, 32);
-    imgHelp_->setPixmap(pictures_.HelpPicture);
-    imgHelp_->setToolTip("Help");
-    imgHelp_->setCursor(pictures_.HelpCursor);
-    connect(imgHelp_, &ClickImage::Click, this, &frmZV::imgHelp_Click);
+void MainWindow::BuildControls() {
+    helpBadge_ = new ClickImage(this);
+    helpBadge_->setObjectName("imgHelp");
+    helpBadge_->setGeometry(78, 66, 32, 32);
+    helpBadge_->setPixmap(pictures_.HelpPicture);
+    helpBadge_->setToolTip("Help");
+    helpBadge_->setCursor(pictures_.HelpCursor);
+    connect(helpBadge_, &ClickImage::Click, this, &MainWindow::OpenHelp);
 
     const int lefts[5] = {20, 47, 74, 117, 144};
     for (int i = 0; i < 5; ++i) {
@@ -122,16 +122,16 @@ void frmZV::BuildControls() {
         auto* up = new PictureButton(i, pictures_.ArrowUp, this);
         up->setObjectName(QString("cmdTimeUp(%1)").arg(i));
         up->setGeometry(lefts[i], 115, width, 23);
-        connect(up, &PictureButton::MouseDown, this, &frmZV::cmdTimeUp_MouseDown);
-        connect(up, &PictureButton::MouseUp, this, &frmZV::cmdTimeUp_MouseUp);
-        cmdTimeUp_[i] = up;
+        connect(up, &PictureButton::MouseDown, this, &MainWindow::StepUpPressed);
+        connect(up, &PictureButton::MouseUp, this, &MainWindow::StepUpReleased);
+        stepUpButtons_[i] = up;
 
         auto* down = new PictureButton(i, pictures_.ArrowDown, this);
         down->setObjectName(QString("cmdTimeDown(%1)").arg(i));
         down->setGeometry(lefts[i], 170, width, 23);
-        connect(down, &PictureButton::MouseDown, this, &frmZV::cmdTimeDown_MouseDown);
-        connect(down, &PictureButton::MouseUp, this, &frmZV::cmdTimeDown_MouseUp);
-        cmdTimeDown_[i] = down;
+        connect(down, &PictureButton::MouseDown, this, &MainWindow::StepDownPressed);
+        connect(down, &PictureButton::MouseUp, this, &MainWindow::StepDownReleased);
+        stepDownButtons_[i] = down;
     }
 
     BoxEdit* date = AddTextBox("txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
@@ -140,27 +140,26 @@ void frmZV::BuildControls() {
     // Day, month, year, hour and minute each under the buttons that step it.
     std::vector<BoxPart> parts;
     for (int i = 0; i < 5; ++i) {
-        const QRect button = cmdTimeUp_[i]->geometry();
+        const QRect button = stepUpButtons_[i]->geometry();
         parts.push_back({button.left() + button.width() / 2.0 - date->x(),
                          static_cast<double>(button.width())});
     }
     date->SetParts(std::move(parts));
-    txtDate_ = date;
+    dateBox_ = date;
 
-    picWorld_ = new MapBox(pictures_.WorldMap, this);
-    picWorld_->setObjectName("picWorld");
-    picWorld_->move(4, 204);
-    picWorld_->setToolTip("Positie");
-    picWorld_->setCursor(Qt::CrossCursor);
-    picWorld_->Canvas()->setObjectName("picWorldCanvas");
-    connect(picWorld_->Canvas(), &MapCanvas::MouseDown, this,
+    map_ = new MapBox(pictures_.WorldMap, this);
+    map_->setObjectName("picWorld");
+    map_->move(4, 204);
+    map_->setToolTip("Positie");
+    map_->setCursor(Qt::CrossCursor);
+    map_->Canvas()->setObjectName("picWorldCanvas");
+    connect(map_->Canvas(), &MapCanvas::MouseDown, this,
             [this](Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
-                picWorld_MouseDown(button, buttons, static_cast<float>(at.x()),
-                                   static_cast<float>(at.y()));
+                MapPressed(button, buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
             });
-    connect(picWorld_->Canvas(), &MapCanvas::MouseMove, this,
+    connect(map_->Canvas(), &MapCanvas::MouseMove, this,
             [this](Qt::MouseButtons buttons, QPointF at) {
-                picWorld_MouseMove(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
+                MapDragged(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
             });
 
     const QPixmap* placeArrows[4] = {&pictures_.ArrowLeft, &pictures_.ArrowRight,
@@ -170,65 +169,66 @@ void frmZV::BuildControls() {
         auto* button = new PictureButton(i, *placeArrows[i], this);
         button->setObjectName(QString("cmdPlace(%1)").arg(i));
         button->setGeometry(placeLefts[i], 301, 19, 19);
-        connect(button, &PictureButton::MouseDown, this, &frmZV::cmdPlace_MouseDown);
-        connect(button, &PictureButton::MouseUp, this, &frmZV::cmdPlace_MouseUp);
-        cmdPlace_[i] = button;
+        connect(button, &PictureButton::MouseDown, this, &MainWindow::NudgePressed);
+        connect(button, &PictureButton::MouseUp, this, &MainWindow::NudgeReleased);
+        nudgeButtons_[i] = button;
     }
-    txtOL_ = AddTextBox("txtOL", "02.40", "Lengte", 24, 301, 35, 19);
-    txtTZ_ = AddTextBox("txtTZ", "1", "Time Zone", 84, 301, 21, 19);
-    txtNB_ = AddTextBox("txtNB", "51.05", "Breedte", 129, 301, 35, 19);
+    longitudeBox_ = AddTextBox("txtOL", "02.40", "Lengte", 24, 301, 35, 19);
+    zoneBox_ = AddTextBox("txtTZ", "1", "Time Zone", 84, 301, 21, 19);
+    latitudeBox_ = AddTextBox("txtNB", "51.05", "Breedte", 129, 301, 35, 19);
 
-    picPos_ = new SurfaceView(this);
-    picPos_->setObjectName("picPos");
-    picPos_->setGeometry(191, 0, 110, 330);
-    picPos_->setMouseTracking(true);
-    connect(picPos_, &SurfaceView::MouseMove, this, [this](Qt::MouseButtons buttons, QPointF at) {
-        picPos_MouseMove(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
-    });
-
-    // Its right three columns lie beyond the client area.
-    picRadix_ = new SurfaceView(this);
-    picRadix_->setObjectName("picRadix");
-    picRadix_->setGeometry(304, 0, 330, 330);
-    picRadix_->installEventFilter(this);
-    connect(picRadix_, &SurfaceView::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::MouseButtons, QPointF at) {
-                picRadix_MouseDown(button, static_cast<float>(at.x()), static_cast<float>(at.y()));
+    tableView_ = new SurfaceView(this);
+    tableView_->setObjectName("picPos");
+    tableView_->setGeometry(191, 0, 110, 330);
+    tableView_->setMouseTracking(true);
+    connect(tableView_, &SurfaceView::MouseMove, this,
+            [this](Qt::MouseButtons buttons, QPointF at) {
+                TableHovered(buttons, static_cast<float>(at.x()), static_cast<float>(at.y()));
             });
 
-    mnuRadix_ = new QMenu("ASTRO", this);
-    mnuRadix_->setObjectName("mnuRadix");
-    mnuRadix_->installEventFilter(this);
-    mnuRadix_->setToolTipsVisible(true);
+    // Its right three columns lie beyond the client area.
+    wheelView_ = new SurfaceView(this);
+    wheelView_->setObjectName("picRadix");
+    wheelView_->setGeometry(304, 0, 330, 330);
+    wheelView_->installEventFilter(this);
+    connect(wheelView_, &SurfaceView::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons, QPointF at) {
+                WheelPressed(button, static_cast<float>(at.x()), static_cast<float>(at.y()));
+            });
+
+    wheelMenu_ = new QMenu("ASTRO", this);
+    wheelMenu_->setObjectName("mnuRadix");
+    wheelMenu_->installEventFilter(this);
+    wheelMenu_->setToolTipsVisible(true);
     const auto addItem = [this](const char* name, const char* caption, bool checked,
-                                void (frmZV::*handler)()) {
-        QAction* item = mnuRadix_->addAction(caption);
+                                void (MainWindow::*handler)()) {
+        QAction* item = wheelMenu_->addAction(caption);
         item->setObjectName(name);
         item->setCheckable(true);
         item->setChecked(checked);
         connect(item, &QAction::triggered, this, handler);
         return item;
     };
-    mnuAscMc_ = addItem("mnuAscMc", "Ascendant/&MC", true, &frmZV::mnuAscMc_Click);
-    mnuHouses_ = addItem("mnuHouses", "&Houses", false, &frmZV::mnuHouses_Click);
-    mnuAspects_ = addItem("mnuAspects", "&Aspects", true, &frmZV::mnuAspects_Click);
-    mnuFixedZodiak_ =
-        addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &frmZV::mnuFixedZodiak_Click);
-    mnuVariantRadii_ =
-        addItem("mnuVariantRadii", "&Variant radii", true, &frmZV::mnuVariantRadii_Click);
-    mnuRadix_->addSeparator();
-    mnuPrecise_ = addItem("mnuPrecise", "&Precise positions", false, &frmZV::mnuPrecise_Click);
-    mnuPrecise_->setToolTip("The Swiss Ephemeris instead of the program's own model");
-    mnuFindPlace_ = mnuRadix_->addAction("Find &place...");
-    mnuFindPlace_->setObjectName("mnuFindPlace");
-    mnuFindPlace_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnuFindPlace_->setShortcutContext(Qt::WindowShortcut);
-    addAction(mnuFindPlace_);  // Ctrl+F with the menu closed
-    connect(mnuFindPlace_, &QAction::triggered, this, &frmZV::mnuFindPlace_Click);
+    ascMcItem_ = addItem("mnuAscMc", "Ascendant/&MC", true, &MainWindow::ToggleAscMc);
+    housesItem_ = addItem("mnuHouses", "&Houses", false, &MainWindow::ToggleHouses);
+    aspectsItem_ = addItem("mnuAspects", "&Aspects", true, &MainWindow::ToggleAspects);
+    fixedZodiacItem_ =
+        addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &MainWindow::ToggleFixedZodiac);
+    variantRadiiItem_ =
+        addItem("mnuVariantRadii", "&Variant radii", true, &MainWindow::ToggleVariantRadii);
+    wheelMenu_->addSeparator();
+    preciseItem_ = addItem("mnuPrecise", "&Precise positions", false, &MainWindow::TogglePrecise);
+    preciseItem_->setToolTip("The Swiss Ephemeris instead of the program's own model");
+    findPlaceItem_ = wheelMenu_->addAction("Find &place...");
+    findPlaceItem_->setObjectName("mnuFindPlace");
+    findPlaceItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    findPlaceItem_->setShortcutContext(Qt::WindowShortcut);
+    addAction(findPlaceItem_);  // Ctrl+F with the menu closed
+    connect(findPlaceItem_, &QAction::triggered, this, &MainWindow::FindPlace);
     BuildFileMenu();
 }
 
-bool frmZV::Load() {
+bool MainWindow::Load() {
     // 1. The data files, or the message and the end.
     if (const Loaded loaded = LoadReferenceData(folder_, reference_); !loaded) {
         ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(loaded.Error())));
@@ -252,8 +252,8 @@ bool frmZV::Load() {
             lines << QString::fromStdString(problem.Message);
         ShowMessage("Some of the program's own fonts are missing.\n\n" + lines.join('\n'));
     }
-    picRadix_->SetSurface(&scene_->Radix());
-    picPos_->SetSurface(&scene_->Positions());
+    wheelView_->SetSurface(&scene_->Radix());
+    tableView_->SetSurface(&scene_->Positions());
     // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.
     document_ = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
                            : StartDocument(CurrentLocalClock(), SystemZoneName());
@@ -261,10 +261,10 @@ bool frmZV::Load() {
     // 6.
     ephemerides_->Compute(document_, chart_);
     // 9, 10. The boxes.
-    txtNB_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
-    txtOL_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
-    txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
-    txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+    latitudeBox_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
+    longitudeBox_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
+    zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
+    dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
     ShowZone();
     // 15.
     CalibrateRepeatSpeed();
@@ -272,13 +272,13 @@ bool frmZV::Load() {
     return true;
 }
 
-void frmZV::RefreshChart() {
+void MainWindow::RefreshChart() {
     ephemerides_->Compute(document_, chart_);
-    picRadix_Paint();
-    picPos_Paint();
+    PaintWheel();
+    PaintTable();
 }
 
-void frmZV::CalibrateRepeatSpeed() {
+void MainWindow::CalibrateRepeatSpeed() {
     int count = 0;
     if (seams_.CalibrationCount) {
         count = *seams_.CalibrationCount;
@@ -296,7 +296,7 @@ void frmZV::CalibrateRepeatSpeed() {
 }
 
 // Handles every pending event, then waits for the next one for at most YieldWaitMs.
-void frmZV::Yield() {
+void MainWindow::Yield() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (seams_.YieldWaitMs <= 0) return;
     yieldTimer_.start(seams_.YieldWaitMs);
@@ -304,14 +304,14 @@ void frmZV::Yield() {
     yieldTimer_.stop();
 }
 
-void frmZV::YieldTimes(int count) {
+void MainWindow::YieldTimes(int count) {
     for (int i = 0; i < count && !closing_; ++i) Yield();
 }
 
 // Handles events until the steady clock reaches the time given, or the held button is let
 // go, or the window closes.
-void frmZV::YieldUntil(long long steadyNs) {
-    while (buttonHeld_ == -1 && !closing_) {
+void MainWindow::YieldUntil(long long steadyNs) {
+    while (buttonHeld_ && !closing_) {
         const long long left = steadyNs - SteadyNanoseconds();
         if (left <= 0) return;
         yieldTimer_.start(static_cast<int>((left + 999'999) / 1'000'000));
@@ -321,7 +321,7 @@ void frmZV::YieldUntil(long long steadyNs) {
 }
 
 // The least time between two steps of a held button: a refresh of the window's screen.
-long long frmZV::StepInterval() const {
+long long MainWindow::StepInterval() const {
     if (seams_.RefreshRate) return StepIntervalNs(*seams_.RefreshRate);
     const QScreen* shown = screen();
     return StepIntervalNs(shown ? shown->refreshRate() : 0);
@@ -329,25 +329,25 @@ long long frmZV::StepInterval() const {
 
 // ---- Time stepping
 
-void frmZV::cmdTimeUp_MouseDown(int index) {
+void MainWindow::StepUpPressed(int index) {
     RunTimeSteps(index, +1);
 }
-void frmZV::cmdTimeUp_MouseUp(int) {
-    buttonHeld_ = 0;
+void MainWindow::StepUpReleased(int) {
+    buttonHeld_ = false;
 }
-void frmZV::cmdTimeDown_MouseDown(int index) {
+void MainWindow::StepDownPressed(int index) {
     RunTimeSteps(index, -1);
 }
-void frmZV::cmdTimeDown_MouseUp(int) {
-    buttonHeld_ = 0;
+void MainWindow::StepDownReleased(int) {
+    buttonHeld_ = false;
 }
 
 // The moment of the date box into the document; false (and the box says why) when the
 // text is not a date and time.
-bool frmZV::ReadDateBox() {
-    const zv::Result<DateTime> read = ReadDateTimeText(txtDate_->text().toStdString());
+bool MainWindow::ReadDateBox() {
+    const Result<DateTime> read = ReadDateTimeText(dateBox_->text().toStdString());
     if (!read) {
-        ShowBoxProblem(txtDate_, read.Reason(), true);
+        ShowBoxProblem(dateBox_, read.Reason(), true);
         return false;
     }
     return SetMoment(*read);
@@ -356,55 +356,55 @@ bool frmZV::ReadDateBox() {
 // A local time into the document, in its zone: a time that came twice asks which reading
 // is meant (asked tells whether it did), one that never came is refused, and the date box
 // says why.
-bool frmZV::SetMoment(const DateTime& local, bool* asked) {
+bool MainWindow::SetMoment(const DateTime& local, bool* asked) {
     MomentResult set = SetLocalTime(document_, local, Fold::Ask);
     if (asked) *asked = !set && set.Error().Twice;
     if (!set && set.Error().Twice) {
         const Fold fold = AskReading(*set.Error().Twice);
         if (fold == Fold::Ask) {
-            ShowBoxProblem(txtDate_, set.Reason() + "; neither was chosen", false);
+            ShowBoxProblem(dateBox_, set.Reason() + "; neither was chosen", false);
             return false;
         }
         set = SetLocalTime(document_, local, fold);
     }
     if (!set) {
-        ShowBoxProblem(txtDate_, set.Reason(), true);
+        ShowBoxProblem(dateBox_, set.Reason(), true);
         return false;
     }
-    ClearBoxProblem(txtDate_);
+    ClearBoxProblem(dateBox_);
     ShowZone();
     return true;
 }
 
-Fold frmZV::AskReading(const TwiceReadings& twice) {
+Fold MainWindow::AskReading(const TwiceReadings& twice) {
     if (seams_.ChooseReading) return seams_.ChooseReading(twice);
     return AskWhichReading(isVisible() ? this : nullptr, twice);
 }
 
 // A named zone shows the offset in force as hours.minutes, its tooltip the zone; a fixed
 // offset keeps the box's text as typed.
-void frmZV::ShowZone() {
-    const QString shown = txtTZ_->property("zvTip").toString();
+void MainWindow::ShowZone() {
+    const QString shown = zoneBox_->property("zvTip").toString();
     if (document_.ZoneName.empty()) {
         // Back at a fixed offset, the box's own label replaces the zone's description; what
         // the box says of its text stays.
-        txtTZ_->setProperty("zvTip", "Time Zone");
-        if (txtTZ_->toolTip() == shown && shown != "Time Zone") ClearBoxProblem(txtTZ_);
+        zoneBox_->setProperty("zvTip", "Time Zone");
+        if (zoneBox_->toolTip() == shown && shown != "Time Zone") ClearBoxProblem(zoneBox_);
         return;
     }
-    txtTZ_->setProperty("zvTip", QString::fromStdString(ZoneDescription(document_)));
-    txtTZ_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
-    txtTZ_->setCursorPosition(0);  // the narrow box shows the hours first
-    ClearBoxProblem(txtTZ_);
+    zoneBox_->setProperty("zvTip", QString::fromStdString(ZoneDescription(document_)));
+    zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
+    zoneBox_->setCursorPosition(0);  // the narrow box shows the hours first
+    ClearBoxProblem(zoneBox_);
 }
 
-void frmZV::RunTimeSteps(int index, int direction) {
+void MainWindow::RunTimeSteps(int index, int direction) {
     // A second mouse button on a held button would start a loop inside the loop.
-    if (buttonHeld_ == -1 || index < 0 || index > 4) return;
+    if (buttonHeld_ || index < 0 || index > 4) return;
     // The steps start from the box's text, typed without Enter or not.
-    const zv::Result<DateTime> start = ReadDateTimeText(txtDate_->text().toStdString());
+    const Result<DateTime> start = ReadDateTimeText(dateBox_->text().toStdString());
     if (!start) {
-        ShowBoxProblem(txtDate_, start.Reason(), true);
+        ShowBoxProblem(dateBox_, start.Reason(), true);
         return;
     }
     if (*start != document_.Local) {
@@ -415,21 +415,21 @@ void frmZV::RunTimeSteps(int index, int direction) {
     const auto unit = static_cast<TimeUnit>(index);
     RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
     const long long interval = StepInterval();
-    buttonHeld_ = -1;
-    while (buttonHeld_ == -1) {
+    buttonHeld_ = true;
+    while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
-        const zv::Result<void> next = StepDocument(document_, unit, direction);
+        const Result<void> next = StepDocument(document_, unit, direction);
         if (!next) {
-            buttonHeld_ = 0;
-            ShowBoxProblem(txtDate_, next.Reason(), false);
+            buttonHeld_ = false;
+            ShowBoxProblem(dateBox_, next.Reason(), false);
             break;
         }
-        txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
-        ClearBoxProblem(txtDate_);
+        dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+        ClearBoxProblem(dateBox_);
         if (!document_.ZoneName.empty()) ShowZone();
         RefreshChart();
         if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
-        if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + txtDate_->text());
+        if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + dateBox_->text());
         YieldTimes(wait.Yields());
         YieldUntil(started + interval);  // no faster than the screen shows them
         wait.Shrink();
@@ -439,16 +439,16 @@ void frmZV::RunTimeSteps(int index, int direction) {
 
 // ---- Date, time and zone entry
 
-void frmZV::txtDate_KeyPress(int& keyAscii) {
+void MainWindow::DateBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     if (ReadDateBox()) RefreshChart();
 }
 
-void frmZV::txtTZ_KeyPress(int& keyAscii) {
+void MainWindow::ZoneBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    const std::string text = txtTZ_->text().toStdString();
+    const std::string text = zoneBox_->text().toStdString();
     // The offset the box was given for a named zone keeps the zone.
     if (ZoneBoxShows(text, document_.ZoneName, document_.OffsetSeconds)) {
         UpdatePlace();
@@ -456,11 +456,11 @@ void frmZV::txtTZ_KeyPress(int& keyAscii) {
     }
     const auto zone = ReadZoneEntry(text, Reading::Leading);
     if (!zone) {
-        ShowBoxProblem(txtTZ_, zone.Reason(), true);
+        ShowBoxProblem(zoneBox_, zone.Reason(), true);
     } else if (zone->Name.empty()) {
         SetFixedOffset(document_, zone->OffsetSeconds);
         ShowZone();
-        ShowBoxNote(txtTZ_, zone->Note);
+        ShowBoxNote(zoneBox_, zone->Note);
     } else {
         MomentResult set = SetZoneKeepingClock(document_, zone->Name, Fold::Ask);
         if (!set && set.Error().Twice) {
@@ -470,19 +470,19 @@ void frmZV::txtTZ_KeyPress(int& keyAscii) {
         if (set) {
             ShowZone();
         } else {
-            ShowBoxProblem(txtTZ_, set.Reason(), true);
+            ShowBoxProblem(zoneBox_, set.Reason(), true);
         }
     }
     UpdatePlace();
 }
 
-void frmZV::txtOL_KeyPress(int& keyAscii) {
+void MainWindow::LongitudeBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     UpdatePlace();
 }
 
-void frmZV::txtNB_KeyPress(int& keyAscii) {
+void MainWindow::LatitudeBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     UpdatePlace();
@@ -490,9 +490,9 @@ void frmZV::txtNB_KeyPress(int& keyAscii) {
 
 // ---- Place and map
 
-void frmZV::UpdatePlace() {
-    const std::string longitudeText = txtOL_->text().toStdString();
-    const std::string latitudeText = txtNB_->text().toStdString();
+void MainWindow::UpdatePlace() {
+    const std::string longitudeText = longitudeBox_->text().toStdString();
+    const std::string latitudeText = latitudeBox_->text().toStdString();
     // A box that still shows the document's value keeps it to more than the minute shown.
     const bool keepLongitude = PlaceBoxShows(longitudeText, document_.LongitudeDegrees);
     const bool keepLatitude = PlaceBoxShows(latitudeText, document_.LatitudeDegrees);
@@ -503,38 +503,38 @@ void frmZV::UpdatePlace() {
             document_.LongitudeDegrees = longitude->Value;
             document_.PlaceName.clear();  // no longer the town's place
         }
-        ShowBoxNote(txtOL_, longitude->Note);
+        ShowBoxNote(longitudeBox_, longitude->Note);
     } else {
-        ShowBoxProblem(txtOL_, longitude.Reason(), true);
+        ShowBoxProblem(longitudeBox_, longitude.Reason(), true);
     }
     if (latitude) {
         if (!keepLatitude) {
             document_.LatitudeDegrees = latitude->Value;
             document_.PlaceName.clear();
         }
-        ShowBoxNote(txtNB_, latitude->Note);
+        ShowBoxNote(latitudeBox_, latitude->Note);
     } else {
-        ShowBoxProblem(txtNB_, latitude.Reason(), true);
+        ShowBoxProblem(latitudeBox_, latitude.Reason(), true);
     }
     DrawCrossHair();
     RefreshChart();
 }
 
 // The cross-hair at the place the chart has.
-void frmZV::DrawCrossHair() {
-    MapCanvas* map = picWorld_->Canvas();
+void MainWindow::DrawCrossHair() {
+    MapCanvas* map = map_->Canvas();
     map->Clear();
     map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(document_.LongitudeDegrees)),
                        CrossHairRow(MapYOfLatitude(document_.LatitudeDegrees)));
 }
 
-void frmZV::MapPointToPlaceText(float x, float y) {
+void MainWindow::MapPointToPlaceText(float x, float y) {
     const PlaceTexts texts = MapPointToPlace(x, y);
-    txtOL_->setText(QString::fromStdString(texts.Longitude));
-    txtNB_->setText(QString::fromStdString(texts.Latitude));
+    longitudeBox_->setText(QString::fromStdString(texts.Longitude));
+    latitudeBox_->setText(QString::fromStdString(texts.Latitude));
 }
 
-void frmZV::picWorld_MouseDown(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
+void MainWindow::MapPressed(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
     MapPointToPlaceText(x, y);
     FollowZoneOfMap();
     UpdatePlace();
@@ -542,12 +542,12 @@ void frmZV::picWorld_MouseDown(Qt::MouseButton, Qt::MouseButtons, float x, float
 
 // The moment stays where the map moves the place: in a named zone it is shown in the zone
 // of the nearest town.
-void frmZV::FollowZoneOfMap() {
+void MainWindow::FollowZoneOfMap() {
     if (document_.ZoneName.empty()) return;
-    const auto longitude = ReadLongitudeText(txtOL_->text().toStdString(), Reading::Leading);
-    const auto latitude = ReadLatitudeText(txtNB_->text().toStdString(), Reading::Leading);
+    const auto longitude = ReadLongitudeText(longitudeBox_->text().toStdString(), Reading::Leading);
+    const auto latitude = ReadLatitudeText(latitudeBox_->text().toStdString(), Reading::Leading);
     if (!longitude || !latitude) return;
-    const zv::Result<Atlas>& atlas = ProgramAtlas().Wait();
+    const Result<Atlas>& atlas = ProgramAtlas().Wait();
     if (!atlas) return;
     ChartDocument moved = document_;
     moved.LongitudeDegrees = longitude->Value;
@@ -556,14 +556,14 @@ void frmZV::FollowZoneOfMap() {
     document_.ZoneName = moved.ZoneName;
     document_.Local = moved.Local;
     document_.OffsetSeconds = moved.OffsetSeconds;
-    txtDate_->setText(QString::fromStdString(FormatDateText(document_.Local)));
-    ClearBoxProblem(txtDate_);
+    dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
+    ClearBoxProblem(dateBox_);
     ShowZone();
 }
 
-void frmZV::picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y) {
+void MainWindow::MapDragged(Qt::MouseButtons buttons, float x, float y) {
     if (buttons != Qt::LeftButton) return;
-    const MapCanvas* map = picWorld_->Canvas();
+    const MapCanvas* map = map_->Canvas();
     if (x > 0 && x < map->width() && y > 0 && y < map->height()) {
         MapPointToPlaceText(x, y);
         FollowZoneOfMap();
@@ -573,25 +573,26 @@ void frmZV::picWorld_MouseMove(Qt::MouseButtons buttons, float x, float y) {
 
 // The map keeps its picture and cross-hair, so a repaint shows them as they are; the
 // place is drawn onto it once the window first shows, and by every UpdatePlace after.
-void frmZV::picWorld_Paint() {
+void MainWindow::PaintMap() {
     if (placeShown_) return;
     placeShown_ = true;
     UpdatePlace();
 }
 
-void frmZV::cmdPlace_MouseDown(int index) {
-    if (buttonHeld_ == -1 || index < 0 || index > 3) return;
-    const MapPoint start = NudgeStart(txtOL_->text().toStdString(), txtNB_->text().toStdString());
+void MainWindow::NudgePressed(int index) {
+    if (buttonHeld_ || index < 0 || index > 3) return;
+    const MapPoint start =
+        NudgeStart(longitudeBox_->text().toStdString(), latitudeBox_->text().toStdString());
     float a = start.X;
     float b = start.Y;
     RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
     const long long interval = StepInterval();
-    buttonHeld_ = -1;
-    while (buttonHeld_ == -1) {
+    buttonHeld_ = true;
+    while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
         NudgeMapPoint(index, a, b);
         if (!InsideNudgeBounds(a, b)) {
-            buttonHeld_ = 0;  // the map's edge: the loop ends although the button is held
+            buttonHeld_ = false;  // the map's edge: the loop ends although the button is held
             break;
         }
         MapPointToPlaceText(a, b);
@@ -604,33 +605,33 @@ void frmZV::cmdPlace_MouseDown(int index) {
     if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
 
-void frmZV::cmdPlace_MouseUp(int) {
-    buttonHeld_ = 0;
+void MainWindow::NudgeReleased(int) {
+    buttonHeld_ = false;
 }
 
 // ---- The wheel, its menu and the positions table
 
-void frmZV::picRadix_MouseDown(Qt::MouseButton, float x, float y) {
+void MainWindow::WheelPressed(Qt::MouseButton, float x, float y) {
     // Any button; the menu is centred horizontally on the pointer, its top at the pointer.
-    const QPoint at = picRadix_->mapToGlobal(QPointF(x, y)).toPoint();
-    mnuRadix_->popup(at - QPoint(mnuRadix_->sizeHint().width() / 2, 0));
+    const QPoint at = wheelView_->mapToGlobal(QPointF(x, y)).toPoint();
+    wheelMenu_->popup(at - QPoint(wheelMenu_->sizeHint().width() / 2, 0));
 }
 
-void frmZV::picRadix_Paint() {
+void MainWindow::PaintWheel() {
     scene_->DrawRadix(chart_, document_.Options);
-    picRadix_->update();
+    wheelView_->update();
     // Why the house lines may cross, where the houses are shown and where they are chosen.
     const QString note = QString::fromStdString(HouseNote(chart_));
-    picRadix_->setToolTip(document_.Options.Houses ? note : QString());
-    mnuHouses_->setToolTip(note);
+    wheelView_->setToolTip(document_.Options.Houses ? note : QString());
+    housesItem_->setToolTip(note);
 }
 
-void frmZV::picPos_Paint() {
+void MainWindow::PaintTable() {
     scene_->DrawPositions(chart_.Result);
-    picPos_->update();
+    tableView_->update();
 }
 
-void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
+void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
     const int row = HoverRow(y);
     if (row < 1 || row > kBodyCount) return;
     QString sentence = QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
@@ -639,51 +640,51 @@ void frmZV::picPos_MouseMove(Qt::MouseButtons, float, float y) {
          {SourceNote(chart_, *ephemerides_, row), HouseSystemNote(chart_)}) {
         if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
     }
-    if (sentence == picPos_->toolTip()) return;
-    picPos_->setToolTip(sentence);
-    if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, picPos_);
+    if (sentence == tableView_->toolTip()) return;
+    tableView_->setToolTip(sentence);
+    if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, tableView_);
 }
 
-void frmZV::mnuAscMc_Click() {
-    document_.Options.AscMc = mnuAscMc_->isChecked();
-    picRadix_Paint();
+void MainWindow::ToggleAscMc() {
+    document_.Options.AscMc = ascMcItem_->isChecked();
+    PaintWheel();
 }
 
-void frmZV::mnuHouses_Click() {
-    document_.Options.Houses = mnuHouses_->isChecked();
+void MainWindow::ToggleHouses() {
+    document_.Options.Houses = housesItem_->isChecked();
     ephemerides_->Compute(document_, chart_);
-    picRadix_Paint();
+    PaintWheel();
 }
 
-void frmZV::mnuAspects_Click() {
-    document_.Options.Aspects = mnuAspects_->isChecked();
-    picRadix_Paint();
+void MainWindow::ToggleAspects() {
+    document_.Options.Aspects = aspectsItem_->isChecked();
+    PaintWheel();
 }
 
-void frmZV::mnuFixedZodiak_Click() {
-    document_.Options.FixedZodiac = mnuFixedZodiak_->isChecked();
-    picRadix_Paint();
+void MainWindow::ToggleFixedZodiac() {
+    document_.Options.FixedZodiac = fixedZodiacItem_->isChecked();
+    PaintWheel();
 }
 
-void frmZV::mnuVariantRadii_Click() {
-    document_.Options.VariantRadii = mnuVariantRadii_->isChecked();
-    picRadix_Paint();
+void MainWindow::ToggleVariantRadii() {
+    document_.Options.VariantRadii = variantRadiiItem_->isChecked();
+    PaintWheel();
 }
 
-void frmZV::mnuPrecise_Click() {
+void MainWindow::TogglePrecise() {
     document_.Ephemeris =
-        mnuPrecise_->isChecked() ? EphemerisChoice::Precise : EphemerisChoice::Model;
+        preciseItem_->isChecked() ? EphemerisChoice::Precise : EphemerisChoice::Model;
     KeepSettings();
     RefreshChart();
 }
 
 // ---- Help
 
-QWidget* frmZV::HelpWindow() const {
+QWidget* MainWindow::HelpWindow() const {
     return helpWindow_;
 }
 
-void frmZV::imgHelp_Click() {
+void MainWindow::OpenHelp() {
     if (helpWindow_) {
         helpWindow_->show();
         helpWindow_->raise();
@@ -694,7 +695,7 @@ void frmZV::imgHelp_Click() {
     // only that folder's regular files of bounded size.
     const std::string folder = AppFolderOf(folder_);
     const QString path = QFile::decodeName(folder.c_str()) + "/help.html";
-    if (const zv::Result<std::string> document = ReadHelpFile(folder, folder + "/help.html");
+    if (const Result<std::string> document = ReadHelpFile(folder, folder + "/help.html");
         !document) {
         ShowMessage(QString("The help document %1 cannot be opened: %2.")
                         .arg(path, QString::fromLocal8Bit(document.Reason())));
@@ -724,12 +725,12 @@ void frmZV::imgHelp_Click() {
 
 // ---- Find place
 
-void frmZV::mnuFindPlace_Click() {
+void MainWindow::FindPlace() {
     if (!findPlace_) {
         findPlace_ = new FindPlaceWindow(ProgramAtlas(), this);
         findPlace_->setWindowIcon(pictures_.WindowIcon);
         connect(findPlace_, &FindPlaceWindow::Picked, this, [this](std::size_t index) {
-            const zv::Result<Atlas>& atlas = ProgramAtlas().Wait();
+            const Result<Atlas>& atlas = ProgramAtlas().Wait();
             if (atlas && index < atlas->Size()) PlacePicked((*atlas)[index]);
         });
     }
@@ -737,25 +738,25 @@ void frmZV::mnuFindPlace_Click() {
 }
 
 // The boxes, the cross-hair and the zone of the city; the clock time stays, the town's.
-void frmZV::PlacePicked(const City& city) {
+void MainWindow::PlacePicked(const City& city) {
     MomentResult set = MoveToCity(document_, city, Fold::Ask);
     if (!set && set.Error().Twice) {
         const Fold fold = AskReading(*set.Error().Twice);
         if (fold != Fold::Ask) set = SetZoneKeepingClock(document_, city.Zone, fold);
     }
-    txtOL_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
-    txtNB_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
+    longitudeBox_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
+    latitudeBox_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
     if (set) {
         ShowZone();
     } else {
-        ShowBoxProblem(txtTZ_, set.Reason() + "; the zone stays", false);
+        ShowBoxProblem(zoneBox_, set.Reason() + "; the zone stays", false);
     }
     UpdatePlace();
 }
 
 // ---- The window itself
 
-void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault) {
+void MainWindow::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault) {
     const QString tip = box->property("zvTip").toString() + ": " + QString::fromStdString(reason);
     box->setToolTip(tip);
     QPalette palette = box->palette();
@@ -767,7 +768,7 @@ void frmZV::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault
 }
 
 // What a box was read as, when its text was not wholly a number; nothing to say clears it.
-void frmZV::ShowBoxNote(QLineEdit* box, const std::string& note) {
+void MainWindow::ShowBoxNote(QLineEdit* box, const std::string& note) {
     if (note.empty()) {
         ClearBoxProblem(box);
     } else {
@@ -775,7 +776,7 @@ void frmZV::ShowBoxNote(QLineEdit* box, const std::string& note) {
     }
 }
 
-void frmZV::ClearBoxProblem(QLineEdit* box) {
+void MainWindow::ClearBoxProblem(QLineEdit* box) {
     const QString tip = box->property("zvTip").toString();
     if (box->toolTip() == tip) return;
     box->setToolTip(tip);
@@ -784,7 +785,7 @@ void frmZV::ClearBoxProblem(QLineEdit* box) {
     if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
 }
 
-void frmZV::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& text) {
     if (seams_.ShowMessage) {
         seams_.ShowMessage(text);
     } else {
@@ -792,21 +793,21 @@ void frmZV::ShowMessage(const QString& text) {
     }
 }
 
-bool frmZV::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             int keyAscii = 13;
-            if (watched == txtDate_) txtDate_KeyPress(keyAscii);
-            if (watched == txtTZ_) txtTZ_KeyPress(keyAscii);
-            if (watched == txtOL_) txtOL_KeyPress(keyAscii);
-            if (watched == txtNB_) txtNB_KeyPress(keyAscii);
+            if (watched == dateBox_) DateBoxKey(keyAscii);
+            if (watched == zoneBox_) ZoneBoxKey(keyAscii);
+            if (watched == longitudeBox_) LongitudeBoxKey(keyAscii);
+            if (watched == latitudeBox_) LatitudeBoxKey(keyAscii);
             if (keyAscii == 0) return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == mnuRadix_) {
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == wheelMenu_) {
         // The menu's items are chosen with the left button.
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
-    } else if (event->type() == QEvent::Paint && watched == picRadix_ && placeShown_ &&
+    } else if (event->type() == QEvent::Paint && watched == wheelView_ && placeShown_ &&
                !firstPaintReported_) {
         firstPaintReported_ = true;
         // Reported once the paint has reached the screen, after this event.
@@ -817,7 +818,7 @@ bool frmZV::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmZV::paintEvent(QPaintEvent* event) {
+void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (scene_) {
         painter.drawImage(event->rect().topLeft(), ImageOf(scene_->WindowImage()), event->rect());
@@ -826,25 +827,25 @@ void frmZV::paintEvent(QPaintEvent* event) {
     }
 }
 
-void frmZV::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placeShown_) {
         Trace("shown");
         if (TraceOn()) Trace("least-step-gap-ns", QString::number(StepInterval()));
-        picWorld_Paint();
+        PaintMap();
         // The atlas loads once the window is up, on a thread of its own.
         QTimer::singleShot(0, this, [] { ProgramAtlas().Start(); });
     }
 }
 
-void frmZV::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (TraceOn()) Trace("close", QString::number(SteadyNanoseconds()));
     // A held button's loop ends with the window.
-    buttonHeld_ = 0;
+    buttonHeld_ = false;
     closing_ = true;
     if (helpWindow_) helpWindow_->close();
     KeepSettings();
-    for (QLineEdit* box : {txtDate_, txtOL_, txtTZ_, txtNB_}) {
+    for (QLineEdit* box : {dateBox_, longitudeBox_, zoneBox_, latitudeBox_}) {
         if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
     }
     if (findPlace_) findPlace_->close();
