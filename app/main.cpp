@@ -1,7 +1,8 @@
-// Zodivex: a horoscope chart that moves through time. The window takes no arguments; it
-// answers --help and --version without a display, and without a display it says so in one
-// line instead of starting.
+// Zodivex: a horoscope chart that moves through time. The window takes one chart file to open
+// (what a desktop passes on a double-click); it answers --help and --version without a
+// display, and without a display it says so in one line instead of starting.
 #include <QApplication>
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,19 +15,22 @@
 #include "app/main_window.h"
 #include "data/load_error.h"
 #include "output/licence.h"
+#include "platform/printable.h"
 #include "platform/program_folder.h"
 #include "platform/version.h"
 
 namespace {
 
 const char kUsage[] =
-    "Usage: zodivex [--help] [--version]\n"
+    "Usage: zodivex [CHART-FILE]\n"
+    "       zodivex [--help] [--version]\n"
     "\n"
     "Shows the horoscope chart of the moment and moves it through time, in a window.\n"
     "Without a display, zodivex-chart computes and draws the same chart.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  CHART-FILE  open this chart file (.json or .aaf) at the start\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
 
 // What --help and --version print; a text that cannot be written fails the run.
 int Answer(const std::string& text) {
@@ -118,10 +122,24 @@ int main(int argc, char** argv) {
         gHeld.clear();
     }
 
+    // What Qt left of the arguments: at most one chart file, and no option.
+    QString chartFile;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QFile::decodeName(argv[i]);
+        if (arg.startsWith('-') || !chartFile.isEmpty()) {
+            std::fprintf(stderr, "zodivex: %s%s (see --help)\n",
+                         arg.startsWith('-') ? "unknown option " : "one chart file at a time: ",
+                         zv::Printable(argv[i]).c_str());
+            return 2;
+        }
+        chartFile = arg;
+    }
+
     QApplication::setApplicationName("zodivex");
-    QGuiApplication::setDesktopFileName("zodivex");
+    QGuiApplication::setDesktopFileName("org.zodivex.Zodivex");
     zv::MainWindow window;
     if (!window.Load()) return 1;  // the data files could not be read; the box said why
     window.show();
+    if (!chartFile.isEmpty()) window.OpenChartFile(chartFile);
     return app.exec();
 }

@@ -7,8 +7,12 @@
 #   install  cmake --install build/release --prefix ~/.local; the installed companion, started from
 #            / with the project moved out of reach, finds its data and prints the same chart
 #   test     ./test.sh passes
-# Usage: scripts/fresh-root-check.sh [run] [install] [test]   (default all three, in that order;
-#        install runs run first). Exits non-zero when any check fails.
+#   package  the Debian package built from the release build passes lintian without errors, and
+#            on a second fresh root, with nothing but the base system, apt-get install
+#            ./zodivex_*.deb installs it with what it depends on; the companion there prints the
+#            same chart and the window starts
+# Usage: scripts/fresh-root-check.sh [run] [install] [test] [package]   (default all four, in
+#        that order; install and package run run first). Exits non-zero when any check fails.
 # Needs root (it mounts and chroots) and mmdebstrap, which it installs through apt when missing.
 # The base root is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/zodivex-fresh-root; delete the
 # folder to make a new one. The temporary root lives in /var/tmp and is removed on every exit.
@@ -20,14 +24,15 @@ date_args=(--date 21/03/1990 --time 12.00)
 user=newcomer
 home=/home/$user
 
-want_run=0 want_install=0 want_test=0
-[[ $# -eq 0 ]] && set -- run install test
+want_run=0 want_install=0 want_test=0 want_package=0
+[[ $# -eq 0 ]] && set -- run install test package
 for step in "$@"; do
   case "$step" in
     run) want_run=1 ;;
     install) want_run=1 want_install=1 ;;
     test) want_test=1 ;;
-    *) echo "usage: scripts/fresh-root-check.sh [run] [install] [test]" >&2; exit 2 ;;
+    package) want_run=1 want_package=1 ;;
+    *) echo "usage: scripts/fresh-root-check.sh [run] [install] [test] [package]" >&2; exit 2 ;;
   esac
 done
 
@@ -119,14 +124,18 @@ teardown() {  # teardown ROOT: ends what runs in it, unmounts what is mounted in
 }
 
 root=
+package_root=  # the second root, where the package is installed
 cleanup() {
   local status=$?
   set +e
   trap - EXIT INT TERM
   [[ -n $step_pid ]] && kill -TERM "$step_pid" 2>/dev/null
-  if [[ -n $root && -d $root ]]; then
-    teardown "$root" && rm -f "$root.owner" || status=1
-  fi
+  local r
+  for r in "$root" "$package_root"; do
+    if [[ -n $r && -d $r ]]; then
+      teardown "$r" && rm -f "$r.owner" || status=1
+    fi
+  done
   report
   exit $status
 }
@@ -147,22 +156,27 @@ for old in "$roots".*; do
   teardown "$old" && rm -f "$old.owner"
 done
 
+# new_root DIR: the base system unpacked into DIR, with what a booted Debian machine has and a
+# chroot lacks. The program finds its data through /proc/self/exe, and the sanitizers, the soak
+# test and Xvfb read /proc too; apt's own user and the X server need a /tmp that everyone may
+# write to. /sys, terminals and a shared-memory folder that every user may write to (the base
+# root's /dev/shm is a root-only folder) complete the machine.
+new_root() {
+  local dir=$1
+  echo $$ >"$dir.owner"
+  chmod 755 "$dir"
+  tar -xf "$base" -C "$dir"
+  chmod 1777 "$dir/tmp" "$dir/var/tmp"
+  mount -t proc proc "$dir/proc"
+  mount -t sysfs -o ro sysfs "$dir/sys"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$dir/dev/pts"
+  mount -t tmpfs -o mode=1777,nosuid,nodev shm "$dir/dev/shm"
+  cp /etc/resolv.conf "$dir/etc/resolv.conf"
+  printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+    "$(cat "$dir/etc/hostname" 2>/dev/null || hostname)" >"$dir/etc/hosts"
+}
 root=$(mktemp -d "$roots.XXXXXX")
-echo $$ >"$root.owner"
-chmod 755 "$root"
-tar -xf "$base" -C "$root"
-# What a booted Debian machine has and a chroot lacks. The program finds its data through
-# /proc/self/exe, and the sanitizers, the soak test and Xvfb read /proc too; apt's own user and
-# the X server need a /tmp that everyone may write to. /sys, terminals and a shared-memory folder
-# that every user may write to (the base root's /dev/shm is a root-only folder) complete the machine.
-chmod 1777 "$root/tmp" "$root/var/tmp"
-mount -t proc proc "$root/proc"
-mount -t sysfs -o ro sysfs "$root/sys"
-mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
-mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
-  "$(cat "$root/etc/hostname" 2>/dev/null || hostname)" >"$root/etc/hosts"
+new_root "$root"
 
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 printf '%s ALL=(ALL:ALL) NOPASSWD: ALL\n' "$user" >"$root/etc/sudoers.d/$user"
@@ -241,8 +255,47 @@ check_test() {
   echo "packages downloaded so far: $(downloaded)"
 }
 
+check_package() {
+  say "fresh root: the Debian package, lintian, and apt-get install ./zodivex_*.deb on a clean root"
+  as_user 'cd ~/project && scripts/install-deps.sh --test >/dev/null &&
+           rm -f build/release/zodivex_*.deb &&
+           (cd build/release && cpack --config CPackConfig.cmake >cpack.log) &&
+           lintian --fail-on error build/release/zodivex_*.deb' ||
+    fail "the package could not be built or lintian found errors"
+  local deb
+  deb=$(ls "$root$home"/project/build/release/zodivex_*.deb)
+  package_root=$(mktemp -d "$roots.XXXXXX")
+  new_root "$package_root"
+  cp "$deb" "$package_root/tmp/"
+  chroot "$package_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive /bin/bash -c \
+    'apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/zodivex_*.deb' \
+    >"$root$home/package-install.log" 2>&1 || {
+    tail -20 "$root$home/package-install.log"
+    fail "apt-get install ./zodivex_*.deb failed on a clean root"
+  }
+  echo "installed: $(chroot "$package_root" dpkg-query -W -f='${Package} ${Version}' zodivex)," \
+    "with $(chroot "$package_root" dpkg-query -W -f='${Package}\n' | wc -l) packages in all"
+  local in_package=(chroot "$package_root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/tmp)
+  (cd / && "${in_package[@]}" zodivex-chart "${date_args[@]}") >"$root$home/package-chart.txt" ||
+    fail "the packaged zodivex-chart exited with status $?"
+  cmp -s "$root$home/run-chart.txt" "$root$home/package-chart.txt" || {
+    diff "$root$home/run-chart.txt" "$root$home/package-chart.txt" || true
+    fail "the packaged companion printed another chart than ./run.sh"
+  }
+  # The window: its libraries are all there, and it starts (on Qt's offscreen platform) and runs
+  # until it is ended.
+  "${in_package[@]}" zodivex --version | head -1
+  local status=0
+  "${in_package[@]}" QT_QPA_PLATFORM=offscreen timeout 5 zodivex >/dev/null 2>&1 || status=$?
+  ((status == 124)) || fail "the packaged window did not keep running (status $status)"
+  echo "ok: lintian found no errors; the package installed on a clean root, its companion printed" \
+    "the same chart and its window started"
+}
+
 echo "Fresh Debian 12 root in $root, commit ${commit:0:12}"
 ((want_run)) && timed "./run.sh (install, build, print the chart)" check_run
 ((want_install)) && timed "cmake --install and the installed companion" check_install
 ((want_test)) && timed "./test.sh" check_test
+((want_package)) && timed "the Debian package on a clean root" check_package
 say "fresh root: all checks passed"

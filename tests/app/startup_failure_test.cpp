@@ -145,7 +145,7 @@ TEST_F(StartupFailureTest, HelpAndVersionNeedNoDisplay) {
         testing::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     const testing::ProcessResult help = testing::RunProcess(Program().string(), {"--help"}, setup);
     EXPECT_EQ(help.ExitCode, 0) << help.Err;
-    EXPECT_EQ(help.Out.rfind("Usage: zodivex [--help] [--version]\n", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Out.rfind("Usage: zodivex [CHART-FILE]\n", 0), 0u) << help.Out;
     EXPECT_NE(help.Out.find("zodivex-chart"), std::string::npos);
     const testing::ProcessResult version =
         testing::RunProcess(Program().string(), {"--version"}, setup);
@@ -161,6 +161,24 @@ TEST_F(StartupFailureTest, HelpAndVersionNeedNoDisplay) {
             testing::RunProcess(Program().string(), {option}, setup);
         EXPECT_EQ(full.ExitCode, 1);
         EXPECT_EQ(full.Err, "zodivex: standard output: No space left on device\n");
+    }
+}
+
+// The window opens one chart file; an option it does not know, or a second file, is refused
+// before anything is shown.
+TEST_F(StartupFailureTest, TakesOneChartFileAndNoOtherArgument) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Said;
+    } cases[] = {
+        {{"--bogus"}, "zodivex: unknown option --bogus (see --help)\n"},
+        {{"a.json", "b.aaf"}, "zodivex: one chart file at a time: b.aaf (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::ProcessResult run = testing::RunProcess(ZV_BIN_DIR "/zodivex", c.Args);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;  // after what Qt says
+        EXPECT_EQ(run.Out.find("trace shown"), std::string::npos);
     }
 }
 

@@ -253,8 +253,8 @@ TEST(HelpDocument, GivesEachAspectTheColourOfItsPlaceInAstroDat) {
 TEST(DesktopEntry, StartsTheProgramWithTheInstalledIcon) {
     const std::string entry = ReadText("zodivex.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line :
-         {"\nType=Application\n", "\nName=Zodivex\n", "\nExec=zodivex\n", "\nTerminal=false\n"}) {
+    for (const char* line : {"\nType=Application\n", "\nName=Zodivex\n", "\nExec=zodivex %f\n",
+                             "\nTerminal=false\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << "missing line: " << line + 1;
     }
     std::smatch icon;

@@ -1,0 +1,46 @@
+# bash completion for zodivex-chart: its options, the values of those that take a list, and
+# file names by the extensions each file option takes.
+
+_zodivex_chart_zones() {
+    local zi=${TZDIR:-/usr/share/zoneinfo}/tzdata.zi
+    [[ -r $zi ]] || return 0
+    # Zones ("Z name ...") and links ("L target name").
+    awk '$1 == "Z" { print $2 } $1 == "L" { print $3 }' "$zi" 2>/dev/null
+}
+
+_zodivex_chart() {
+    local cur prev words cword
+    _init_completion -s || return
+
+    case $prev in
+        --fold) COMPREPLY=($(compgen -W 'first second' -- "$cur")); return ;;
+        --ephemeris) COMPREPLY=($(compgen -W 'model precise' -- "$cur")); return ;;
+        --step) COMPREPLY=($(compgen -W '1min 15min 1h 1d 7d 1mo 1y -1d' -- "$cur")); return ;;
+        --tz) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
+        --png | --sheet) _filedir png; return ;;
+        --chart | --save) _filedir '@(json|aaf)'; return ;;
+        --animate) _filedir '@(gif|webp)'; return ;;
+        --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | \
+            --frames | --fps)
+            return ;;  # a value of the user's own
+    esac
+
+    if [[ $cur == -* ]]; then
+        local options='--date --time --zone --tz --fold --place --places --lon --lat
+            --ephemeris --json --png --houses --no-ascmc
+            --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
+            --animate --step --frames --fps --help --version'
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    fi
+} && complete -F _zodivex_chart zodivex-chart
+
+# The window takes one chart file.
+_zodivex() {
+    local cur prev words cword
+    _init_completion || return
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+        return
+    fi
+    _filedir '@(json|aaf)'
+} && complete -F _zodivex zodivex
