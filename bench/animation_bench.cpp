@@ -1,8 +1,12 @@
 // A year of daily frames (365 at 443 x 330, the picture --png writes) drawn and encoded as
 // GIF and as animated WebP, on one core; the file's size is reported as a counter. Also each
-// encoder alone on frames drawn beforehand.
+// encoder alone on frames drawn beforehand, and the companion writing the longest animation
+// it makes (3,660 frames) as a process, with its peak memory.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,8 @@
 #include "data/reference.h"
 #include "output/animation.h"
 #include "output/chart_scene.h"
+
+extern char** environ;
 
 namespace zv {
 namespace {
@@ -82,6 +88,52 @@ BENCHMARK_CAPTURE(BM_EncodeYear, gif, AnimationFormat::Gif)
 BENCHMARK_CAPTURE(BM_EncodeYear, webp, AnimationFormat::WebP)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// zodivex-chart --animate with the most frames it takes, start to exit: the peak resident
+// memory of the process (which the kept frames or bytes of an animation would make grow with
+// its length) and the file's size. Argument: the number of frames.
+void BM_CompanionAnimationProcess(benchmark::State& state, const char* extension) {
+    const std::string program = std::string(ZV_BIN_DIR) + "/zodivex-chart";
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             (std::string("zodivex-bench-frames.") + extension))
+                                .string();
+    const std::string frames = std::to_string(state.range(0));
+    std::string args[] = {program, "--animate", out,          "--frames", frames, "--step",
+                          "1d",    "--date",    "01/01/2027", "--seed",   "1"};
+    char* argv[std::size(args) + 1];
+    for (std::size_t i = 0; i < std::size(args); ++i) argv[i] = args[i].data();
+    argv[std::size(args)] = nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+    double peakMB = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start zodivex-chart");
+            break;
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("zodivex-chart failed");
+            break;
+        }
+        peakMB = static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["peak_rss_MB"] = peakMB;
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out, error));
+    std::filesystem::remove(out, error);
+}
+BENCHMARK_CAPTURE(BM_CompanionAnimationProcess, gif, "gif")
+    ->Arg(365)
+    ->Arg(3660)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace zv

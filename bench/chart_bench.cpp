@@ -1,8 +1,10 @@
-// One chart: ComputeChart with the shipped element table, and as the reference point
-// the Swiss Ephemeris computing the same chart (the ten bodies with speeds and the
-// mean node from its built-in Moshier ephemeris, and the Koch houses). Both walk the
-// same 1024 moments and places, so neither can answer from a cache of the last call.
-// After the runs the program prints how many times faster ComputeChart is.
+// One chart: ComputeChart with the shipped element table, and as the reference point the
+// Swiss Ephemeris computing the same chart (the ten bodies with speeds, the mean node and the
+// Koch houses), twice: from its data files, as the program's precise positions do (the same
+// folder and flags; a moment the files did not answer fails the run instead of timing the
+// fallback), and from its analytic Moshier model. All walk the same 1024 moments and places
+// of 1900 to 2100, so none can answer from a cache of the last call. After the runs the
+// program prints how many times faster ComputeChart is than each.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -11,13 +13,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "data/astro.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
+#include "precise/precise_ephemeris.h"
 
 namespace zv {
 namespace {
@@ -89,8 +92,19 @@ void BM_ComputeChart(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeChart);
 
+// Argument 0: the data files, as precise mode reads them; 1: the analytic Moshier model.
 void BM_SwissEphemerisChart(benchmark::State& state) {
     const Setup& s = TheSetup();
+    const bool files = state.range(0) == 0;
+    if (files) {
+        const PreciseEphemeris precise(s.data.Elements);
+        if (!precise.FilesFound()) {
+            state.SkipWithError(("no Swiss Ephemeris files in " + precise.Folder()).c_str());
+            return;
+        }
+        swe_set_ephe_path(precise.Folder().c_str());
+    }
+    const int flags = (files ? SEFLG_SWIEPH : SEFLG_MOSEPH) | SEFLG_SPEED;
     constexpr std::array<int, 11> bodies = {SE_SUN,     SE_MOON,    SE_MERCURY,  SE_VENUS,
                                             SE_MARS,    SE_JUPITER, SE_SATURN,   SE_URANUS,
                                             SE_NEPTUNE, SE_PLUTO,   SE_MEAN_NODE};
@@ -100,8 +114,10 @@ void BM_SwissEphemerisChart(benchmark::State& state) {
     for (auto _ : state) {
         const Moment& m = s.moments[i++ % kMoments];
         for (int body : bodies) {
-            if (swe_calc_ut(m.julianDayUT, body, SEFLG_MOSEPH | SEFLG_SPEED, x, serr) < 0) {
-                state.SkipWithError(serr);
+            const int returned = swe_calc_ut(m.julianDayUT, body, flags, x, serr);
+            if (returned < 0 || (returned & (SEFLG_SWIEPH | SEFLG_MOSEPH)) !=
+                                    (flags & (SEFLG_SWIEPH | SEFLG_MOSEPH))) {
+                state.SkipWithError(returned < 0 ? serr : "the library fell back to another model");
                 return;
             }
             benchmark::DoNotOptimize(x);
@@ -111,44 +127,9 @@ void BM_SwissEphemerisChart(benchmark::State& state) {
         benchmark::DoNotOptimize(ascmc);
         benchmark::ClobberMemory();
     }
+    state.SetLabel(files ? "Swiss Ephemeris files" : "Swiss Ephemeris, Moshier model");
 }
-BENCHMARK(BM_SwissEphemerisChart);
-
-// The console report, keeping each benchmark's time per chart for the comparison: the
-// median of repetitions when there are any, else the mean of the runs.
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const double ns =
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            Timing& t = timings_[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                t.median = ns;
-            } else if (run.run_type == Run::RT_Iteration) {
-                t.sum += ns;
-                ++t.count;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Nanoseconds per chart of a benchmark, or 0 when it did not run.
-    double Nanoseconds(const std::string& name) const {
-        const auto it = timings_.find(name);
-        if (it == timings_.end()) return 0;
-        if (it->second.median > 0) return it->second.median;
-        return it->second.count > 0 ? it->second.sum / it->second.count : 0;
-    }
-
-  private:
-    struct Timing {
-        double median = 0, sum = 0;
-        int count = 0;
-    };
-    std::map<std::string, Timing> timings_;
-};
+BENCHMARK(BM_SwissEphemerisChart)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace zv
@@ -156,13 +137,22 @@ class Reporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    zv::Reporter reporter;
+    zv::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.Nanoseconds("BM_ComputeChart");
-    const double swiss = reporter.Nanoseconds("BM_SwissEphemerisChart");
-    if (ours > 0 && swiss > 0) {
-        std::printf("ComputeChart %.0f ns per chart, Swiss Ephemeris %.0f ns: %.1f times faster\n",
-                    ours, swiss, swiss / ours);
+    const double files = reporter.Nanoseconds("BM_SwissEphemerisChart/0");
+    const double model = reporter.Nanoseconds("BM_SwissEphemerisChart/1");
+    if (ours > 0 && files > 0) {
+        std::printf(
+            "ComputeChart %.0f ns per chart; Swiss Ephemeris from its files %.0f ns: "
+            "%.1f times faster\n",
+            ours, files, files / ours);
+    }
+    if (ours > 0 && model > 0) {
+        std::printf(
+            "ComputeChart %.0f ns per chart; Swiss Ephemeris' Moshier model %.0f ns: "
+            "%.1f times faster\n",
+            ours, model, model / ours);
     }
     swe_close();
     benchmark::Shutdown();

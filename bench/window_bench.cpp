@@ -1,8 +1,16 @@
-// The window program's figures. In process, on Qt's offscreen platform: one whole
-// animation step (compute, both panels drawn and painted). As a real program in an X
-// window under Xvfb: start to the first painted wheel, resident memory and CPU while idle,
-// the steps of a held hour button (xdotool holds it for three seconds) and how soon its
-// release ends them, and the time from a request to close the window to the program's end.
+// The window program's figures. In process, on Qt's offscreen platform: one whole animation
+// step as the window takes it (the date box, compute, both panels drawn and painted) beside
+// the same step without the window (compute and draw), and their ratio. As a real program in
+// an X window under Xvfb: start to the first painted wheel, paired with a bare Qt window of
+// the same size started alternately with it; resident memory and CPU while idle; a held hour
+// button (xdotool holds it for five seconds) over 20 starts: its steps a second over the
+// first three seconds, its top speed against the screen's refresh, and how soon its release
+// ends it; and the time from a request to close the window to the program's end.
+//
+// The QApplication and the virtual display belong to main and end before it returns, ahead of
+// the storage that Qt's fonts keep per thread (a function-local static application outlived
+// it and crashed the program at its exit). A test runs this program briefly and checks that
+// it exits cleanly.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,31 +24,27 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/trace.h"
+#include "bench/bench_report.h"
+#include "chart/chart.h"
+#include "chart/moment.h"
+#include "data/reference.h"
+#include "output/chart_scene.h"
 #include "platform/datetime.h"
 #include "tests/support/window_close.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "window_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
-
 // Argument 0: the element model; 1: precise positions (the Swiss Ephemeris).
 void BM_AnimationStep(benchmark::State& state) {
-    App();
     QTemporaryDir config;
     zv::WindowSeams seams;
     seams.Folder = ZV_BIN_DIR;
@@ -71,7 +75,33 @@ void BM_AnimationStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One Xvfb for the process benchmarks, ended with the program.
+// The same step without the window: the document an hour on, the chart, both panels drawn
+// into the scene's pictures (what render_bench calls the animation step), at the window's
+// start-up settings.
+void BM_InProcessStep(benchmark::State& state) {
+    zv::ReferenceData data;
+    if (!zv::LoadReferenceData(ZV_BIN_DIR, data)) {
+        state.SkipWithError("the data files could not be read");
+        return;
+    }
+    zv::Ephemerides ephemerides(data);
+    zv::ChartScene scene(data, 1);
+    zv::ChartDocument document;
+    document.Local = {1990, 3, 21, 12, 0};
+    document.Ephemeris =
+        state.range(0) == 1 ? zv::EphemerisChoice::Precise : zv::EphemerisChoice::Model;
+    const zv::ChartDocument start = document;
+    zv::Chart chart;
+    for (auto _ : state) {
+        if (!zv::StepDocument(document, zv::TimeUnit::Hour, 1)) document = start;
+        ephemerides.Compute(document, chart);
+        scene.Draw(chart, document.Options);
+        benchmark::DoNotOptimize(scene.Radix().Data());
+    }
+}
+BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One Xvfb for the process benchmarks, ended by main.
 class VirtualDisplay {
   public:
     VirtualDisplay() {
@@ -93,10 +123,11 @@ class VirtualDisplay {
     QString name_;
 };
 
+std::unique_ptr<VirtualDisplay> gDisplay;
+
 const QString& Display() {
-    App();
-    static VirtualDisplay display;
-    return display.Name();
+    if (!gDisplay) gDisplay = std::make_unique<VirtualDisplay>();
+    return gDisplay->Name();
 }
 
 QByteArray Tool(const QString& tool, const QStringList& args) {
@@ -109,10 +140,11 @@ QByteArray Tool(const QString& tool, const QStringList& args) {
     return process.readAllStandardOutput();
 }
 
-// The real program with its test trace, and what it prints.
+// A program under Xvfb with the test trace (the window program unless told), and what it
+// prints.
 class Program {
   public:
-    Program() {
+    explicit Program(const QString& path = QString(ZV_BIN_DIR) + "/zodivex") {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", Display());
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -124,7 +156,7 @@ class Program {
         process_.setProcessEnvironment(env);
         process_.setStandardErrorFile(QProcess::nullDevice());
         started_ = zv::SteadyNanoseconds();
-        process_.start(QString(ZV_BIN_DIR) + "/zodivex", {});
+        process_.start(path, {});
     }
     ~Program() {
         process_.terminate();
@@ -208,60 +240,120 @@ double ResidentMegabytes(qint64 pid) {
     return rss.match(QString::fromLatin1(status.readAll())).captured(1).toDouble() / 1024;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Start to first paint of the program and of a bare Qt window of its size, started one after
+// the other in each iteration, so that both meet the same load of the machine. The iteration
+// time is the program's; the counters give both medians and their ratio. The last iteration
+// also measures the program's memory and its CPU while idle, once the calibration after the
+// first paint is done.
 void BM_StartToFirstPaint(benchmark::State& state) {
     if (Display().isEmpty()) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
+    std::vector<double> ours, bare;
     double rss = 0, idleCpu = 0, yields = 0;
     for (auto _ : state) {
-        Program program;
-        const long long painted = program.WaitFor("trace first-paint (\\d+)");
+        {
+            Program program;
+            const long long painted = program.WaitFor("trace first-paint (\\d+)");
+            if (painted < 0) {
+                state.SkipWithError("no first paint");
+                return;
+            }
+            ours.push_back(static_cast<double>(painted - program.Started()) * 1e-6);
+            state.SetIterationTime(ours.back() * 1e-3);
+            yields = static_cast<double>(program.WaitFor("trace repeat-yields (\\d+)"));
+            if (static_cast<int>(ours.size()) == state.max_iterations) {
+                QThread::msleep(1000);  // settled
+                const double before = CpuSeconds(program.Pid());
+                QThread::msleep(3000);
+                idleCpu = (CpuSeconds(program.Pid()) - before) / 3 * 100;
+                rss = ResidentMegabytes(program.Pid());
+            }
+        }
+        Program yardstick(QString(ZV_BIN_DIR) + "/zodivex_bare_window");
+        const long long painted = yardstick.WaitFor("trace first-paint (\\d+)");
         if (painted < 0) {
-            state.SkipWithError("no first paint");
+            state.SkipWithError("no first paint of the bare window");
             return;
         }
-        state.SetIterationTime(static_cast<double>(painted - program.Started()) * 1e-9);
-        yields = static_cast<double>(program.WaitFor("trace repeat-yields (\\d+)"));
-        QThread::msleep(1000);  // settled
-        const double before = CpuSeconds(program.Pid());
-        QThread::msleep(3000);
-        idleCpu = (CpuSeconds(program.Pid()) - before) / 3 * 100;
-        rss = ResidentMegabytes(program.Pid());
+        bare.push_back(static_cast<double>(painted - yardstick.Started()) * 1e-6);
     }
+    state.counters["first_paint_ms"] = Median(ours);
+    state.counters["bare_window_ms"] = Median(bare);
+    state.counters["ratio"] = Median(ours) / Median(bare);
     state.counters["rss_MB"] = rss;
     state.counters["idle_cpu_percent"] = idleCpu;
     state.counters["repeat_yields"] = yields;
 }
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What the held-button benchmark found over its starts, printed after the runs.
+struct HeldFigures {
+    std::vector<std::vector<double>> Steps;  // per start, seconds from the first step
+    std::vector<double> TopRates;            // per start: steps a second from 3.5 s on
+    double RefreshRate = 0;                  // the program's least step gap, as a rate
+};
+HeldFigures gHeld;
+
+constexpr double kHoldSeconds = 5;
+constexpr double kTopFrom = 3.5;  // the top speed is measured from here to the release
+constexpr double kBin = 0.25;     // the curve's bins, over the first three seconds
+
+// The largest ratio of the rate in force at a step to the rate in force 0.15 s before, over
+// the steps at 10 a second or more: how much the held button speeds up at once.
+double LargestJump(const std::vector<double>& t) {
+    double largest = 1;
+    for (std::size_t j = 1; j + 1 < t.size(); ++j) {
+        const double rate = 1 / (t[j + 1] - t[j]);
+        if (rate < 10) continue;
+        const double before = t[j] - 0.15;
+        std::size_t i = 0;
+        while (i + 1 < t.size() && t[i + 1] <= before) ++i;
+        if (t[i] > before || i + 1 >= t.size()) continue;
+        largest = std::max(largest, rate * (t[i + 1] - t[i]));
+    }
+    return largest;
+}
 
 void BM_HeldHourButton(benchmark::State& state) {
     if (Display().isEmpty()) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    double firstRepeat = 0, inFirst2s = 0, rate2to3 = 0, skipped = 0, peakRate = 0, release = 0;
+    gHeld = {};
+    double firstRepeat = 0, skipped = 0, release = 0;
+    std::vector<double> jumps;
     for (auto _ : state) {
         Program program;
-        if (program.WaitFor("trace first-paint (\\d+)") < 0) {
-            state.SkipWithError("no first paint");
+        if (program.WaitFor("trace first-paint (\\d+)") < 0 ||
+            program.WaitFor("trace repeat-yields (\\d+)") < 0) {
+            state.SkipWithError("no first paint or no calibration");
             return;
         }
+        const long long gap = program.WaitFor("trace least-step-gap-ns (\\d+)", 0);
+        if (gap > 0) gHeld.RefreshRate = 1e9 / static_cast<double>(gap);
         const QPoint button = program.Origin() + QPoint(117 + 12, 115 + 11);  // cmdTimeUp(3)
         Tool("xdotool", {"mousemove", "--sync", QString::number(button.x()),
                          QString::number(button.y()), "mousedown", "1"});
-        program.Listen(3000);
+        program.Listen(static_cast<int>(kHoldSeconds * 1000));
         const long long letGo = zv::SteadyNanoseconds();  // before xdotool starts
         Tool("xdotool", {"mouseup", "1"});
         const long long ended = program.WaitFor("trace held-end (\\d+)", 2000);
         program.Listen(300);
-        release = ended < 0 ? -1 : static_cast<double>(ended - letGo) * 1e-9;
+        release = std::max(release, ended < 0 ? 99 : static_cast<double>(ended - letGo) * 1e-9);
 
         // Step times and date texts, and whether each step is exactly one hour on.
         const QRegularExpression line("trace step (\\d+) (\\d\\d/\\d\\d/\\d{4} \\d\\d\\.\\d\\d)");
         std::vector<double> times;
         std::optional<zv::DateTime> previous;
-        skipped = 0;
         for (auto it = line.globalMatch(program.Printed()); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             times.push_back(static_cast<double>(m.captured(1).toLongLong()) * 1e-9);
@@ -277,26 +369,55 @@ void BM_HeldHourButton(benchmark::State& state) {
             return;
         }
         const double t0 = times[0];
-        firstRepeat = times[1] - t0;
-        inFirst2s = 0;
-        rate2to3 = 0;
-        peakRate = 0;
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            const double t = times[i] - t0;
-            if (t < 2) ++inFirst2s;
-            if (t >= 2 && t < 3) ++rate2to3;
-            if (i > 0) peakRate = std::max(peakRate, 1 / (times[i] - times[i - 1]));
+        for (double& t : times) t -= t0;
+        firstRepeat = times[1];
+        std::size_t top = 0;
+        while (top < times.size() && times[top] < kTopFrom) ++top;
+        if (times.size() - top >= 2) {
+            gHeld.TopRates.push_back(static_cast<double>(times.size() - top - 1) /
+                                     (times.back() - times[top]));
         }
+        jumps.push_back(LargestJump(times));
+        gHeld.Steps.push_back(times);
         state.SetIterationTime(firstRepeat);
     }
+    const auto [low, high] = std::minmax_element(gHeld.TopRates.begin(), gHeld.TopRates.end());
+    int even = 0;
+    for (const double rate : gHeld.TopRates) {
+        if (std::fabs(rate / gHeld.RefreshRate - 1) <= 0.02) ++even;
+    }
+    state.counters["refresh_rate"] = gHeld.RefreshRate;
+    state.counters["top_rate_median"] = Median(gHeld.TopRates);
+    state.counters["top_rate_lowest"] = gHeld.TopRates.empty() ? 0 : *low;
+    state.counters["top_rate_highest"] = gHeld.TopRates.empty() ? 0 : *high;
+    state.counters["starts_within_2pc"] = even;
+    state.counters["largest_jump_in_0.15s"] = Median(jumps);
     state.counters["first_repeat_s"] = firstRepeat;
-    state.counters["steps_in_first_2s"] = inFirst2s;
-    state.counters["steps_per_s_2s_to_3s"] = rate2to3;
-    state.counters["fastest_step_rate"] = peakRate;
     state.counters["skipped_steps"] = skipped;
-    state.counters["release_to_end_s"] = release;  // from before xdotool's mouseup
+    state.counters["release_to_end_s_worst"] = release;  // from before xdotool's mouseup
 }
-BENCHMARK(BM_HeldHourButton)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldHourButton)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The held button's curve: the median over the starts of the steps in each quarter second of
+// the first three, as steps a second; then each start's top speed.
+void PrintHeldCurve() {
+    if (gHeld.Steps.empty()) return;
+    std::printf("\nHeld hour button, %zu starts: steps a second (median) over the first 3 s\n",
+                gHeld.Steps.size());
+    for (int bin = 0; bin * kBin < 3 - 1e-9; ++bin) {
+        std::vector<double> counts;
+        for (const std::vector<double>& t : gHeld.Steps) {
+            counts.push_back(static_cast<double>(std::count_if(t.begin(), t.end(), [bin](double s) {
+                return s >= bin * kBin && s < (bin + 1) * kBin;
+            })));
+        }
+        std::printf("  %.2f-%.2f s  %5.1f\n", bin * kBin, (bin + 1) * kBin, Median(counts) / kBin);
+    }
+    std::printf("Top speed from %.1f s on, per start (refresh %.2f a second):", kTopFrom,
+                gHeld.RefreshRate);
+    for (const double rate : gHeld.TopRates) std::printf(" %.2f", rate);
+    std::printf("\n");
+}
 
 // From a window manager's request to close the window (WM_DELETE_WINDOW) to the end of the
 // process as its parent sees it; idle (arg 0), or while the hour button is held (arg 1).
@@ -350,3 +471,28 @@ BENCHMARK(BM_CloseToEnd)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    char name[] = "window_bench";
+    char* appArgv[] = {name, nullptr};
+    auto app = std::make_unique<QApplication>(appArgc, appArgv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    zv::KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* arg : {"0", "1"}) {
+        const double window = reporter.Nanoseconds(std::string("BM_AnimationStep/") + arg) / 1000;
+        const double alone = reporter.Nanoseconds(std::string("BM_InProcessStep/") + arg) / 1000;
+        if (window > 0 && alone > 0) {
+            std::printf("Step %s: in the window %.1f us, in process %.1f us: %.2f times\n",
+                        *arg == '0' ? "(model)" : "(precise)", window, alone, window / alone);
+        }
+    }
+    PrintHeldCurve();
+    gDisplay.reset();
+    app.reset();
+    benchmark::Shutdown();
+    return 0;
+}
