@@ -581,10 +581,11 @@ void MainWindow::PaintMap() {
 
 void MainWindow::NudgePressed(int index) {
     if (buttonHeld_ || index < 0 || index > 3) return;
-    const MapPoint start =
+    const std::optional<MapPoint> start =
         NudgeStart(longitudeBox_->text().toStdString(), latitudeBox_->text().toStdString());
-    float a = start.X;
-    float b = start.Y;
+    if (!start) return;  // a box's text is refused, and says why
+    float a = start->X;
+    float b = start->Y;
     RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
     const long long interval = StepInterval();
     buttonHeld_ = true;

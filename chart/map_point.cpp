@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "chart/texts.h"
 #include "ephemeris/angles.h"
-#include "platform/text_rules.h"
 
 namespace zv {
 
@@ -23,9 +23,12 @@ double MapYOfLatitude(double latitude) {
     return kMapHeight - (latitude / 2 + 45);
 }
 
-MapPoint NudgeStart(std::string_view longitudeText, std::string_view latitudeText) {
-    return {static_cast<float>(LeadingNumber(longitudeText)) / 2 + 90,
-            45 - static_cast<float>(LeadingNumber(latitudeText)) / 2};
+std::optional<MapPoint> NudgeStart(std::string_view longitudeText, std::string_view latitudeText) {
+    const auto longitude = ReadLongitudeText(longitudeText, Reading::Leading);
+    const auto latitude = ReadLatitudeText(latitudeText, Reading::Leading);
+    if (!longitude || !latitude) return std::nullopt;
+    return MapPoint{static_cast<float>(DegreesMinutesOf(longitude->Value)) / 2 + 90,
+                    45 - static_cast<float>(DegreesMinutesOf(latitude->Value)) / 2};
 }
 
 int CrossHairColumn(double x) {

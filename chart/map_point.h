@@ -2,6 +2,7 @@
 // The world map's rules: where a point of the map is as a place, and where a place is on
 // the map.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,13 +29,15 @@ PlaceTexts MapPointToPlace(float x, float y);
 double MapXOfLongitude(double longitude);
 double MapYOfLatitude(double latitude);
 
-// The map point a nudge starts from: the boxes' leading numbers taken as they stand, so
-// that 2.4 (2 deg 40 min) gives x = 91.2 and the first nudge east writes 4.
+// The map point a nudge starts from: the places the boxes' texts read as, in degrees.minutes
+// taken as plain numbers, so that 2.4 (2 deg 40 min) gives x = 91.2 and the first nudge east
+// writes 4, and 33.52S gives y = 61.76. None when a box's text is refused: the nudge does
+// nothing, as from a place off the map.
 struct MapPoint {
     float X;
     float Y;
 };
-MapPoint NudgeStart(std::string_view longitudeText, std::string_view latitudeText);
+std::optional<MapPoint> NudgeStart(std::string_view longitudeText, std::string_view latitudeText);
 
 // The pixel column and row of the cross-hair lines for a map point: the nearest,
 // halves to even, kept on the map so that a place on the edge shows on the edge.

@@ -52,10 +52,12 @@ const char* CliUsage() {
            "\n"
            "Computes the horoscope chart of one moment and place and prints its positions.\n"
            "\n"
-           "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999\n"
-           "  --time HH.MM       local clock time, hours.minutes (default: now)\n"
-           "  --zone H.MM        time zone, hours.minutes east of Greenwich, -14.00 to 14.00\n"
-           "                     (5.30 is +5:30, -3.30 is -3:30; default: the system's zone)\n"
+           "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999; also YYYY-MM-DD\n"
+           "                     and DD.MM.YYYY, and with the time (\"1990-03-21 12:00\")\n"
+           "  --time HH.MM       local clock time, hours.minutes or HH:MM (default: now)\n"
+           "  --zone H.MM        time zone east of Greenwich, -14.00 to 14.00: hours.minutes\n"
+           "                     (5.30 is +5:30, -3.30 is -3:30), 5:30, +5:30, UTC+5:30 or\n"
+           "                     +0530 (default: the system's zone)\n"
            "  --tz AREA/CITY     an IANA time zone (Europe/Paris): the offset its clocks kept at\n"
            "                     that local time, summer time and history included\n"
            "  --fold first|second  which reading of a local time that occurred twice (the hour\n"
@@ -64,8 +66,11 @@ const char* CliUsage() {
            "                     longitude, latitude and zone, unless given beside it\n"
            "  --places QUERY     list the atlas's matches, best first, one a line: name, region,\n"
            "                     country, latitude, longitude and zone, set off by tabs\n"
-           "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40)\n"
-           "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05)\n"
+           "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40);\n"
+           "                     also 0.07W, 151.13E, 0W07, 2°20′E, \"0 7 W\" and decimal\n"
+           "                     degrees with the degree sign (-0.1278°)\n"
+           "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05);\n"
+           "                     also 33.52S, 51N30, 51°30′N, \"51 30 N\" and 51.5074°\n"
            "  --ephemeris model|precise\n"
            "                     the program's own orbital-element model (default) or the\n"
            "                     Swiss Ephemeris: its files for 1800 to 2399, its Moshier model\n"
@@ -397,9 +402,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
 
     // The moment: the date first, so that a bad time is reported as the time's fault.
     if (date) {
-        const Result<DateTime> d = ReadDateOption(*date, o.Document.Local);
+        const Result<DateOption> d = ReadDateOption(*date, o.Document.Local);
         if (!d) return Fail(Show("--date", *date) + ": " + d.Reason());
-        o.Document.Local = *d;
+        if (d->HasTime && time) {
+            return Fail(Show("--date", *date) +
+                        ": gives the time, and so does --time; give it once");
+        }
+        o.Document.Local = d->Moment;
     }
     if (time) {
         const Result<DateTime> t = ReadTimeOption(*time, o.Document.Local);

@@ -112,24 +112,36 @@ std::string FormatDateText(const DateTime& m) {
 }
 
 Result<DateTime> ParseDateText(std::string_view text) {
-    const auto fail = [] { return Fail("not a date and time of the form dd/mm/yyyy hh.nn"); };
+    const auto fail = [] {
+        return Fail("not a date and time of the form dd/mm/yyyy hh.nn or yyyy-mm-dd hh:mm");
+    };
     const auto isDateSeparator = [](char c) { return c == '/' || c == '-' || c == '.'; };
 
     DateTime m;
     std::size_t i = 0;
     SkipBlanks(text, i);
-    m.Day = ReadDigits(text, i, 2);
-    if (m.Day < 0 || IsDigit(text, i) || i >= text.size() || !isDateSeparator(text[i])) {
+    const std::size_t firstStart = i;
+    const int first = ReadDigits(text, i, 4);
+    if (first < 0 || IsDigit(text, i) || i >= text.size() || !isDateSeparator(text[i])) {
         return fail();
     }
+    // Three or four digits first can only be a year: yyyy-mm-dd. Otherwise the day comes
+    // first, then the month.
+    const bool yearFirst = i - firstStart > 2;
     const char separator = text[i++];
-    m.Month = ReadDigits(text, i, 2);
-    if (m.Month < 0 || IsDigit(text, i) || i >= text.size() || text[i] != separator) return fail();
+    const int second = ReadDigits(text, i, 2);
+    if (second < 0 || IsDigit(text, i) || i >= text.size() || text[i] != separator) return fail();
     ++i;
-    m.Year = ReadDigits(text, i, 4);
-    if (m.Year < 0 || IsDigit(text, i)) return fail();
+    const int third = ReadDigits(text, i, yearFirst ? 2 : 4);
+    if (third < 0 || IsDigit(text, i)) return fail();
+    m.Year = yearFirst ? first : third;
+    m.Month = second;
+    m.Day = yearFirst ? third : first;
 
     const std::size_t afterDate = i;
+    // ISO's "T" between the date and the time stands for the blank.
+    const bool isoT = i < text.size() && (text[i] == 'T' || text[i] == 't') && IsDigit(text, i + 1);
+    if (isoT) ++i;
     SkipBlanks(text, i);
     m.Hour = 0;
     m.Minute = 0;
@@ -138,10 +150,24 @@ Result<DateTime> ParseDateText(std::string_view text) {
         m.Hour = ReadDigits(text, i, 2);
         if (m.Hour < 0 || IsDigit(text, i)) return fail();
         if (i < text.size() && (text[i] == '.' || text[i] == ':')) {
-            ++i;
+            const char mark = text[i++];
             const std::size_t minuteStart = i;
             m.Minute = ReadDigits(text, i, 2);
             if (m.Minute < 0 || i - minuteStart != 2 || IsDigit(text, i)) return fail();
+            // Seconds after hh:mm: whole minutes only, so that none is dropped unsaid.
+            if (mark == ':' && i < text.size() && text[i] == ':') {
+                ++i;
+                const std::size_t secondStart = i;
+                const int seconds = ReadDigits(text, i, 2);
+                if (seconds < 0 || i - secondStart != 2 || IsDigit(text, i)) return fail();
+                if (seconds != 0) {
+                    char reason[120];
+                    std::snprintf(reason, sizeof reason,
+                                  "the moment is set to the minute: leave out the seconds (:%02d)",
+                                  seconds);
+                    return Fail(reason);
+                }
+            }
         }
         SkipBlanks(text, i);
         if (i < text.size()) return fail();

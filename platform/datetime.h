@@ -35,7 +35,9 @@ std::string FormatDateText(const DateTime& moment);
 
 // Reads every text FormatDateText writes, and also: one-digit day, month and hour, a
 // year of fewer digits, "-" or "." between the date's parts, ":" in the time, blanks
-// around, and no time at all (midnight). The day always comes before the month.
+// around, and no time at all (midnight). The day comes before the month, unless the date
+// starts with a year of three or four digits: "1990-03-21 12:00" and "1990-03-21T12:00"
+// are ISO's order. Seconds ("12:00:00") are taken only when they are 0.
 Result<DateTime> ParseDateText(std::string_view text);
 
 // The unit of a time-step button, by button index.

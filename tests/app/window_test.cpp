@@ -690,8 +690,9 @@ class WindowTest : public QObject {
         QTest::newRow("5.30") << "5.30" << 330 << "";
         QTest::newRow("5.45") << "5.45" << 345 << "";
         QTest::newRow("-3.30") << "-3.30" << -210 << "";
-        QTest::newRow("blank") << "" << 0 << "read as 0";
-        QTest::newRow("sign without digits") << "+x" << 0 << "read as 0";
+        QTest::newRow("5:30") << "5:30" << 330 << "";
+        QTest::newRow("+10:30") << "+10:30" << 630 << "";
+        QTest::newRow("UTC+5:30") << "UTC+5:30" << 330 << "";
     }
     void zoneEnterTakesHoursAndMinutes() {
         QFETCH(QString, text);
@@ -727,11 +728,17 @@ class WindowTest : public QObject {
         const QString nines(400, '9');
         QTest::newRow("zone of 20 digits") << "txtTZ"
                                            << "99999999999999999999"
-                                           << "not a time zone";
-        QTest::newRow("zone of 400 digits") << "txtTZ" << nines << "the number is too large";
-        QTest::newRow("zone -1e308 reads as -1") << "txtTZ"
-                                                 << "-1e308"
-                                                 << "";
+                                           << "the number is too large";
+        QTest::newRow("zone of 400 digits") << "txtTZ" << nines << "too long for a time zone";
+        QTest::newRow("zone -1e308") << "txtTZ"
+                                     << "-1e308"
+                                     << "not a time zone";
+        QTest::newRow("blank zone") << "txtTZ"
+                                    << ""
+                                    << "no time zone given";
+        QTest::newRow("zone of a sign") << "txtTZ"
+                                        << "+x"
+                                        << "not a time zone";
         QTest::newRow("16 characters of garbage") << "txtDate"
                                                   << "%$#garbage!!xyz1"
                                                   << "not a date and time";
@@ -744,15 +751,17 @@ class WindowTest : public QObject {
         QTest::newRow("year 9999") << "txtDate"
                                    << "31/12/9999 23.59"
                                    << "";
-        QTest::newRow("longitude 1e308 reads as 1") << "txtOL"
-                                                    << "1e308"
-                                                    << "";
-        QTest::newRow("longitude of 400 digits") << "txtOL" << nines << "the number is too large";
-        QTest::newRow("latitude -1e308 reads as -1") << "txtNB"
-                                                     << "-1e308"
-                                                     << "";
+        QTest::newRow("longitude 1e308") << "txtOL"
+                                         << "1e308"
+                                         << "minute 308 does not exist";
+        QTest::newRow("longitude of 400 digits") << "txtOL" << nines << "too long for a longitude";
+        QTest::newRow("latitude -1e308") << "txtNB"
+                                         << "-1e308"
+                                         << "E is a longitude's direction";
         QTest::newRow("latitude of 400 digits") << "txtNB"
-                                                << "-" + nines << "the number is too large";
+                                                << "-" + nines << "too long for a latitude";
+        QTest::newRow("latitude of 20 digits")
+            << "txtNB" << QString(20, '9') << "the number is too large";
     }
     void extremeTextsNeverReachTheChart() {
         QFETCH(QString, box);

@@ -200,7 +200,7 @@ class XvfbSmokeTest : public QObject {
 
         Click({84 + 10, 301 + 9});
         Run("xdotool", {"key", "ctrl+a", "type", "abc"});
-        Run("xdotool", {"mousemove", "0", "0", "key", "Return"});  // read as 0
+        Run("xdotool", {"mousemove", "0", "0", "key", "Return"});  // no such zone
         QTRY_VERIFY_WITH_TIMEOUT(changedBelow("xvfb_zone_note", {84, 322}, 100) > 100, 5000);
     }
 

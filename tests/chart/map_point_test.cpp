@@ -86,5 +86,29 @@ TEST(MapPointTest, NudgeMovesOnePixelAndStopsAtTheFixedBounds) {
     EXPECT_TRUE(InsideNudgeBounds(0.5f, 89.5f));
 }
 
+// A nudge starts where the boxes' texts say, in whatever form they were written, and not
+// at all from a refused text, never from a number cut out of it.
+TEST(MapPointTest, NudgeStartsFromWhatTheBoxesSay) {
+    struct Case {
+        const char* longitude;
+        const char* latitude;
+        float x;
+        float y;
+    } const cases[] = {
+        {" 2.4", " 51.05", 91.2f, 19.475f},
+        {"0.07W", "33.52S", 89.965f, 61.76f},
+        {"2\u00B040\u2032E", "-33\u00B052\u2032", 91.2f, 61.76f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        const std::optional<MapPoint> start = NudgeStart(c.longitude, c.latitude);
+        ASSERT_TRUE(start);
+        EXPECT_FLOAT_EQ(start->X, c.x);
+        EXPECT_FLOAT_EQ(start->Y, c.y);
+    }
+    EXPECT_FALSE(NudgeStart("2.4x", " 51.05"));
+    EXPECT_FALSE(NudgeStart(" 2.4", "95"));
+}
+
 }  // namespace
 }  // namespace zv

@@ -139,7 +139,9 @@ TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
     } cases[] = {
         {{"--time", "25.00"}, "zodivex-chart: --time 25.00: hour 25 does not exist (0 to 23)\n"},
         {{"--date", "01/13/2000"}, "zodivex-chart: --date 01/13/2000: month 13 does not exist\n"},
-        {{"--lon", "east"}, "zodivex-chart: --lon east: not a number\n"},
+        {{"--lon", "east"},
+         "zodivex-chart: --lon east: not a longitude (2.20, 0.07W, 151.13E, 2°20′E, 0 7 W, 0W07 "
+         "or -0.1278°)\n"},
         {{"--nonsense"}, "zodivex-chart: unknown option --nonsense (see --help)\n"},
         {{"--png", png, "--lat", "91"},
          "zodivex-chart: --lat 91: 91 lies beyond 90 degrees north or south\n"},
@@ -152,7 +154,7 @@ TEST(Companion, RefusesBadInputWithOneLineAndStatus2) {
         {{"--zone", "5.60"},
          "zodivex-chart: --zone 5.60: minute 60 does not exist in hours.minutes (0 to 59)\n"},
         {{"--zone", "-14.30"},
-         "zodivex-chart: --zone -14.30: -14.3 is not a time zone (-14.00 to +14.00)\n"},
+         "zodivex-chart: --zone -14.30: -14.30 is not a time zone (-14.00 to +14.00)\n"},
     };
     for (const auto& c : cases) {
         const auto r = Companion(c.args);

@@ -48,6 +48,24 @@ TEST(CliOptions, ValuesInBothSpellings) {
                  off->Document.Options.VariantRadii);
 }
 
+// The forms people write, as the window's boxes take them.
+TEST(CliOptions, ValuesAsPeopleWriteThem) {
+    const Result<CliOptions> p = ParseCliOptions(
+        {"--date", "1990-03-21 09:05", "--zone", "UTC-3:30", "--lon", "73°59′W", "--lat=40N43"},
+        kNow);
+    ASSERT_TRUE(p) << p.Reason();
+    EXPECT_EQ(p->Document.Local, (DateTime{1990, 3, 21, 9, 5}));
+    EXPECT_EQ(p->Document.OffsetSeconds, -(3 * 3600 + 30 * 60));
+    EXPECT_DOUBLE_EQ(p->Document.LongitudeDegrees, -(73 + 59 / 60.0));
+    EXPECT_DOUBLE_EQ(p->Document.LatitudeDegrees, 40 + 43 / 60.0);
+
+    const Result<CliOptions> q =
+        ParseCliOptions({"--date", "21.03.1990", "--time", "9:05", "--zone", "+5:30"}, kNow);
+    ASSERT_TRUE(q) << q.Reason();
+    EXPECT_EQ(q->Document.Local, (DateTime{1990, 3, 21, 9, 5}));
+    EXPECT_EQ(q->Document.OffsetSeconds, 5 * 3600 + 30 * 60);
+}
+
 TEST(CliOptions, BadInputIsNamedWithItsReason) {
     struct Case {
         std::vector<std::string> args;
@@ -62,11 +80,22 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--date", "21/13/1990"}, "--date 21/13/1990: month 13 does not exist"},
         {{"--date", "31/02/1990"}, "--date 31/02/1990: day 31 does not exist in February 1990"},
         {{"--date", "1/1/10000"},
-         "--date 1/1/10000: not a date and time of the form dd/mm/yyyy hh.nn"},
-        {{"--date", "21/03/1990 12.00"}, "--date 21/03/1990 12.00: give the time with --time"},
-        {{"--lon", "2.4x"}, "--lon 2.4x: not a number"},
-        {{"--lon", "1e2"}, "--lon 1e2: not a number"},
-        {{"--lon", "nan"}, "--lon nan: not a number"},
+         "--date 1/1/10000: not a date and time of the form dd/mm/yyyy hh.nn or yyyy-mm-dd "
+         "hh:mm"},
+        {{"--date", "21/03/1990 12.00", "--time", "13.00"},
+         "--date 21/03/1990 12.00: gives the time, and so does --time; give it once"},
+        {{"--date", "21/03/1990 "},
+         "--date 21/03/1990 : not a date of the form dd/mm/yyyy (a blank does not belong around "
+         "it)"},
+        {{"--lon", "2.4x"},
+         "--lon 2.4x: not a longitude (2.20, 0.07W, 151.13E, 2°20′E, 0 7 W, "
+         "0W07 or -0.1278°)"},
+        {{"--lon", "33.52S"}, "--lon 33.52S: S is a latitude's direction; a longitude is E or W"},
+        {{"--lat", "51.5074"},
+         "--lat 51.5074: 51.5074 has more decimals than degrees.minutes holds; decimal degrees "
+         "take a degree sign: 51.5074°"},
+        {{"--zone", "+5h"},
+         "--zone +5h: not a time zone (5.30, 5:30, +5:30, -3:30, UTC+5:30 or +0530)"},
         {{"--lon", "181"}, "--lon 181: 181 lies beyond 180 degrees east or west"},
         {{"--lon", "179.99"},
          "--lon 179.99: minute 99 does not exist in degrees.minutes (0 to 59)"},
@@ -78,8 +107,7 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--zone", "15"}, "--zone 15: 15 is not a time zone (-14.00 to +14.00)"},
         {{"--zone", "-14.01"}, "--zone -14.01: -14.01 is not a time zone (-14.00 to +14.00)"},
         {{"--zone", "99999999999999999999"},
-         "--zone 99999999999999999999: 100000000000000000000 is not a time zone (-14.00 to "
-         "+14.00)"},
+         "--zone 99999999999999999999: the number is too large"},
         {{"--seed", "-1"}, "--seed -1: not a whole number from 0 to 4294967295"},
         {{"--ephemeris", "Precise"}, "--ephemeris Precise: not model or precise"},
         {{"--ephemeris", ""}, "--ephemeris \"\": not model or precise"},

@@ -55,6 +55,13 @@ TEST(DateText, ReaderAcceptsTheUsualForms) {
         {"29/02/2000 23.59", At(29, 2, 2000, 23, 59)},
         {"01/01/1 00.00", At(1, 1, 1, 0, 0)},
         {"31/12/9999 23.59", At(31, 12, 9999, 23, 59)},
+        {"21.03.1990", At(21, 3, 1990, 0, 0)},
+        {"1990-03-21 12:00", At(21, 3, 1990, 12, 0)},
+        {"1990-03-21T12:00", At(21, 3, 1990, 12, 0)},
+        {"1990-3-21 9:05", At(21, 3, 1990, 9, 5)},
+        {"1990/03/21", At(21, 3, 1990, 0, 0)},
+        {"0990-03-21", At(21, 3, 990, 0, 0)},
+        {"1990-03-21 12:00:00", At(21, 3, 1990, 12, 0)},
     };
     for (const Case& c : cases) {
         const Result<DateTime> r = ParseDateText(c.text);
@@ -64,6 +71,8 @@ TEST(DateText, ReaderAcceptsTheUsualForms) {
 }
 
 TEST(DateText, ReaderRefusesWithAReason) {
+    const char* const kForm =
+        "not a date and time of the form dd/mm/yyyy hh.nn or yyyy-mm-dd hh:mm";
     struct Case {
         const char* text;
         const char* reason;
@@ -73,14 +82,21 @@ TEST(DateText, ReaderRefusesWithAReason) {
         {"21/13/1990 12.00", "month 13 does not exist"},
         {"21/03/1990 25.00", "hour 25 does not exist (0 to 23)"},
         {"21/03/1990 12.60", "minute 60 does not exist (0 to 59)"},
+        {"1990-02-30", "day 30 does not exist in February 1990"},
+        {"21/03/1990 12:00:30", "the moment is set to the minute: leave out the seconds (:30)"},
+        {"21/03/1990 12.00:00", kForm},
+        {"1990-03-21 12:00 x", kForm},
+        {"19900-03-21", kForm},
+        {"1990-03/21", kForm},
+        {"21/03/1990T12:00x", kForm},
         {"21/03/0000 12.00", "year 0 is outside 1 to 9999"},
         {"00/03/1990 12.00", "day 0 does not exist in March 1990"},
-        {"21/03/19901 12.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
-        {"21/03-1990 12.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
-        {"21/03/1990 12.5", "not a date and time of the form dd/mm/yyyy hh.nn"},
-        {"21/03/199012.00", "not a date and time of the form dd/mm/yyyy hh.nn"},
-        {"%$#garbage!!xyz1", "not a date and time of the form dd/mm/yyyy hh.nn"},
-        {"", "not a date and time of the form dd/mm/yyyy hh.nn"},
+        {"21/03/19901 12.00", kForm},
+        {"21/03-1990 12.00", kForm},
+        {"21/03/1990 12.5", kForm},
+        {"21/03/199012.00", kForm},
+        {"%$#garbage!!xyz1", kForm},
+        {"", kForm},
     };
     for (const Case& c : cases) {
         const Result<DateTime> r = ParseDateText(c.text);
