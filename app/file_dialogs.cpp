@@ -30,7 +30,8 @@ RoleText TextOf(FileRole role) {
         case FileRole::SaveChart:
             return {"Save chart", "Zodivex chart (*.json);;AAF exchange format (*.aaf)"};
         case FileRole::SavePicture:
-            return {"Save picture", "PNG picture (*.png)"};
+            return {"Save picture",
+                    "PNG picture (*.png);;SVG picture (*.svg);;PDF page with tables (*.pdf)"};
         case FileRole::SaveAnimation:
             return {"Save animation", "Animated GIF (*.gif);;Animated WebP (*.webp)"};
     }

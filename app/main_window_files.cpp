@@ -12,6 +12,7 @@
 #include "chart/restored_start.h"
 #include "chart/texts.h"
 #include "files/chart_file.h"
+#include "output/vector_picture.h"
 #include "platform/png.h"
 
 namespace zv {
@@ -213,7 +214,23 @@ void MainWindow::SaveChart() {
 void MainWindow::SavePicture() {
     const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
     if (path.isEmpty()) return;
-    const Result<void> written = WritePng(scene_->Compose(), LocalPath(path));
+    const std::string target = LocalPath(path);
+    Result<void> written;
+    switch (PictureFormatOf(path.toStdString()).value_or(PictureFormat::Png)) {
+        case PictureFormat::Png:
+            written = WritePng(scene_->Compose(), target);
+            break;
+        case PictureFormat::Svg:
+            written = WriteSvgPicture(target, document_, ShownChart(), reference_);
+            break;
+        case PictureFormat::Pdf: {
+            VectorSetup setup;
+            setup.Title = chartName_.toStdString();
+            setup.Paper = LocalePaperSize();
+            written = WritePdfChart(target, document_, ShownChart(), reference_, setup);
+            break;
+        }
+    }
     if (!written) ShowMessage(Text(written.Reason()));
 }
 

@@ -19,6 +19,7 @@
 #include "output/chart_scene.h"
 #include "output/chart_text.h"
 #include "output/licence.h"
+#include "output/vector_picture.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
@@ -115,6 +116,24 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.SvgPath.empty()) {
+        if (const Result<void> written = WriteSvgPicture(options.SvgPath, document, chart, data);
+            !written) {
+            return Failed(Printable(written.Reason()));
+        }
+    }
+    if (!options.PdfPath.empty()) {
+        VectorSetup setup;
+        setup.Title = options.ChartName;
+        setup.Caption = options.Caption;
+        setup.Paper = options.Paper;
+        if (const Result<void> written =
+                WritePdfChart(options.PdfPath, document, chart, data, setup);
+            !written) {
+            return Failed(Printable(written.Reason()));
+        }
+    }
+
     if (!options.AnimatePath.empty()) {
         // A progress line for a person watching; none into a file or a pipe.
         const bool terminal = ::isatty(2) == 1;
@@ -144,7 +163,8 @@ int main(int argc, char** argv) {
     }
 
     // A face a picture needed and could not get: the picture has what could be drawn.
-    if (!options.PngPath.empty() || !options.SheetPath.empty() || !options.AnimatePath.empty()) {
+    if (!options.PngPath.empty() || !options.SheetPath.empty() || !options.AnimatePath.empty() ||
+        !options.SvgPath.empty() || !options.PdfPath.empty()) {
         for (const FontProblem& problem : FontProblems()) {
             std::fprintf(stderr, "zodivex-chart: warning: %s\n",
                          Printable(problem.Message).c_str());

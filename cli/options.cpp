@@ -45,6 +45,7 @@ const char* CliUsage() {
            "                     [--json]\n"
            "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
            "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
+           "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
            "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
            "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
            "                     [--help] [--version]\n"
@@ -84,6 +85,11 @@ const char* CliUsage() {
            "left\n"
            "    --common-radius    all body glyphs on one circle\n"
            "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
+           "  --svg FILE         draw the positions table and the wheel as an SVG picture\n"
+           "  --pdf FILE         a PDF page: a caption, the picture and the tables of positions,\n"
+           "                     houses and aspects\n"
+           "    --paper a4|letter  the page's size (default: the locale's paper)\n"
+           "    --no-caption       without the caption (name, moment, place and settings)\n"
            "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
            "  --chart FILE       read the chart from a chart file (.json or .aaf); the options\n"
            "                     given beside it change what it holds\n"
@@ -110,6 +116,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     std::optional<std::string> time;
     std::string pictureSwitch;    // the last option that only a picture takes
     std::string animationSwitch;  // the last option that only an animation takes
+    std::string pageSwitch;       // the last option that only a PDF page takes
     std::optional<std::string> pick;
 
     // Each returns a refusal, or "" when the value is taken.
@@ -180,6 +187,26 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--png needs a file name";
              o.PngPath = v;
+             return {};
+         }},
+        {"--svg",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--svg needs a file name";
+             o.SvgPath = v;
+             return {};
+         }},
+        {"--pdf",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--pdf needs a file name";
+             o.PdfPath = v;
+             return {};
+         }},
+        {"--paper",
+         [&](const std::string& v) -> std::string {
+             const Result<PaperSize> paper = ReadPaperName(v);
+             if (!paper) return Show("--paper", v) + ": " + paper.Reason();
+             o.Paper = *paper;
+             pageSwitch = "--paper";
              return {};
          }},
         {"--sheet",
@@ -266,6 +293,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         {"--no-aspects", {&display.Aspects, false}},
         {"--fixed-zodiac", {&display.FixedZodiac, true}},
         {"--common-radius", {&display.VariantRadii, false}},
+        {"--no-caption", {&o.Caption, false}},
     };
 
     // The chart file first, so that every other option changes what it holds.
@@ -346,7 +374,11 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         if (const auto s = switches.find(name); s != switches.end()) {
             if (inlineValue) return Fail(Printable(name) + " takes no value");
             *s->second.first = s->second.second;
-            if (name != "--json" && name != "--help" && name != "--version") pictureSwitch = name;
+            if (name == "--no-caption") {
+                pageSwitch = name;
+            } else if (name != "--json" && name != "--help" && name != "--version") {
+                pictureSwitch = name;
+            }
             continue;
         }
         const auto v = valued.find(name);
@@ -366,8 +398,12 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
 
     if (!pictureSwitch.empty() && o.PngPath.empty() && o.AnimatePath.empty() &&
-        o.SavePath.empty()) {
-        return Fail(pictureSwitch + " only applies with --png, --animate or --save FILE");
+        o.SavePath.empty() && o.SvgPath.empty() && o.PdfPath.empty()) {
+        return Fail(pictureSwitch +
+                    " only applies with --png, --svg, --pdf, --animate or --save FILE");
+    }
+    if (!pageSwitch.empty() && o.PdfPath.empty()) {
+        return Fail(pageSwitch + " only applies with --pdf FILE");
     }
     if (o.Seed && o.PngPath.empty() && o.AnimatePath.empty()) {
         return Fail("--seed only applies with --png or --animate FILE");
@@ -377,12 +413,12 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
     if (pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
     // No two outputs into one file.
-    const std::pair<const char*, const std::string*> outputs[] = {{"--png", &o.PngPath},
-                                                                  {"--sheet", &o.SheetPath},
-                                                                  {"--save", &o.SavePath},
-                                                                  {"--animate", &o.AnimatePath}};
-    for (std::size_t a = 0; a < 4; ++a) {
-        for (std::size_t b = a + 1; b < 4; ++b) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &o.PngPath},     {"--svg", &o.SvgPath},   {"--pdf", &o.PdfPath},
+        {"--sheet", &o.SheetPath}, {"--save", &o.SavePath}, {"--animate", &o.AnimatePath}};
+    const std::size_t outputCount = std::size(outputs);
+    for (std::size_t a = 0; a < outputCount; ++a) {
+        for (std::size_t b = a + 1; b < outputCount; ++b) {
             if (outputs[a].second->empty() || outputs[b].second->empty()) continue;
             if (SamePath(*outputs[a].second, *outputs[b].second)) {
                 return Fail(std::string(outputs[a].first) + " and " + outputs[b].first +

@@ -11,6 +11,7 @@
 #include "chart/chart_document.h"
 #include "chart/moment.h"
 #include "output/animation.h"
+#include "output/vector_picture.h"
 #include "places/atlas.h"
 #include "platform/datetime.h"
 
@@ -22,6 +23,10 @@ struct CliOptions {
     std::string PngPath;                  // empty: no picture
     std::optional<std::uint32_t> Seed;    // backdrop specks; empty: from the clock
     std::string SheetPath;                // empty: no glyph sheet
+    std::string SvgPath;                  // empty: no SVG picture
+    std::string PdfPath;                  // empty: no PDF page
+    PaperSize Paper = LocalePaperSize();  // of the PDF page
+    bool Caption = true;                  // the PDF page's caption
     std::string ChartPath;                // the chart file read; empty: none
     std::string ChartName;                // the name of the chart read; empty: none
     std::vector<std::string> ChartNotes;  // what reading the chart file noted and refused

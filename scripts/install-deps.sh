@@ -11,7 +11,7 @@ run_packages=(
   g++ make cmake ninja-build pkg-config                              # compiler and build
   qt6-base-dev qt6-qpa-plugins                                       # the window
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core  # text and fonts
-  libpng-dev libgif-dev libwebp-dev                                  # pictures and animations
+  libpng-dev libgif-dev libwebp-dev libcairo2-dev                    # pictures and animations
   tzdata libcctz-dev libgeonames-dev                                 # time zones and the atlas
   nlohmann-json3-dev                                                 # chart files
   libswe-dev swe-basic-data                                          # precise positions

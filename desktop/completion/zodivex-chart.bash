@@ -15,9 +15,12 @@ _zodivex_chart() {
     case $prev in
         --fold) COMPREPLY=($(compgen -W 'first second' -- "$cur")); return ;;
         --ephemeris) COMPREPLY=($(compgen -W 'model precise' -- "$cur")); return ;;
+        --paper) COMPREPLY=($(compgen -W 'a4 letter' -- "$cur")); return ;;
         --step) COMPREPLY=($(compgen -W '1min 15min 1h 1d 7d 1mo 1y -1d' -- "$cur")); return ;;
         --tz) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
         --png | --sheet) _filedir png; return ;;
+        --svg) _filedir svg; return ;;
+        --pdf) _filedir pdf; return ;;
         --chart | --save) _filedir '@(json|aaf)'; return ;;
         --animate) _filedir '@(gif|webp)'; return ;;
         --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | \
@@ -27,7 +30,7 @@ _zodivex_chart() {
 
     if [[ $cur == -* ]]; then
         local options='--date --time --zone --tz --fold --place --places --lon --lat
-            --ephemeris --json --png --houses --no-ascmc
+            --ephemeris --json --png --svg --pdf --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
             --animate --step --frames --fps --help --version'
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

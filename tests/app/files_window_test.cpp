@@ -250,6 +250,20 @@ class FilesWindowTest : public QObject {
         const Result<Surface> picture = ReadPng(answer_.toStdString());
         QVERIFY2(picture, picture.Reason().c_str());
         QVERIFY(*picture == window_->Scene().Compose());
+
+        // By the name's extension, the picture as vectors, or a page with the tables.
+        const struct {
+            const char* Name;
+            const char* Start;
+        } vectors[] = {{"wheel.svg", "<?xml"}, {"wheel.pdf", "%PDF-"}};
+        for (const auto& v : vectors) {
+            answer_ = Path(v.Name);
+            Item("mnuSavePicture")->trigger();
+            QFile file(answer_);
+            QVERIFY2(file.open(QIODevice::ReadOnly), v.Name);
+            QVERIFY2(file.read(5) == v.Start, v.Name);
+        }
+        QVERIFY(messages_.isEmpty());
     }
 
     void anAnimationCancelledLeavesNoFileAndOneFinishedReadsBack() {

@@ -549,5 +549,30 @@ TEST(Companion, TheSystemsZoneByName) {
     EXPECT_EQ(nlohmann::json::parse(rule.Out)["input"]["OffsetMinutes"].get<int>(), 180);
 }
 
+// The vector pictures beside the raster one, with the chart file's name in the PDF's caption.
+TEST(Companion, WritesSvgAndPdfPictures) {
+    testing::TempFolder folder;
+    const std::string chart = folder.Str() + "/Equinox.json";
+    ASSERT_EQ(Companion({"--date", "21/03/1990", "--time", "12.00", "--zone", "1", "--save", chart})
+                  .ExitCode,
+              0);
+    const auto r = Companion({"--chart", chart, "--houses", "--svg", folder.Str() + "/c.svg",
+                              "--pdf", folder.Str() + "/c.pdf", "--paper", "letter"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto svg = testing::RunProcess("/usr/bin/rsvg-convert",
+                                         {"-o", folder.Str() + "/c.png", folder.Str() + "/c.svg"});
+    EXPECT_EQ(svg.ExitCode, 0) << svg.Err;
+    const Result<Surface> png = ReadPng(folder.Str() + "/c.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Width(), 443);
+    EXPECT_EQ(png->Height(), 330);
+    const auto text = testing::RunProcess("/usr/bin/pdftotext", {folder.Str() + "/c.pdf", "-"});
+    EXPECT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("Equinox"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("Houses (Koch)"), std::string::npos) << text.Out;
+    const auto info = testing::RunProcess("/usr/bin/pdfinfo", {folder.Str() + "/c.pdf"});
+    EXPECT_NE(info.Out.find("(letter)"), std::string::npos) << info.Out;
+}
+
 }  // namespace
 }  // namespace zv

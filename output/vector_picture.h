@@ -1,0 +1,62 @@
+#pragma once
+// The chart's picture as vectors, for print and the web: the positions table and the wheel
+// laid out as the raster picture lays them (the wheel's geometry is render/wheel_layout.h's),
+// in the same colours, with the body glyphs' strokes, the signs' outlines and the texts as
+// shapes and text rather than pixels, so that they stay sharp at any size.
+//
+// SVG: the picture alone, 443 x 330 units of one pixel, over the backdrop's grey (the specks
+// of the raster backdrop are left out). PDF: one page of A4 or Letter (more when the aspects
+// need them) with a caption (name, date, time, zone, place and settings), the picture and the
+// tables of positions, houses and aspects.
+//
+// Files are written whole (through a temporary file and a rename).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "chart/chart.h"
+#include "chart/chart_document.h"
+#include "data/reference.h"
+
+namespace zv {
+
+enum class PaperSize { A4, Letter };
+
+// "a4" or "letter"; anything else is refused.
+Result<PaperSize> ReadPaperName(std::string_view name);
+// The paper of the user's locale (LC_PAPER): Letter where its width is 216 mm, else A4.
+PaperSize LocalePaperSize();
+
+enum class PictureFormat { Png, Svg, Pdf };
+// By the file name's extension (lower case): .png, .svg or .pdf.
+std::optional<PictureFormat> PictureFormatOf(std::string_view path);
+
+struct VectorSetup {
+    std::string Title;    // the chart's name, UTF-8; empty: none
+    bool Caption = true;  // PDF: the caption above the picture
+    PaperSize Paper = PaperSize::A4;
+    double Scale = 1;  // SVG: units per pixel of the raster picture (above 0)
+};
+
+// The picture as an SVG document, and a page of it as a PDF document, in memory.
+std::string SvgPicture(const ChartDocument& document, const Chart& chart, const ReferenceData& data,
+                       const VectorSetup& setup = {});
+std::string PdfChart(const ChartDocument& document, const Chart& chart, const ReferenceData& data,
+                     const VectorSetup& setup = {});
+
+// The same into a file.
+Result<void> WriteSvgPicture(const std::string& path, const ChartDocument& document,
+                             const Chart& chart, const ReferenceData& data,
+                             const VectorSetup& setup = {});
+Result<void> WritePdfChart(const std::string& path, const ChartDocument& document,
+                           const Chart& chart, const ReferenceData& data,
+                           const VectorSetup& setup = {});
+
+// The caption's lines: the name (when there is one), the moment with its zone, the place, and
+// the chart's settings (ephemeris, house system, zodiac). UTF-8.
+std::vector<std::string> CaptionLines(const ChartDocument& document, const Chart& chart,
+                                      const std::string& title);
+
+}  // namespace zv

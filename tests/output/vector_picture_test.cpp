@@ -1,0 +1,244 @@
+// The vector pictures as a web browser and a print shop read them: the SVG rendered by librsvg
+// looks like the raster picture of the same chart, at its own size and four times larger; the
+// PDF is a page of A4 or Letter whose text poppler reads back as the caption and the tables.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "chart/chart.h"
+#include "output/chart_scene.h"
+#include "output/vector_picture.h"
+#include "platform/png.h"
+#include "tests/support/chart_input.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace zv {
+namespace {
+
+bool Near(Pixel p, Pixel q) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+        if (std::abs(d) > 85) return false;
+    }
+    return true;
+}
+
+// The backdrop's grey and its specks' dark grey and white.
+bool Backdrop(Pixel p) {
+    for (const int colour : {7, 8, 15}) {
+        if (p == ToPixel(PaletteColor(colour))) return true;
+    }
+    return false;
+}
+
+// The share of the ink of a (its pixels other than the backdrop's) with no pixel of like colour
+// (within a third of the scale in each channel) at most one pixel away in b: a line or glyph a
+// pixel off, the edges' anti-aliasing and the backdrop's specks pass, a glyph, line or text in
+// another place or colour does not.
+double UnmatchedShare(const Surface& a, const Surface& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 1;
+    long unmatched = 0, ink = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (Backdrop(a.At(x, y))) continue;
+            ++ink;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.Width() && v < b.Height() &&
+                            Near(a.At(x, y), b.At(u, v));
+                }
+            unmatched += found ? 0 : 1;
+        }
+    }
+    return ink ? static_cast<double>(unmatched) / static_cast<double>(ink) : 0;
+}
+
+// Both ways: what either picture has that the other lacks.
+double DifferentShare(const Surface& a, const Surface& b) {
+    return std::max(UnmatchedShare(a, b), UnmatchedShare(b, a));
+}
+
+class VectorPicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadReferenceData(ZV_BIN_DIR, data_));
+        ephemerides_ = std::make_unique<Ephemerides>(data_);
+    }
+    Chart ChartOf(const ChartDocument& document) const {
+        Chart chart;
+        ephemerides_->Compute(document, chart);
+        return chart;
+    }
+    Surface Raster(const ChartDocument& document) const {
+        ChartScene scene(data_, 7);
+        scene.Draw(ChartOf(document), document.Options);
+        return scene.Compose();
+    }
+    // The SVG of a document rendered by rsvg-convert at width pixels, shrunk back to 443 x 330
+    // when larger.
+    Surface Rendered(const ChartDocument& document, int width) {
+        const std::string svg = folder_.Str() + "/picture.svg";
+        const std::string png = folder_.Str() + "/picture.png";
+        EXPECT_TRUE(WriteSvgPicture(svg, document, ChartOf(document), data_));
+        const auto r = testing::RunProcess(
+            "/usr/bin/rsvg-convert",
+            {"--width", std::to_string(width), "--background-color", "white", "-o", png, svg});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        Result<Surface> read = ReadPng(png);
+        EXPECT_TRUE(read) << (read ? "" : read.Reason());
+        if (!read) return Surface();
+        EXPECT_EQ(read->Width(), width);
+        if (width == kChartPictureWidth) return *read;
+        // Back to the raster's size, each pixel the mean of its block.
+        const int f = width / kChartPictureWidth;
+        Surface small(kChartPictureWidth, kWindowHeight);
+        for (int y = 0; y < kWindowHeight; ++y) {
+            for (int x = 0; x < kChartPictureWidth; ++x) {
+                int sum[3] = {};
+                for (int dy = 0; dy < f; ++dy)
+                    for (int dx = 0; dx < f; ++dx) {
+                        const Pixel p = read->At(x * f + dx, y * f + dy);
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
+                    }
+                small.Set(x, y, MakePixel(sum[0] / (f * f), sum[1] / (f * f), sum[2] / (f * f)));
+            }
+        }
+        return small;
+    }
+    std::string PdfText(const std::string& pdf) {
+        const auto r = testing::RunProcess("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        return r.Out;
+    }
+
+    ReferenceData data_;
+    std::unique_ptr<Ephemerides> ephemerides_;
+    testing::TempFolder folder_;
+};
+
+const struct {
+    const char* Name;
+    ChartDocument Document;
+} kCharts[] = {
+    {"1990 with houses",
+     testing::DocumentAt(21, 3, 1990, 12, 0, 1, 2.4f, 51.05f, {true, true, true, false, true})},
+    {"1955 Sydney, houses without the angles",
+     testing::DocumentAt(24, 2, 1955, 19, 15, 10, 151.12f, -33.52f,
+                         {false, true, true, false, true})},
+    {"2024 Tokyo, fixed zodiac, one radius",
+     testing::DocumentAt(1, 1, 2024, 0, 0, 9, 139.41f, 35.41f, {true, false, true, true, false})},
+};
+
+// Rendered at its own size and at four times it, the SVG is the raster picture but for the
+// backdrop's specks and the edges; a picture of another chart is not.
+TEST_F(VectorPicture, SvgLooksLikeTheRasterPictureAtAnySize) {
+    for (const auto& c : kCharts) {
+        SCOPED_TRACE(c.Name);
+        const Surface raster = Raster(c.Document);
+        const double same = DifferentShare(Rendered(c.Document, kChartPictureWidth), raster);
+        const double larger = DifferentShare(Rendered(c.Document, 4 * kChartPictureWidth), raster);
+        std::printf("%s: %.4f unmatched at 443 px, %.4f at 1772 px\n", c.Name, same, larger);
+        // Measured: 7 % of the ink, in the text's and the glyphs' anti-aliased edges.
+        EXPECT_LT(same, 0.1);
+        EXPECT_LT(larger, 0.1);
+        ChartDocument other = c.Document;
+        other.Local.Month = other.Local.Month % 12 + 1;  // the Sun a sign on, the Moon elsewhere
+        other.Local.Hour = (other.Local.Hour + 6) % 24;  // the angles a quarter on
+        const double moved = DifferentShare(Rendered(other, kChartPictureWidth), raster);
+        std::printf("%s: %.4f unmatched against another chart\n", c.Name, moved);
+        EXPECT_GT(moved, 3 * same);
+    }
+}
+
+// Lines, circles, the glyphs' outlines and text: nothing in it is a picture of pixels.
+TEST_F(VectorPicture, SvgHoldsShapesNotPixels) {
+    const ChartDocument& document = kCharts[0].Document;
+    const std::string svg = SvgPicture(document, ChartOf(document), data_);
+    EXPECT_NE(svg.find("width=\"443px\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("height=\"330px\""), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_GT(svg.find("<path"), 0u);
+}
+
+TEST_F(VectorPicture, PdfIsAPageOfTheChosenPaperWithCaptionAndTables) {
+    ChartDocument document = kCharts[0].Document;
+    document.PlaceName = "Lille, Hauts-de-France, France";
+    const Chart chart = ChartOf(document);
+    const struct {
+        PaperSize Paper;
+        const char* Size;
+    } papers[] = {{PaperSize::A4, "595.276 x 841.89 pts (A4)"},
+                  {PaperSize::Letter, "612 x 792 pts (letter)"}};
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.Size);
+        const std::string pdf = folder_.Str() + "/chart.pdf";
+        VectorSetup setup;
+        setup.Title = "Equinox";
+        setup.Paper = paper.Paper;
+        ASSERT_TRUE(WritePdfChart(pdf, document, chart, data_, setup));
+        const auto info = testing::RunProcess("/usr/bin/pdfinfo", {pdf});
+        ASSERT_EQ(info.ExitCode, 0) << info.Err;
+        const auto field = [&info](const std::string& name, const std::string& value) {
+            return std::regex_search(info.Out, std::regex("(^|\n)" + name + ": +" + value + "\n"));
+        };
+        EXPECT_TRUE(field("Pages", "1")) << info.Out;
+        EXPECT_TRUE(field("Page size", std::regex_replace(paper.Size, std::regex("[().]"), "\\$&")))
+            << info.Out;
+        EXPECT_TRUE(field("Title", "Equinox")) << info.Out;
+
+        const std::string text = PdfText(pdf);
+        for (const char* shown :
+             {"Equinox", "21/03/1990 12.00, zone +1:00",
+              "Lille, Hauts-de-France, France, 51\u00B005\u2032 N, 2\u00B040\u2032 E",
+              "Koch houses", "Positions", "Houses (Koch)", "Aspects"}) {
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        }
+        // Each body with its position and sign, each cusp, each aspect found.
+        for (int i = 1; i <= kBodyCount; ++i) {
+            const BodyEntry& body = chart.Result.Bodies[i];
+            std::string position = body.PositionText.Str();
+            position.replace(position.find('\xB0'), 1, "\u00B0");
+            EXPECT_NE(text.find(data_.Astro.BodyNames[i]), std::string::npos);
+            EXPECT_NE(text.find(position), std::string::npos) << position;
+        }
+        EXPECT_FALSE(chart.Aspects.empty());
+        for (const AspectMatch& m : chart.Aspects) {
+            const std::string kind = chart.AspectKinds.Kinds[m.Kind].Name;
+            EXPECT_NE(text.find(kind.substr(0, kind.find_last_not_of(' ') + 1)), std::string::npos);
+        }
+        const auto page = testing::RunProcess(
+            "/usr/bin/pdftoppm", {"-r", "30", "-png", "-singlefile", pdf, folder_.Str() + "/page"});
+        EXPECT_EQ(page.ExitCode, 0) << page.Err;
+        EXPECT_TRUE(ReadPng(folder_.Str() + "/page.png"));
+    }
+
+    VectorSetup bare;
+    bare.Caption = false;
+    const std::string pdf = folder_.Str() + "/bare.pdf";
+    ASSERT_TRUE(WritePdfChart(pdf, document, chart, data_, bare));
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(text.find("21/03/1990"), std::string::npos);
+    EXPECT_NE(text.find("Positions"), std::string::npos);
+}
+
+TEST(PictureFormat, ByExtension) {
+    EXPECT_EQ(PictureFormatOf("a/b.SVG"), PictureFormat::Svg);
+    EXPECT_EQ(PictureFormatOf("b.pdf"), PictureFormat::Pdf);
+    EXPECT_EQ(PictureFormatOf("b.png"), PictureFormat::Png);
+    EXPECT_EQ(PictureFormatOf("b.svg/c"), std::nullopt);
+    EXPECT_EQ(PictureFormatOf("b.jpeg"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zv
