@@ -55,11 +55,6 @@ struct Setup {
             double hour = 0;
             swe_revjul(2415020.5 + next(73415), SE_GREG_CAL, &year, &month, &day, &hour);
             const int minutes = next(1440), lat = next(7201) - 3600, lon = next(21601) - 10800;
-            m.input.Year = year;
-            m.input.Month = month;
-            m.input.Day = day;
-            m.input.ClockHours = minutes / 60 + (minutes % 60) / 60.0;
-            m.input.OffsetSeconds = 0;
             const auto degMin = [](int arcMinutes) {
                 const int a = std::abs(arcMinutes);
                 const double v = a / 60 + (a % 60) / 100.0;
@@ -68,6 +63,7 @@ struct Setup {
             m.input.LatitudeDegrees = SignedDegMinToDecimal(degMin(lat));
             m.input.LongitudeDegrees = SignedDegMinToDecimal(degMin(lon));
             m.julianDayUT = swe_julday(year, month, day, minutes / 60.0, SE_GREG_CAL);
+            m.input.JulianDayUT = m.julianDayUT;
             m.latitude = lat / 60.0;
             m.longitude = lon / 60.0;
             moments.push_back(m);

@@ -24,11 +24,7 @@ ChartDocument StartDocument(const LocalClock& now, std::string_view zoneName) {
 
 ChartInput InputOf(const ChartDocument& document) {
     ChartInput input;
-    input.Day = document.Local.Day;
-    input.Month = document.Local.Month;
-    input.Year = document.Local.Year;
-    input.ClockHours = document.Local.Hour + document.Local.Minute / 60.0;
-    input.OffsetSeconds = document.OffsetSeconds;
+    input.JulianDayUT = JulianDayOf(UniversalOf(document.Local, document.OffsetSeconds));
     input.LongitudeDegrees = document.LongitudeDegrees;
     input.LatitudeDegrees = document.LatitudeDegrees;
     input.Houses = document.Settings.Houses;

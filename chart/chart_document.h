@@ -66,7 +66,8 @@ ChartDocument StartDocument(const LocalClock& now);
 // that moment is the clock's; otherwise at the clock's fixed offset.
 ChartDocument StartDocument(const LocalClock& now, std::string_view zoneName);
 
-// The moment and place as every ephemeris takes them.
+// The moment and place as every ephemeris takes them: the local time at its offset as one
+// Julian day in universal time, the place, the house system and the zodiac.
 ChartInput InputOf(const ChartDocument& document);
 
 }  // namespace zv

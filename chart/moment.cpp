@@ -155,6 +155,10 @@ UniversalSeconds UniversalOf(const ChartDocument& document) {
     return UniversalOf(document.Local, document.OffsetSeconds);
 }
 
+CivilTime UniversalClockOf(const ChartDocument& document) {
+    return CivilTimeOf(UniversalOf(document), 0);
+}
+
 std::optional<ZoneReading> ZoneReadingOf(const ChartDocument& document) {
     if (document.ZoneName.empty()) return std::nullopt;
     const Result<TimeZone> zone = TimeZone::Load(document.ZoneName);

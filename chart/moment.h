@@ -73,6 +73,9 @@ Result<void> StepDocument(ChartDocument& document, TimeUnit unit, int direction)
 
 // The moment of the document, in seconds since 1970 universal time.
 UniversalSeconds UniversalOf(const ChartDocument& document);
+// The same moment as the universal clock reads it: its UT date and time of day, to the
+// second. Its year may lie one outside 1 to 9999 (01/01/0001 05.00 at +14:00 is 0000-12-31).
+CivilTime UniversalClockOf(const ChartDocument& document);
 
 // What the document's named zone kept at its moment (the abbreviation with the offset);
 // none at a fixed offset.

@@ -302,25 +302,13 @@ void ComputeMoonAndNode(double T, ChartPositions& out) {
 
 ChartTime ComputeChartTime(const ChartInput& in) {
     ChartTime t;
-    t.UT = in.ClockHours - in.OffsetSeconds / 3600.0;
     t.LongitudeDegrees = in.LongitudeDegrees;
     t.Latitude = in.LatitudeDegrees * DegToRad;
-
-    // Days since 1950 January 1, 0h UT, by the Gregorian rule for every date; January and
-    // February count as months 13 and 14 of the year before.
-    double y = in.Year;
-    double m = in.Month;
-    if (m <= 2) {
-        y -= 1;
-        m += 12;
-    }
-    const double n = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) + std::floor(y / 400) -
-                     std::floor(y / 100);
-    t.days = n - 712286 + in.Day + t.UT / 24;
+    t.days = in.JulianDayUT - kJulianDay1950;  // exact for every moment of years 1 to 9999
     t.T = t.days / 36525;
 
-    // The hour term is the time within the UT day that floor(days) counts, so that a
-    // local date that differs from the UT date cannot shift the sidereal time.
+    // The sidereal time at 0h UT of the day that floor(days) counts, and the hour term of
+    // the time within that day.
     const double dayNumber = std::floor(t.days);
     t.GMST =
         Normalize24(0.0657098232 * dayNumber + 6.67170278 + 1.00273791 * 24 * (t.days - dayNumber));

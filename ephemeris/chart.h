@@ -35,15 +35,17 @@ enum class Zodiac : unsigned char {
     Tropical,  // from the vernal point of date
 };
 
-// One moment and place in plain units: what every ephemeris computes a chart from.
+// The Julian day of 1950 January 1, 0h, the epoch of the element model's days.
+inline constexpr double kJulianDay1950 = 2433282.5;
+
+// One moment and place in plain units: what every ephemeris computes a chart from. The
+// moment is universal time and nothing else; the civil date, clock and zone it came from
+// stay with the caller.
 struct ChartInput {
-    std::int32_t Day = 1;            // local civil date: day of the month
-    std::int32_t Month = 1;          // 1..12
-    std::int32_t Year = 1950;        // proleptic Gregorian calendar, 1..9999
-    double ClockHours = 0;           // local clock time, decimal hours: 12.5 is 12:30
-    std::int32_t OffsetSeconds = 0;  // local time minus universal time, seconds (+1 h is 3600)
-    double LongitudeDegrees = 0;     // geographic longitude, decimal degrees, east positive
-    double LatitudeDegrees = 0;      // geographic latitude, decimal degrees, north positive
+    double JulianDayUT = kJulianDay1950;     // the moment, Julian day in universal time, days
+                                             // (2447972.0 is 1990 March 22, 12:00 UT)
+    double LongitudeDegrees = 0;             // geographic longitude, decimal degrees, east positive
+    double LatitudeDegrees = 0;              // geographic latitude, decimal degrees, north positive
     HouseSystem Houses = HouseSystem::Koch;  // the cusps asked for
     Zodiac ZodiacKind = Zodiac::Tropical;
 };
@@ -91,7 +93,6 @@ struct OrbitalElements {
 
 // The time and place values that every later step of the computation uses.
 struct ChartTime {
-    double UT = 0;                // universal time, hours, not reduced to a day
     double days = 0;              // days since 1950 January 1, 0h UT
     double T = 0;                 // Julian centuries since that epoch
     double GMST = 0;              // Greenwich sidereal time, hours, [0, 24): mean in the element

@@ -27,21 +27,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chart/moment.h"
 #include "chart/texts.h"
 #include "files/chart_file.h"
 #include "files/chart_file_internal.h"
 #include "files/chart_zone_fields.h"
+#include "platform/datetime.h"
 #include "platform/text_rules.h"
 
 namespace zv {
 namespace {
 
-using chart_file::CivilFromDays;
-using chart_file::DaysFromCivil;
-
 constexpr std::size_t kMaxChunkBytes = 64u << 10;
 constexpr int kLongestOffset = 14 * 3600;
-constexpr double kJulianDateOf1970 = 2440587.5;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v';
@@ -210,7 +208,7 @@ Result<std::optional<std::int64_t>> ReadJulianDate(std::string_view field) {
     }
     if (!good || i != field.size())
         return Fail("the Julian date " + Shown(field) + " is not a number of days");
-    const double seconds = (whole + fraction - kJulianDateOf1970) * 86400.0;
+    const double seconds = (whole + fraction - kJulianDayOf1970) * 86400.0;
     return std::optional<std::int64_t>(static_cast<std::int64_t>(std::llround(seconds)));
 }
 
@@ -218,11 +216,10 @@ std::string ClockText(std::int64_t localSeconds) {
     const std::int64_t days =
         localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
     const int inDay = static_cast<int>(localSeconds - days * 86400);
-    int y, m, d;
-    CivilFromDays(days, y, m, d);
+    const CivilDate date = CivilFromDays(days);
     char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", d, m, y, inDay / 3600,
-                  inDay / 60 % 60, inDay % 60);
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", date.Day, date.Month, date.Year,
+                  inDay / 3600, inDay / 60 % 60, inDay % 60);
     return text;
 }
 
@@ -297,7 +294,9 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
     std::optional<int> summer;
     if (b[4].size() == 1 && b[4][0] >= '0' && b[4][0] <= '2') summer = b[4][0] - '0';
 
-    const std::int64_t written = DaysFromCivil(date->Year, date->Month, date->Day) * 86400 + *time;
+    const Result<std::int64_t> day = DaysFromCivil({date->Year, date->Month, date->Day});
+    if (!day) return day.Error();
+    const std::int64_t written = *day * 86400 + *time;
     std::optional<int> offset;
     if (*zone && summer) offset = **zone + *summer * 3600;
     std::int64_t local = written;
@@ -344,8 +343,8 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
         notes.push_back("the time " + Shown(a[4]) + " is taken to the nearest minute");
     }
     const std::int64_t days = minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440;
-    DateTime moment;
-    CivilFromDays(days, moment.Year, moment.Month, moment.Day);
+    const CivilDate civil = CivilFromDays(days);
+    DateTime moment{civil.Year, civil.Month, civil.Day, 0, 0};
     moment.Hour = static_cast<int>((minutes - days * 1440) / 60);
     moment.Minute = static_cast<int>((minutes - days * 1440) % 60);
     if (const Result<void> exists = CheckDateTime(moment); !exists) return exists.Error();
@@ -551,14 +550,13 @@ Result<std::string> AafChartFileText(const std::vector<ChartEntry>& charts) {
         const ZoneAndPlace names = ZoneAndPlaceOf(d);
         std::string place = names.Place.value_or("*");
         if (place.find(',') != std::string::npos || !chart_file::IsCleanUtf8(place)) place = "*";
-        const std::int64_t ut = chart_file::LocalSeconds(d.Local) - d.OffsetSeconds;
+        const UniversalSeconds ut = UniversalOf(d);
         char line[512];
         std::snprintf(line, sizeof line, "#A93:%s,%s,*,%d.%d.%d,%d:%02d,%s,*\n",
                       name->first.c_str(), name->second.c_str(), d.Local.Day, d.Local.Month,
                       d.Local.Year, d.Local.Hour, d.Local.Minute, place.c_str());
         text += line;
-        std::snprintf(line, sizeof line, "#B93:%013.5f,%s,%s,%s,0\n",
-                      kJulianDateOf1970 + ut / 86400.0,
+        std::snprintf(line, sizeof line, "#B93:%013.5f,%s,%s,%s,0\n", JulianDayOf(ut),
                       AngleText(d.LatitudeDegrees, 'n', 's').c_str(),
                       AngleText(d.LongitudeDegrees, 'e', 'w').c_str(),
                       ZoneFieldText(d.OffsetSeconds).c_str());

@@ -58,7 +58,7 @@ std::string SignName(const AstroData& astro, int sign) {
 
 std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
                       const std::vector<std::string>& notes) {
-    const ChartInput& in = chart.Input;
+    const DateTime& local = document.Local;
     // "+2:00", or in a named zone "+2:00 (Europe/Paris, CEST)".
     std::string zone = OffsetLabel(document.OffsetSeconds);
     if (!document.ZoneName.empty()) {
@@ -70,8 +70,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     char line[200];
     std::snprintf(line, sizeof line,
                   "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
-                  in.Day, in.Month, in.Year, document.Local.Hour, document.Local.Minute,
-                  zone.c_str(),
+                  local.Day, local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
@@ -102,7 +101,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
 }
 
 std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
-    const ChartInput& in = chart.Input;
+    const DateTime& local = document.Local;
     const ChartTime& t = chart.Positions.Time;
     const double offsetHours = document.OffsetSeconds / 3600.0;
     // ZoneHours stays a whole number where the offset is one, as it always was.
@@ -113,16 +112,16 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
                                           ? std::to_string(document.OffsetSeconds / 60)
                                           : Number(document.OffsetSeconds / 60.0);
     std::string out = "{\"input\":{";
-    out += "\"Day\":" + std::to_string(in.Day) + ",\"Month\":" + std::to_string(in.Month) +
-           ",\"Year\":" + std::to_string(in.Year) +
+    out += "\"Day\":" + std::to_string(local.Day) + ",\"Month\":" + std::to_string(local.Month) +
+           ",\"Year\":" + std::to_string(local.Year) +
            ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
            ",\"ZoneHours\":" + zoneHours + ",\"PlaceLongitude\":" +
            Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
            ",\"PlaceLatitude\":" +
            Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
            ",\"OffsetMinutes\":" + offsetMinutes +
-           ",\"LongitudeDegrees\":" + Number(in.LongitudeDegrees) +
-           ",\"LatitudeDegrees\":" + Number(in.LatitudeDegrees);
+           ",\"LongitudeDegrees\":" + Number(document.LongitudeDegrees) +
+           ",\"LatitudeDegrees\":" + Number(document.LatitudeDegrees);
     const std::optional<ZoneReading> reading = ZoneReadingOf(document);
     out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
            ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
@@ -131,10 +130,17 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
     out += " \"ephemeris\":" +
            Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
            ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
-    out += " \"derived\":{\"UT\":" + Number(t.UT) + ",\"days\":" + Number(t.days) +
-           ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) + ",\"LST\":" + Number(t.LST) +
-           ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
-           ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) + "},\n";
+    // Universal time of day in hours, 0 to 24, on its own date, from the moment to the second.
+    const CivilTime ut = UniversalClockOf(document);
+    char utDate[32];
+    std::snprintf(utDate, sizeof utDate, "%04d-%02d-%02d", ut.Local.Year, ut.Local.Month,
+                  ut.Local.Day);
+    const double utHours = (ut.Local.Hour * 3600 + ut.Local.Minute * 60 + ut.Second) / 3600.0;
+    out += " \"derived\":{\"UT\":" + Number(utHours) + ",\"UTDate\":" + Quote(utDate) +
+           ",\"days\":" + Number(t.days) + ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) +
+           ",\"LST\":" + Number(t.LST) + ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
+           ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) +
+           ",\"JulianDayUT\":" + Number(chart.Input.JulianDayUT) + "},\n";
     out += " \"bodies\":[";
     const bool precise = document.Ephemeris == EphemerisChoice::Precise;
     for (int i = 1; i <= kBodyCount; ++i) {

@@ -23,21 +23,8 @@ struct TimeZone::Impl {
 
 namespace {
 
-const cctz::civil_second kEpoch(1970, 1, 1, 0, 0, 0);
-
 cctz::civil_second CivilSecondOf(const DateTime& local) {
     return cctz::civil_second(local.Year, local.Month, local.Day, local.Hour, local.Minute, 0);
-}
-
-CivilTime CivilTimeOfSecond(const cctz::civil_second& s) {
-    CivilTime time;
-    time.Local.Year = static_cast<int>(s.year());
-    time.Local.Month = s.month();
-    time.Local.Day = s.day();
-    time.Local.Hour = s.hour();
-    time.Local.Minute = s.minute();
-    time.Second = s.second();
-    return time;
 }
 
 cctz::time_point<cctz::seconds> TimePointOf(UniversalSeconds moment) {
@@ -141,11 +128,21 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 UniversalSeconds UniversalOf(const DateTime& local, std::int32_t offsetSeconds) {
-    return static_cast<UniversalSeconds>(CivilSecondOf(local) - kEpoch) - offsetSeconds;
+    // Every DateTime the program makes exists (CheckDateTime); one that does not is counted
+    // from 1970-01-01.
+    const std::int64_t day = DaysFromCivil({local.Year, local.Month, local.Day}).ValueOr(0);
+    return day * 86400 + local.Hour * 3600 + local.Minute * 60 - offsetSeconds;
 }
 
 CivilTime CivilTimeOf(UniversalSeconds moment, std::int32_t offsetSeconds) {
-    return CivilTimeOfSecond(kEpoch + (moment + offsetSeconds));
+    const std::int64_t local = moment + offsetSeconds;
+    const std::int64_t day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+    const int second = static_cast<int>(local - day * 86400);
+    const CivilDate date = CivilFromDays(day);
+    CivilTime time;
+    time.Local = DateTime{date.Year, date.Month, date.Day, second / 3600, second / 60 % 60};
+    time.Second = second % 60;
+    return time;
 }
 
 Result<TimeZone> TimeZone::Load(std::string_view name) {

@@ -6,10 +6,6 @@
 namespace zv {
 namespace {
 
-const char* const kMonthNames[] = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
-
 // Reads 1 to maxDigits digits at text[i]; returns -1 when there is no digit there.
 int ReadDigits(std::string_view text, std::size_t& i, int maxDigits) {
     int value = 0;
@@ -30,61 +26,15 @@ bool IsDigit(std::string_view text, std::size_t i) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
-// Days from 0001-01-01 (day 0) in the proleptic Gregorian calendar.
-long DayNumber(int year, int month, int day) {
-    long days = 0;
-    const long y = year - 1;
-    days = y * 365 + y / 4 - y / 100 + y / 400;
-    for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
-    return days + day - 1;
-}
-
-DateTime FromDayNumber(long n, int hour, int minute) {
-    DateTime d;
-    // 400 Gregorian years are 146097 days.
-    int year = 1 + static_cast<int>(n / 146097) * 400;
-    n %= 146097;
-    while (true) {
-        const int length = IsLeapYear(year) ? 366 : 365;
-        if (n < length) break;
-        n -= length;
-        ++year;
-    }
-    int month = 1;
-    while (n >= DaysInMonth(year, month)) {
-        n -= DaysInMonth(year, month);
-        ++month;
-    }
-    d.Year = year;
-    d.Month = month;
-    d.Day = static_cast<int>(n) + 1;
-    d.Hour = hour;
-    d.Minute = minute;
-    return d;
-}
-
 }  // namespace
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
-}
 
 Result<void> CheckDateTime(const DateTime& m) {
     char reason[160];
     if (m.Year < kFirstYear || m.Year > kLastYear) {
         std::snprintf(reason, sizeof reason, "year %d is outside %d to %d", m.Year, kFirstYear,
                       kLastYear);
-    } else if (m.Month < 1 || m.Month > 12) {
-        std::snprintf(reason, sizeof reason, "month %d does not exist", m.Month);
-    } else if (m.Day < 1 || m.Day > DaysInMonth(m.Year, m.Month)) {
-        std::snprintf(reason, sizeof reason, "day %d does not exist in %s %d", m.Day,
-                      kMonthNames[m.Month - 1], m.Year);
+    } else if (const Result<std::int64_t> day = DaysFromCivil({m.Year, m.Month, m.Day}); !day) {
+        return day.Error();
     } else if (m.Hour < 0 || m.Hour > 23) {
         std::snprintf(reason, sizeof reason, "hour %d does not exist (0 to 23)", m.Hour);
     } else if (m.Minute < 0 || m.Minute > 59) {
@@ -183,13 +133,19 @@ Result<DateTime> StepDateTime(const DateTime& m, TimeUnit unit, int direction) {
         case TimeUnit::Day:
         case TimeUnit::Hour:
         case TimeUnit::Minute: {
-            long minutes = DayNumber(m.Year, m.Month, m.Day) * 1440L + m.Hour * 60L + m.Minute;
+            const Result<std::int64_t> day = DaysFromCivil({m.Year, m.Month, m.Day});
+            if (!day) return day.Error();
+            // Minutes from the calendar's first minute, 0001-01-01 00.00.
+            static const std::int64_t first = *DaysFromCivil({kFirstYear, 1, 1});
+            static const std::int64_t lastMinute =
+                (*DaysFromCivil({kLastYear, 12, 31}) - first) * 1440 + 1439;
+            std::int64_t minutes = (*day - first) * 1440 + m.Hour * 60 + m.Minute;
             minutes +=
-                unit == TimeUnit::Day ? 1440L * step : (unit == TimeUnit::Hour ? 60L : 1L) * step;
-            const long lastMinute = DayNumber(kLastYear, 12, 31) * 1440L + 1439;
+                unit == TimeUnit::Day ? 1440 * step : (unit == TimeUnit::Hour ? 60 : 1) * step;
             if (minutes < 0 || minutes > lastMinute) return CalendarEnd(step);
-            next = FromDayNumber(minutes / 1440, static_cast<int>(minutes % 1440 / 60),
-                                 static_cast<int>(minutes % 60));
+            const CivilDate date = CivilFromDays(first + minutes / 1440);
+            next = DateTime{date.Year, date.Month, date.Day, static_cast<int>(minutes % 1440 / 60),
+                            static_cast<int>(minutes % 60)};
             break;
         }
         case TimeUnit::Month: {

@@ -1,7 +1,8 @@
 #pragma once
 // Calendar moments to the minute, the date text "dd/mm/yyyy hh.nn" and the calendar
-// steps of the time buttons. Proleptic Gregorian calendar, years 1 to 9999.
+// steps of the time buttons. Proleptic Gregorian calendar (base/calendar.h), years 1 to 9999.
 
+#include "base/calendar.h"
 #include "base/result.h"
 
 #include <cstdint>
@@ -23,9 +24,6 @@ struct DateTime {
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
-
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
 
 // Whether the moment exists, and if not why ("month 13 does not exist").
 Result<void> CheckDateTime(const DateTime& moment);

@@ -14,11 +14,9 @@
 namespace zv {
 namespace {
 
-// The last year of the library's Moshier model, as its documentation gives it.
-constexpr int kLastLibraryYear = 3000;
-
-// 1950 January 1, 0h UT, the epoch of ChartTime::days.
-constexpr double kJulianDay1950 = 2433282.5;
+// The end of the library's Moshier model as its documentation gives it, the end of AD 3000:
+// the Julian day of 3001 January 1, 0h UT.
+constexpr double kLastLibraryJulianDay = 2817152.5;
 
 // The library's body numbers of ChartPositions::Bodies 1 to 10.
 constexpr std::array<int, 11> kBodyNumber = {-1,        SE_SUN,     SE_MOON,    SE_MERCURY,
@@ -152,18 +150,15 @@ PreciseEphemeris::PreciseEphemeris(const OrbitalElements& elements, PreciseOptio
 
 void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) const {
     out = ChartPositions{};
-    const double ut = input.ClockHours - input.OffsetSeconds / 3600.0;
+    // Universal time; the library turns it into ephemeris time by its own delta T.
+    const double jdUT = input.JulianDayUT;
     std::unique_lock lock(LibraryLock());
     UseFolder(folder_);
-    // The civil date's Julian day at 0h by the Gregorian calendar (as the model counts every
-    // date), then the universal time; the library turns it into ephemeris time by its own
-    // delta T.
-    const double jdUT = swe_julday(input.Year, input.Month, input.Day, 0, SE_GREG_CAL) + ut / 24;
 
     // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
     // AD 3000), and wherever the library has no Sun, the whole chart, its time values, angles
     // and cusps included, is the model's.
-    if (input.Year > kLastLibraryYear || !ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
+    if (!(jdUT < kLastLibraryJulianDay) || !ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
         lock.unlock();
         model_.Compute(input, out);
         return;
@@ -219,7 +214,6 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     }
 
     ChartTime& t = out.Time;
-    t.UT = ut;
     t.days = jdUT - kJulianDay1950;
     t.T = t.days / 36525;
     t.GMST = swe_sidtime(jdUT);  // apparent: the mean sidereal time and the nutation

@@ -16,18 +16,20 @@
 #include <swephexp.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/calendar.h"
 #include "data/astro.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 
 namespace {
 
-constexpr double kJulianDay1950 = 2433282.5;  // 1950 January 1, 0h UT
+using zv::kJulianDay1950;  // 1950 January 1, 0h UT
 const char* const kBodies[] = {"Sun",    "Moon",   "Mercury", "Venus", "Mars", "Jupiter",
                                "Saturn", "Uranus", "Neptune", "Pluto", "Node"};
 // Swiss Ephemeris body numbers and our chart's body indices, in the order above.
@@ -35,26 +37,9 @@ const int kSweBodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,  
                           SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
 const int kChartBodies[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
-// Days from 1950 January 1 to the given Gregorian date, and back.
-long DaysFromCivil(long y, long m, long d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 7305;  // 7305: 1950-01-01 is day -7305 of 1970
-}
-
-void CivilFromDays(long z, int& year, int& month, int& day) {
-    z += 719468 - 7305;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+// Days from 1950 January 1 (1970-01-01 is day 7305) to the first day of a year.
+long DaysTo(long year) {
+    return static_cast<long>(*zv::DaysFromCivil({static_cast<int>(year), 1, 1})) + 7305;
 }
 
 bool ParseLong(const char* text, long& out) {
@@ -111,16 +96,8 @@ bool PrintSwe(long minutes) {
 }
 
 void PrintModel(const zv::OrbitalElements& elements, long minutes) {
-    long dayNumber = minutes / 1440;
-    long minuteOfDay = minutes % 1440;
-    if (minuteOfDay < 0) {
-        minuteOfDay += 1440;
-        --dayNumber;
-    }
     zv::ChartInput input;
-    CivilFromDays(dayNumber, input.Year, input.Month, input.Day);
-    input.ClockHours = static_cast<double>(minuteOfDay / 60) + (minuteOfDay % 60) / 60.0;
-    input.OffsetSeconds = 0;
+    input.JulianDayUT = zv::JulianDayOf((static_cast<std::int64_t>(minutes) - 7305 * 1440) * 60);
     zv::ChartResult result;
     zv::ComputeChart(elements, input, result);
     std::printf("%ld,%.12f", minutes, zv::ComputeChartTime(input).days);
@@ -164,8 +141,8 @@ int main(int argc, char** argv) {
     if (step <= 0 || from < 1 || to > 9999 || to < from) return Usage();
 
     PrintHeader(swe);
-    const long first = DaysFromCivil(from, 1, 1) * 1440;
-    const long last = DaysFromCivil(to + 1, 1, 1) * 1440;
+    const long first = DaysTo(from) * 1440;
+    const long last = DaysTo(to + 1) * 1440;
     for (long minutes = first; minutes < last; minutes += step) {
         if (swe) {
             if (!PrintSwe(minutes)) return 1;

@@ -32,6 +32,7 @@
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
 #include "output/chart_scene.h"
+#include "places/civil_time.h"
 #include "places/fold.h"
 #include "platform/datetime.h"
 #include "render/panels.h"
@@ -41,6 +42,11 @@ namespace zv {
 // Decimal degrees of a degrees.minutes value as the boxes hold it.
 double DegMin(float value) {
     return SignedDegMinToDecimal(value);
+}
+
+// The Julian day UT the ephemeris takes for a local time at an offset.
+double JulianDayAt(const DateTime& local, int offsetSeconds) {
+    return JulianDayOf(UniversalOf(local, offsetSeconds));
 }
 
 class WindowTest : public QObject {
@@ -191,9 +197,8 @@ class WindowTest : public QObject {
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
         QTest::addColumn<QString>("dateText");
-        QTest::addColumn<double>("clockTime");
-        QTest::newRow("afternoon") << 14 << 35 << "09/05/2024 14.35" << 14.35;
-        QTest::newRow("hours.minutes") << 9 << 5 << "09/05/2024 09.05" << 9.05;
+        QTest::newRow("afternoon") << 14 << 35 << "09/05/2024 14.35";
+        QTest::newRow("hours.minutes") << 9 << 5 << "09/05/2024 09.05";
     }
     void startUpStateIsTheChartOfTheMoment() {
         QFETCH(int, hour);
@@ -206,12 +211,9 @@ class WindowTest : public QObject {
         QCOMPARE(Box("txtTZ")->text(), "1");
 
         const ChartInput& in = window_->ShownChart().Input;
-        QCOMPARE(in.Day, 9);
-        QCOMPARE(in.Month, 5);
-        QCOMPARE(in.Year, 2024);
-        QFETCH(double, clockTime);
-        QCOMPARE(in.ClockHours, DegMinToDecimal(clockTime));
-        QCOMPARE(in.OffsetSeconds, 3600);
+        QVERIFY(window_->Document().Local == (DateTime{2024, 5, 9, hour, minute}));
+        QCOMPARE(window_->Document().OffsetSeconds, 3600);
+        QCOMPARE(in.JulianDayUT, JulianDayAt({2024, 5, 9, hour, minute}, 3600));
         QCOMPARE(in.LongitudeDegrees, DegMin(2.4f));
         QCOMPARE(in.LatitudeDegrees, DegMin(51.05f));
 
@@ -425,7 +427,7 @@ class WindowTest : public QObject {
         QTest::keyClicks(date, "2001");
         QCOMPARE(date->text(), "21/03/2001 12.00");
         QTest::keyClick(date, Qt::Key_Return);
-        QCOMPARE(window_->ShownChart().Input.Year, 2001);
+        QCOMPARE(window_->Document().Local.Year, 2001);
     }
 
     // Every value the place and zone boxes may hold shows whole, from its first character
@@ -536,10 +538,8 @@ class WindowTest : public QObject {
 
         const DateTime moment = *ParseDateText(stepped.toStdString());
         const ChartInput& in = window_->ShownChart().Input;
-        QCOMPARE(in.Day, moment.Day);
-        QCOMPARE(in.Month, moment.Month);
-        QCOMPARE(in.Year, moment.Year);
-        QCOMPARE(in.ClockHours, moment.Hour + moment.Minute / 60.0);
+        QVERIFY(window_->Document().Local == moment);
+        QCOMPARE(in.JulianDayUT, JulianDayAt(moment, window_->Document().OffsetSeconds));
         ChartResult expected;
         ComputeChart(window_->Reference().Astro.Elements, in, expected);
         QCOMPARE(window_->ShownChart().Result.Bodies[kMoon].Longitude,
@@ -644,7 +644,7 @@ class WindowTest : public QObject {
         PressAndRelease(Find<QWidget>("cmdTimeUp(3)"));
         QCOMPARE(Box("txtDate")->text(), "31/02/1990 12.00");
         QVERIFY(waits_.empty());
-        QCOMPARE(window_->ShownChart().Input.Day, before.Day);
+        QCOMPARE(window_->ShownChart().Input.JulianDayUT, before.JulianDayUT);
         QVERIFY(Shows(Box("txtDate"), "day 31 does not exist in February 1990"));
         QVERIFY(messages_.isEmpty());  // no modal box
         // Said at once beside the box, and still there after the button's release.
@@ -700,7 +700,7 @@ class WindowTest : public QObject {
         QFETCH(QString, note);
         QVERIFY(Open());
         TypeAndEnter("txtTZ", text);
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, minutes * 60);
+        QCOMPARE(window_->Document().OffsetSeconds, minutes * 60);
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
         // What a text that is not wholly a number was taken as shows, without a fault.
         QCOMPARE(Box("txtTZ")->toolTip(),
@@ -712,10 +712,10 @@ class WindowTest : public QObject {
     void zoneOutsideFourteenHoursIsRefused() {
         QVERIFY(Open());
         TypeAndEnter("txtTZ", "-15");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 1 * 3600);
+        QCOMPARE(window_->Document().OffsetSeconds, 1 * 3600);
         QVERIFY(Shows(Box("txtTZ"), "-15 is not a time zone (-14.00 to +14.00)"));
         TypeAndEnter("txtTZ", "3");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3 * 3600);
+        QCOMPARE(window_->Document().OffsetSeconds, 3 * 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
     }
 
@@ -778,8 +778,10 @@ class WindowTest : public QObject {
         const ChartInput& in = window_->ShownChart().Input;
         QVERIFY(std::isfinite(in.LongitudeDegrees) && std::fabs(in.LongitudeDegrees) <= 180);
         QVERIFY(std::isfinite(in.LatitudeDegrees) && std::fabs(in.LatitudeDegrees) <= 90);
-        QVERIFY(in.OffsetSeconds >= -14 * 3600 && in.OffsetSeconds <= 14 * 3600);
-        QVERIFY(in.Year >= 1 && in.Year <= 9999);
+        const ChartDocument& document = window_->Document();
+        QVERIFY(document.OffsetSeconds >= -14 * 3600 && document.OffsetSeconds <= 14 * 3600);
+        QVERIFY(document.Local.Year >= 1 && document.Local.Year <= 9999);
+        QCOMPARE(in.JulianDayUT, JulianDayAt(document.Local, document.OffsetSeconds));
         const ChartResult& r = window_->ShownChart().Result;
         for (int i = 1; i <= kBodyCount; ++i) {
             QVERIFY(r.Bodies[i].Longitude >= 0 && r.Bodies[i].Longitude < 360);
@@ -796,15 +798,13 @@ class WindowTest : public QObject {
         Box("txtOL")->setText("100");  // pending, not applied by the date box
         TypeAndEnter("txtDate", "1/4/1991 9.05");
         const ChartInput& in = window_->ShownChart().Input;
-        QCOMPARE(in.Day, 1);
-        QCOMPARE(in.Month, 4);
-        QCOMPARE(in.Year, 1991);
-        QCOMPARE(in.ClockHours, 9 + 5 / 60.0);
+        QVERIFY(window_->Document().Local == (DateTime{1991, 4, 1, 9, 5}));
+        QCOMPARE(in.JulianDayUT, JulianDayAt({1991, 4, 1, 9, 5}, 3600));
         QCOMPARE(Box("txtDate")->text(), "1/4/1991 9.05");  // not rewritten
         QCOMPARE(in.LongitudeDegrees, DegMin(2.4f));
 
         TypeAndEnter("txtDate", "40/4/1991 9.05");
-        QCOMPARE(window_->ShownChart().Input.Day, 1);
+        QCOMPARE(window_->Document().Local.Day, 1);
         QVERIFY(Shows(Box("txtDate"), "day 40 does not exist"));
         QVERIFY(messages_.isEmpty());
     }
@@ -814,7 +814,7 @@ class WindowTest : public QObject {
         Box("txtOL")->setText("-73.58");
         Box("txtNB")->setText("40.45");
         TypeAndEnter("txtTZ", "-5");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, -5 * 3600);
+        QCOMPARE(window_->Document().OffsetSeconds, -5 * 3600);
         QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(-73.58f));
         QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(40.45f));
     }
@@ -1249,8 +1249,8 @@ class WindowTest : public QObject {
     }
     // Universal time of the window's chart, in hours since its day began.
     double UniversalHours() const {
-        return window_->ShownChart().Input.ClockHours -
-               window_->ShownChart().Input.OffsetSeconds / 3600.0;
+        const ChartDocument& document = window_->Document();
+        return document.Local.Hour + document.Local.Minute / 60.0 - document.OffsetSeconds / 3600.0;
     }
 
     void findPlaceShowsZurichFirstAndEnterSetsTheBoxesCrossHairAndZone() {
@@ -1307,7 +1307,7 @@ class WindowTest : public QObject {
         QVERIFY(!find->isVisible());
         QCOMPARE(window_->Document().ZoneName, "Asia/Kathmandu");
         QCOMPARE(Box("txtTZ")->text(), "5.45");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 20700);
+        QCOMPARE(window_->Document().OffsetSeconds, 20700);
 
         query->setText("Kathmandoo");
         QCOMPARE(list->count(), 0);
@@ -1324,7 +1324,7 @@ class WindowTest : public QObject {
         TypeAndEnter("txtDate", "21/06/1990 12.00");
         QCOMPARE(Box("txtTZ")->text(), "2");
         QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CEST, +2:00");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 7200);
+        QCOMPARE(window_->Document().OffsetSeconds, 7200);
         // Enter on the offset shown keeps the zone.
         QTest::keyClick(Box("txtTZ"), Qt::Key_Return);
         QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
@@ -1332,13 +1332,13 @@ class WindowTest : public QObject {
         TypeAndEnter("txtTZ", "Europe/Pari");
         QVERIFY2(Shows(Box("txtTZ"), "no time zone is called Europe/Pari (nearest: Europe/Paris"),
                  qPrintable(Box("txtTZ")->toolTip()));
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 7200);
+        QCOMPARE(window_->Document().OffsetSeconds, 7200);
         TypeAndEnter("txtTZ", "x3");
         QVERIFY(Shows(Box("txtTZ"), "no time zone is called x3"));
         // A number is a fixed offset again.
         TypeAndEnter("txtTZ", "5.45");
         QCOMPARE(window_->Document().ZoneName, "");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 20700);
+        QCOMPARE(window_->Document().OffsetSeconds, 20700);
         QCOMPARE(Box("txtTZ")->text(), "5.45");
         QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
     }
@@ -1349,14 +1349,14 @@ class WindowTest : public QObject {
         answer_ = Fold::Second;
         TypeAndEnter("txtDate", "25/10/2026 02.30");
         QCOMPARE(questions_, QStringList{"02.30 CEST (+2:00) | 02.30 CET (+1:00)"});
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3600);
+        QCOMPARE(window_->Document().OffsetSeconds, 3600);
         QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
 
         // Neither chosen: the chart stays.
         answer_ = Fold::Ask;
         TypeAndEnter("txtDate", "25/10/2026 02.45");
         QCOMPARE(questions_.size(), 2);
-        QCOMPARE(window_->ShownChart().Input.ClockHours, 2.5);
+        QVERIFY(window_->Document().Local == (DateTime{2026, 10, 25, 2, 30}));
         QVERIFY(Box("txtDate")->toolTip().contains("neither was chosen"));
 
         TypeAndEnter("txtDate", "29/03/2026 02.30");
@@ -1365,7 +1365,7 @@ class WindowTest : public QObject {
                        "29/03/2026 02.30 does not exist in Europe/Paris: the clocks "
                        "jumped from 02.00 to 03.00"),
                  qPrintable(Box("txtDate")->toolTip()));
-        QCOMPARE(window_->ShownChart().Input.Month, 10);
+        QCOMPARE(window_->Document().Local.Month, 10);
         QVERIFY(messages_.isEmpty());
     }
 
@@ -1412,7 +1412,7 @@ class WindowTest : public QObject {
         QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(91, 23));  // Paris
         QCOMPARE(window_->Document().ZoneName, "");
         QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
-        QCOMPARE(window_->ShownChart().Input.OffsetSeconds, 3 * 3600);
+        QCOMPARE(window_->Document().OffsetSeconds, 3 * 3600);
     }
 
     void helpThatCannotBeOpenedIsReported() {

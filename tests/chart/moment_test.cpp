@@ -59,7 +59,9 @@ TEST(Moment, OffsetsTheClocksKept) {
         }
         ASSERT_TRUE(set) << set.Reason();
         EXPECT_EQ(document.OffsetSeconds, c.offset);
-        EXPECT_EQ(InputOf(document).OffsetSeconds, c.offset);  // what the ephemeris takes
+        // What the ephemeris takes: the local time less the offset, as a Julian day UT.
+        EXPECT_NEAR((InputOf(document).JulianDayUT - JulianDayOf(UniversalOf(c.local, 0))) * 86400,
+                    -c.offset, 1e-4);
         const std::optional<ZoneReading> reading = ZoneReadingOf(document);
         ASSERT_TRUE(reading);
         EXPECT_EQ(reading->Abbreviation, c.abbreviation);

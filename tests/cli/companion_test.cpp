@@ -44,7 +44,9 @@ TEST(Companion, PrintsTheChartAsJson) {
 }
 
 // Every field the companion printed before the chart document came in is still there, with
-// the same value (longitudes within 1e-9 degrees); the object only gained fields.
+// the same value; the object only gained fields. Numbers agree within 1e-7: the moment
+// reaches the ephemeris as a Julian day, which a double holds to 20 microseconds, and the
+// fastest of these values (the sidereal time in degrees) moves 1e-7 degrees in 25 of them.
 TEST(Companion, JsonKeepsEveryEarlierField) {
     const auto r = Companion({"--json", "--date", "21/03/1990", "--time", "12.00", "--zone", "1",
                               "--lon", "2.4", "--lat", "51.05"});
@@ -55,8 +57,9 @@ TEST(Companion, JsonKeepsEveryEarlierField) {
     for (const auto& [key, value] : earlier["input"].items()) {
         EXPECT_EQ(now["input"][key], value) << key;
     }
+    constexpr double kSame = 1e-7;
     for (const auto& [key, value] : earlier["derived"].items()) {
-        EXPECT_NEAR(now["derived"][key].get<double>(), value.get<double>(), 1e-9) << key;
+        EXPECT_NEAR(now["derived"][key].get<double>(), value.get<double>(), kSame) << key;
     }
     for (const char* table : {"bodies", "houses"}) {
         ASSERT_EQ(now[table].size(), earlier[table].size());
@@ -64,7 +67,7 @@ TEST(Companion, JsonKeepsEveryEarlierField) {
             for (const auto& [key, value] : earlier[table][i].items()) {
                 SCOPED_TRACE(::testing::Message() << table << " " << i << " " << key);
                 if (value.is_number_float()) {
-                    EXPECT_NEAR(now[table][i][key].get<double>(), value.get<double>(), 1e-9);
+                    EXPECT_NEAR(now[table][i][key].get<double>(), value.get<double>(), kSame);
                 } else {
                     EXPECT_EQ(now[table][i][key], value);
                 }
@@ -81,6 +84,32 @@ TEST(Companion, ZoneWithMinutes) {
     EXPECT_EQ(chart["derived"]["UT"].get<double>(), 12 - 5.5);
     EXPECT_EQ(chart["input"]["OffsetMinutes"].get<int>(), 330);
     EXPECT_EQ(chart["input"]["ZoneHours"].get<double>(), 5.5);
+}
+
+// Universal time lies within its own day, with that day's date beside it: a birth in the
+// evening west of Greenwich is early the next day in universal time, one in the morning far
+// east of it late the day before. The Julian day is the same moment.
+TEST(Companion, UniversalTimeWithinItsOwnDate) {
+    struct Case {
+        const char *date, *time, *zone;
+        double ut;
+        const char* utDate;
+        double julianDay;
+    } const cases[] = {
+        {"04/08/1961", "19.24", "-10", 5.4, "1961-08-05", 2437516.5 + 5.4 / 24},
+        {"01/01/2024", "05.00", "9", 20.0, "2023-12-31", 2460309.5 + 20.0 / 24},
+        {"21/03/1990", "12.00", "1", 11.0, "1990-03-21", 2447971.5 + 11.0 / 24},
+        {"01/01/0001", "05.00", "14", 15.0, "0000-12-31", 1721424.5 + 15.0 / 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.date << " " << c.time << " " << c.zone);
+        const auto r = Companion({"--json", "--date", c.date, "--time", c.time, "--zone", c.zone});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const auto derived = nlohmann::json::parse(r.Out)["derived"];
+        EXPECT_EQ(derived["UT"].get<double>(), c.ut);
+        EXPECT_EQ(derived["UTDate"], c.utDate);
+        EXPECT_NEAR(derived["JulianDayUT"].get<double>(), c.julianDay, 1e-9);
+    }
 }
 
 testing::ProcessSetup WithEnvironment(std::string variable) {

@@ -19,6 +19,7 @@
 #include "data/astro.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
+#include "tests/support/chart_input.h"
 
 namespace zv {
 namespace {
@@ -122,13 +123,11 @@ float DegreesMinutes(int arcMinutes) {
     return static_cast<float>(arcMinutes < 0 ? -value : value);
 }
 
+// The moment by the program's calendar (the reference below takes the library's).
 ChartInput InputOf(const Moment& m) {
     ChartInput in;
-    in.Year = m.year;
-    in.Month = m.month;
-    in.Day = m.day;
-    in.ClockHours = DegMinToDecimal(m.clockMinutes / 60 + (m.clockMinutes % 60) / 100.0);
-    in.OffsetSeconds = m.zone * 3600;
+    in.JulianDayUT =
+        testing::JulianDayAt(m.day, m.month, m.year, m.clockMinutes * 60, m.zone * 3600);
     in.LongitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(m.lonMinutes));
     in.LatitudeDegrees = SignedDegMinToDecimal(DegreesMinutes(m.latMinutes));
     return in;

@@ -14,6 +14,7 @@
 #include "data/astro.h"
 #include "ephemeris/chart.h"
 #include "ephemeris/ephemeris.h"
+#include "tests/support/chart_input.h"
 
 namespace zv {
 namespace {
@@ -26,15 +27,6 @@ struct Moment {
     int zoneHours;                          // -12..14
     int latitudeMinutes, longitudeMinutes;  // arc minutes, north and east positive
 };
-
-bool IsLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // The moments from std::mt19937_64, whose output the standard fixes for every library;
 // the mapping to ranges is our own (std:: distributions differ between libraries).
@@ -68,11 +60,8 @@ double ArcMinutesToDegrees(int arcMinutes) {
 
 ChartInput InputOf(const Moment& m) {
     ChartInput in;
-    in.Year = m.year;
-    in.Month = m.month;
-    in.Day = m.day;
-    in.ClockHours = static_cast<double>(m.minuteOfDay / 60) + (m.minuteOfDay % 60) / 60.0;
-    in.OffsetSeconds = m.zoneHours * 3600;
+    in.JulianDayUT =
+        testing::JulianDayAt(m.day, m.month, m.year, m.minuteOfDay * 60, m.zoneHours * 3600);
     in.LatitudeDegrees = ArcMinutesToDegrees(m.latitudeMinutes);
     in.LongitudeDegrees = ArcMinutesToDegrees(m.longitudeMinutes);
     return in;
@@ -152,8 +141,8 @@ void AddPositions(const ChartPositions& p, Digest& d) {
     }
     d.Add(static_cast<std::uint8_t>(p.Houses));
     const ChartTime& t = p.Time;
-    for (const double x : {t.UT, t.days, t.T, t.GMST, t.LST, t.RAMCDegrees, t.RAMC,
-                           t.ObliquityDegrees, t.Obliquity, t.LongitudeDegrees, t.Latitude}) {
+    for (const double x : {t.days, t.T, t.GMST, t.LST, t.RAMCDegrees, t.RAMC, t.ObliquityDegrees,
+                           t.Obliquity, t.LongitudeDegrees, t.Latitude}) {
         d.Add(x);
     }
 }
@@ -177,23 +166,25 @@ struct Span {
 };
 constexpr Span kSpans[] = {{1800, 2200, 100000}, {1, 9999, 20000}};
 
-// The digests of the chart computed on the standard library's sin, cos, tan and atan at
-// commit 33f1f45 (ComputeChartWithLibraryTrig, which the chart's trig kernels were held
-// to then), printed by this test. A program built at commit 1497844, whose input record
-// took the clock in hours.minutes, the zone in whole hours and the place as
-// degrees.minutes floats, computed the same moments written that way and gave the same
-// first six values (it had no ElementModel, so no positions digest); the positions digest
-// comes from the library-function path of 33f1f45 made to give its ChartPositions.
+// The digests of the chart computed on the standard library's sin, cos, tan and atan, as this
+// test prints them. They were first taken at commit 33f1f45 (ComputeChartWithLibraryTrig,
+// which the chart's trig kernels were held to then), where a program built at commit
+// 1497844 gave the same values; they were taken again when the moment began to reach the
+// chart as one Julian day UT instead of a local date, clock and offset. That moved the
+// moment by at most 20 microseconds (a double's rounding of the Julian day) and every value
+// with it, by at most 4e-9 degrees for the Moon, 2.5e-6 for the Ascendant and 1.7e-5 for a
+// cusp near the poles over 1800 to 2200; not one position text, sign or mark of the 120,000
+// charts changed, and the texts digest stayed as it was.
 // They hold for the sin, cos, tan and atan of the C library they were taken with (glibc
 // 2.36, Debian 12); a C library whose functions round differently changes them too.
 constexpr std::uint64_t kExpected[kGroupCount] = {
-    0x6dd8ca2bb185bd7aull,  // angles
-    0xd0c1563da8e1adffull,  // Sun and planets
-    0x3b8cfb14f6737f44ull,  // Moon and node
-    0x09873cebe03ac658ull,  // cusps
+    0x255a076a208af308ull,  // angles
+    0x138c873e5f9ba34aull,  // Sun and planets
+    0xa65097c8b3b92162ull,  // Moon and node
+    0x0013d1ad96d45f10ull,  // cusps
     0x1404910a3096b998ull,  // texts
-    0x30511e990c420be7ull,  // whole chart
-    0xddcd329fa05f3fcaull,  // positions
+    0xb10513d1fec3ff62ull,  // whole chart
+    0x8140ebbabc24368aull,  // positions
 };
 
 TEST(ChartIdentity, SameBitsAsTheReferenceAtRandomMomentsAndPlaces) {

@@ -147,6 +147,71 @@ TEST(CalendarSteps, StopAtTheEndsOfTheCalendar) {
     EXPECT_EQ(StepDateTime(At(15, 12, 9998), TimeUnit::Year, 1), At(15, 12, 9999));
 }
 
+// The one calendar: fixed points, every day of a span and its neighbours, the refusals.
+TEST(Calendar, DaysFromCivilAndBack) {
+    struct Case {
+        CivilDate date;
+        std::int64_t days;
+    } const cases[] = {
+        {{1970, 1, 1}, 0},      {{1969, 12, 31}, -1},      {{2000, 3, 1}, 11017},
+        {{1950, 1, 1}, -7305},  {{1, 1, 1}, -719162},      {{9999, 12, 31}, 2932896},
+        {{0, 12, 31}, -719163}, {{1582, 10, 15}, -141427},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.date.Year << "-" << c.date.Month << "-" << c.date.Day);
+        EXPECT_EQ(DaysFromCivil(c.date), c.days);
+        EXPECT_EQ(CivilFromDays(c.days), c.date);
+    }
+    // Every day from 1 BC to AD 2401 follows the one before, and reads back.
+    CivilDate previous = CivilFromDays(*DaysFromCivil({-1, 12, 31}));
+    for (std::int64_t day = *DaysFromCivil({0, 1, 1}); day <= *DaysFromCivil({2401, 12, 31});
+         ++day) {
+        const CivilDate date = CivilFromDays(day);
+        ASSERT_EQ(DaysFromCivil(date), day);
+        const bool nextDay = date.Day == previous.Day + 1 && date.Month == previous.Month &&
+                             date.Year == previous.Year;
+        const bool nextMonth =
+            date.Day == 1 && previous.Day == DaysInMonth(previous.Year, previous.Month) &&
+            (date.Month == previous.Month + 1 ||
+             (date.Month == 1 && previous.Month == 12 && date.Year == previous.Year + 1));
+        ASSERT_TRUE(nextDay || nextMonth) << day;
+        previous = date;
+    }
+    for (const auto& [date, reason] :
+         {std::pair{CivilDate{1990, 2, 29}, "day 29 does not exist in February 1990"},
+          std::pair{CivilDate{1900, 2, 29}, "day 29 does not exist in February 1900"},
+          std::pair{CivilDate{1990, 13, 1}, "month 13 does not exist"},
+          std::pair{CivilDate{1990, 0, 1}, "month 0 does not exist"},
+          std::pair{CivilDate{1990, 4, 0}, "day 0 does not exist in April 1990"}}) {
+        const Result<std::int64_t> days = DaysFromCivil(date);
+        ASSERT_FALSE(days) << reason;
+        EXPECT_EQ(days.Reason(), reason);
+    }
+    EXPECT_TRUE(DaysFromCivil({2000, 2, 29}));
+}
+
+TEST(Calendar, JulianDayOfAMoment) {
+    struct Case {
+        std::int64_t seconds;  // since 1970-01-01 00:00
+        double julianDay;
+    } const cases[] = {
+        {0, 2440587.5},
+        {946728000, 2451545.0},              // 2000 January 1, 12:00 (J2000)
+        {-631152000, 2433282.5},             // 1950 January 1, 0h
+        {-62135596800, 1721425.5},           // AD 1 January 1, 0h
+        {-1, 2440587.5 - 1 / 86400.0},       // a second before 1970
+        {638017200, 2447971.5 + 11 / 24.0},  // 1990 March 21, 11:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        // To the nearest double where the Julian day is a whole number of half days, and
+        // within 20 microseconds otherwise.
+        EXPECT_NEAR(JulianDayOf(c.seconds), c.julianDay, 2e-5 / 86400);
+    }
+    EXPECT_EQ(JulianDayOf(946728000), 2451545.0);
+}
+
 TEST(ClockTime, HoursDotMinutes) {
     EXPECT_DOUBLE_EQ(ClockTimeOf(At(1, 1, 2000, 9, 5)), 9.05);
     EXPECT_DOUBLE_EQ(ClockTimeOf(At(1, 1, 2000, 14, 35)), 14.35);

@@ -13,6 +13,7 @@
 #include "data/astro.h"
 #include "ephemeris/angles.h"
 #include "precise/precise_ephemeris.h"
+#include "tests/support/chart_input.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -25,13 +26,10 @@ class Fallback : public ::testing::Test {
         ASSERT_TRUE(loaded) << loaded.Reason();
     }
 
+    // clock: decimal hours at +1:00.
     static ChartInput At(int year, int month, int day, double clock, double latitude = 51.05) {
         ChartInput in;
-        in.Year = year;
-        in.Month = month;
-        in.Day = day;
-        in.ClockHours = clock;
-        in.OffsetSeconds = 3600;
+        in.JulianDayUT = testing::JulianDayAt(day, month, year, std::lround(clock * 3600), 3600);
         in.LongitudeDegrees = 2 + 40 / 60.0;
         in.LatitudeDegrees = latitude;
         return in;
@@ -46,7 +44,7 @@ TEST_F(Fallback, AfterAD3000TheModelComputesTheWholeChart) {
     const PreciseEphemeris precise(astro_.Elements);
     const ElementModel model(astro_.Elements);
     for (const ChartInput& in : {At(3001, 6, 1, 12), At(3500, 3, 21, 12), At(9999, 12, 31, 23.9)}) {
-        SCOPED_TRACE(in.Year);
+        SCOPED_TRACE(in.JulianDayUT);
         ChartPositions p, m;
         precise.Compute(in, p);
         model.Compute(in, m);

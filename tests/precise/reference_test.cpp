@@ -19,18 +19,11 @@ namespace {
 
 constexpr double kArcsecond = 1.0 / 3600;
 
-// The chart input of a moment in TT (a Julian day), at Greenwich, zone 0.
+// The chart input of a moment in TT (a Julian day), at Greenwich.
 ChartInput InputAtTT(double jdTT) {
     double jdUT = jdTT - swe_deltat_ex(jdTT, SEFLG_SWIEPH, nullptr);
-    jdUT = jdTT - swe_deltat_ex(jdUT, SEFLG_SWIEPH, nullptr);
-    int year = 0, month = 0, day = 0;
-    double hour = 0;
-    swe_revjul(jdUT, SE_GREG_CAL, &year, &month, &day, &hour);
     ChartInput in;
-    in.Year = year;
-    in.Month = month;
-    in.Day = day;
-    in.ClockHours = hour;
+    in.JulianDayUT = jdTT - swe_deltat_ex(jdUT, SEFLG_SWIEPH, nullptr);
     return in;
 }
 
@@ -169,9 +162,7 @@ TEST_F(Reference, TrueObliquityAndSiderealTime) {
     }
 
     ChartInput in;  // 1987 April 10, 0h UT, Greenwich
-    in.Year = 1987;
-    in.Month = 4;
-    in.Day = 10;
+    in.JulianDayUT = 2446895.5;
     ChartPositions p;
     ephemeris_.Compute(in, p);
     // Seconds of time: Meeus rounds to 0.0001 s; the sidereal time of the IAU 1982 formula

@@ -1,12 +1,12 @@
 // The precise chart against Debian's swetest, the Swiss Ephemeris' own command-line program,
 // at moments drawn from a fixed seed over the files' years 1800 to 2399, in zones of any
 // minute and at places at every latitude. Both compute with the same library and files, so
-// what this checks is ours: the local time and zone turned into universal time (here by
-// calendar arithmetic of the test's own, written out to swetest as a universal date and
-// time), the flags (apparent, geocentric, of date, with speeds), the Koch cusps and their
-// fall back to Porphyry cusps beyond the polar circles, the angles and the sidereal time.
-// Every body's longitude, latitude and speed, every cusp, the Ascendant, the MC and the
-// RAMC agree within 0.1"; swetest prints seven decimals of a degree (0.0004").
+// what this checks is ours: the program's calendar (the Julian day UT the ephemeris takes
+// from a day count, against the universal date and time that swetest reads), the flags (apparent,
+// geocentric, of date, with speeds), the Koch cusps and their fall back to Porphyry cusps beyond
+// the polar circles, the angles and the sidereal time. Every body's longitude, latitude and speed,
+// every cusp, the Ascendant, the MC and the RAMC agree within 0.1"; swetest prints seven decimals
+// of a degree (0.0004").
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/calendar.h"
 #include "ephemeris/angles.h"
 #include "precise/precise_ephemeris.h"
 #include "tests/support/process.h"
@@ -46,29 +47,13 @@ class Sequence {
     std::uint64_t state_;
 };
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-long DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-void CivilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+long DayOf(int year, int month, int day) {
+    return static_cast<long>(*DaysFromCivil({year, month, day}));
 }
 
 struct Moment {
-    ChartInput input;    // the local date and clock time, the zone, the place
+    ChartInput input;    // the moment and the place
+    std::string local;   // the local date, clock time and offset it came from
     std::string utDate;  // for swetest: D.M.YYYY
     std::string utTime;  // HH:MM:SS
 };
@@ -79,11 +64,13 @@ Moment DrawMoment(Sequence& seq, bool polar, long first, long last) {
     Moment m;
     ChartInput& in = m.input;
     const long day = first + seq.Between(0, static_cast<int>(last - first));
-    CivilFromDays(day, in.Year, in.Month, in.Day);
     const int clockMinutes = seq.Between(0, 24 * 60 - 1);
     const int offsetMinutes = seq.Between(-14 * 60, 14 * 60);
-    in.ClockHours = clockMinutes / 60.0;
-    in.OffsetSeconds = offsetMinutes * 60;
+    const CivilDate local = CivilFromDays(day);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d, offset %d min", local.Day, local.Month,
+                  local.Year, clockMinutes / 60, clockMinutes % 60, offsetMinutes);
+    m.local = text;
     in.LongitudeDegrees = seq.Between(-180 * 60, 180 * 60) / 60.0;
     in.LatitudeDegrees = (polar ? seq.Between(67 * 60, 89 * 60) * (seq.Between(0, 1) ? 1 : -1)
                                 : seq.Between(-66 * 60, 66 * 60)) /
@@ -91,12 +78,12 @@ Moment DrawMoment(Sequence& seq, bool polar, long first, long last) {
 
     // Universal time: the local minute less the zone's, on the calendar.
     const long utMinutes = day * 1440 + clockMinutes - offsetMinutes;
+    in.JulianDayUT = JulianDayOf(std::int64_t{utMinutes} * 60);
     const long utDay = utMinutes >= 0 ? utMinutes / 1440 : -((-utMinutes + 1439) / 1440);
     const long minuteOfDay = utMinutes - utDay * 1440;
-    int y = 0, mo = 0, d = 0;
-    CivilFromDays(utDay, y, mo, d);
-    char text[40];
-    std::snprintf(text, sizeof text, "%d.%d.%dgreg", d, mo, y);  // Gregorian before 1582 too
+    const CivilDate ut = CivilFromDays(utDay);
+    std::snprintf(text, sizeof text, "%d.%d.%dgreg", ut.Day, ut.Month,
+                  ut.Year);  // Gregorian before 1582 too
     m.utDate = text;
     std::snprintf(text, sizeof text, "%02ld:%02ld:00", minuteOfDay / 60, minuteOfDay % 60);
     m.utTime = text;
@@ -172,9 +159,8 @@ void CompareWithSwetest(long first, long last, PositionSource source, std::uint6
         const Moment m = DrawMoment(seq, k % 6 == 5, first, last);
         const ChartInput& in = m.input;
         std::ostringstream where;
-        where << in.Day << "/" << in.Month << "/" << in.Year << " " << in.ClockHours
-              << " h, offset " << in.OffsetSeconds / 60 << " min, " << in.LongitudeDegrees << " E "
-              << in.LatitudeDegrees << " N (UT " << m.utDate << " " << m.utTime << ")";
+        where << m.local << ", " << in.LongitudeDegrees << " E " << in.LatitudeDegrees << " N (UT "
+              << m.utDate << " " << m.utTime << ")";
         SCOPED_TRACE(where.str());
         ChartPositions ours, ourTrueNode;
         ephemeris.Compute(in, ours);
@@ -218,16 +204,13 @@ void CompareWithSwetest(long first, long last, PositionSource source, std::uint6
 }
 
 TEST(Swetest, EveryBodyAngleAndCuspInTheYearsOfTheFiles) {
-    CompareWithSwetest(DaysFromCivil(1800, 1, 3), DaysFromCivil(2399, 12, 29),
-                       PositionSource::Files, 20260321);
+    CompareWithSwetest(DayOf(1800, 1, 3), DayOf(2399, 12, 29), PositionSource::Files, 20260321);
 }
 
 // Where the files end, both fall back to the library's Moshier model, and ours says so.
 TEST(Swetest, EveryBodyAngleAndCuspWhereTheFilesEnd) {
-    CompareWithSwetest(DaysFromCivil(2400, 1, 3), DaysFromCivil(2999, 12, 29),
-                       PositionSource::Moshier, 17500321);
-    CompareWithSwetest(DaysFromCivil(1, 1, 3), DaysFromCivil(1799, 12, 29), PositionSource::Moshier,
-                       17500322);
+    CompareWithSwetest(DayOf(2400, 1, 3), DayOf(2999, 12, 29), PositionSource::Moshier, 17500321);
+    CompareWithSwetest(DayOf(1, 1, 3), DayOf(1799, 12, 29), PositionSource::Moshier, 17500322);
 }
 
 }  // namespace
