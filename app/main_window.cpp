@@ -266,8 +266,13 @@ bool MainWindow::Load() {
     zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
     dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
     ShowZone();
-    // 15.
-    CalibrateRepeatSpeed();
+    // 15. The repeat speed: counted once the window has painted, so that counting holds
+    // nothing back; a test's count at once.
+    if (seams_.CalibrationCount) {
+        SetRepeatYields(*seams_.CalibrationCount);
+    } else {
+        calibrationDue_ = true;
+    }
     update();
     return true;
 }
@@ -279,19 +284,32 @@ void MainWindow::RefreshChart() {
 }
 
 void MainWindow::CalibrateRepeatSpeed() {
-    int count = 0;
     if (seams_.CalibrationCount) {
-        count = *seams_.CalibrationCount;
-    } else {
-        // A steady clock, so that a calibration across midnight still ends.
-        const long long start = SteadyNanoseconds();
-        while (SteadyNanoseconds() - start < kRepeatDelayNs) {
-            ++count;
-            Yield();
+        SetRepeatYields(*seams_.CalibrationCount);
+        return;
+    }
+    // A steady clock, so that a calibration across midnight still ends. The window works all
+    // the while: a yield that took far longer than its wait ran something long in it (a held
+    // button, a dialog), and the counting starts again.
+    constexpr long long kLongYieldNs = 50'000'000;
+    int count = 0;
+    long long start = SteadyNanoseconds();
+    for (long long now = start; now - start < kRepeatDelayNs && !closing_;) {
+        ++count;
+        Yield();
+        const long long before = now;
+        now = SteadyNanoseconds();
+        if (now - before > kLongYieldNs) {
+            count = 0;
+            start = now;
         }
     }
+    if (!closing_) SetRepeatYields(count);
+}
+
+void MainWindow::SetRepeatYields(int count) {
     repeatYields_ = count;
-    minRepeatYields_ = MinRepeatYieldsOf(count);
+    repeatCounted_ = true;
     Trace("repeat-yields", QString::number(repeatYields_));
 }
 
@@ -304,20 +322,10 @@ void MainWindow::Yield() {
     yieldTimer_.stop();
 }
 
-void MainWindow::YieldTimes(int count) {
-    for (int i = 0; i < count && !closing_; ++i) Yield();
-}
-
-// Handles events until the steady clock reaches the time given, or the held button is let
-// go, or the window closes.
-void MainWindow::YieldUntil(long long steadyNs) {
-    while (buttonHeld_ && !closing_) {
-        const long long left = steadyNs - SteadyNanoseconds();
-        if (left <= 0) return;
-        yieldTimer_.start(static_cast<int>((left + 999'999) / 1'000'000));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        yieldTimer_.stop();
-    }
+// Handles every pending event (the step's paints, a release), then events as they come until
+// the steady clock reaches the time given, or the held button is let go, or the window closes.
+void MainWindow::WaitForNextStep(long long steadyNs) {
+    stepWait_.Until(steadyNs, [this] { return !buttonHeld_ || closing_; });
 }
 
 // The least time between two steps of a held button: a refresh of the window's screen.
@@ -413,9 +421,9 @@ void MainWindow::RunTimeSteps(int index, int direction) {
         if (!SetMoment(*start, &asked) || asked) return;
     }
     const auto unit = static_cast<TimeUnit>(index);
-    RepeatWait wait(repeatYields_, minRepeatYields_, kTimeStepShrink);
-    const long long interval = StepInterval();
+    RepeatSchedule schedule(repeatYields_, kTimeStepShrink, StepInterval());
     buttonHeld_ = true;
+    long long due = SteadyNanoseconds();
     while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
         const Result<void> next = StepDocument(document_, unit, direction);
@@ -428,11 +436,11 @@ void MainWindow::RunTimeSteps(int index, int direction) {
         ClearBoxProblem(dateBox_);
         if (!document_.ZoneName.empty()) ShowZone();
         RefreshChart();
-        if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
+        if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
         if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + dateBox_->text());
-        YieldTimes(wait.Yields());
-        YieldUntil(started + interval);  // no faster than the screen shows them
-        wait.Shrink();
+        due = NextStepDue(due, started, schedule.WaitNs());
+        WaitForNextStep(due);
+        schedule.Next();
     }
     if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
@@ -586,9 +594,9 @@ void MainWindow::NudgePressed(int index) {
     if (!start) return;  // a box's text is refused, and says why
     float a = start->X;
     float b = start->Y;
-    RepeatWait wait(repeatYields_, minRepeatYields_, kNudgeShrink);
-    const long long interval = StepInterval();
+    RepeatSchedule schedule(repeatYields_, kNudgeShrink, StepInterval());
     buttonHeld_ = true;
+    long long due = SteadyNanoseconds();
     while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
         NudgeMapPoint(index, a, b);
@@ -598,10 +606,10 @@ void MainWindow::NudgePressed(int index) {
         }
         MapPointToPlaceText(a, b);
         UpdatePlace();
-        if (seams_.OnStepWait) seams_.OnStepWait(wait.Wait());
-        YieldTimes(wait.Yields());
-        YieldUntil(started + interval);
-        wait.Shrink();
+        if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
+        due = NextStepDue(due, started, schedule.WaitNs());
+        WaitForNextStep(due);
+        schedule.Next();
     }
     if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
@@ -811,10 +819,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Paint && watched == wheelView_ && placeShown_ &&
                !firstPaintReported_) {
         firstPaintReported_ = true;
-        // Reported once the paint has reached the screen, after this event.
-        if (TraceOn())
-            QTimer::singleShot(0, this,
-                               [] { Trace("first-paint", QString::number(SteadyNanoseconds())); });
+        // Once the paint has reached the screen, after this event: the report, then the
+        // calibration of the repeat speed.
+        QTimer::singleShot(0, this, [this] {
+            if (TraceOn()) Trace("first-paint", QString::number(SteadyNanoseconds()));
+            if (calibrationDue_) {
+                calibrationDue_ = false;
+                CalibrateRepeatSpeed();
+            }
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

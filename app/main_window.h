@@ -17,8 +17,10 @@
 #include <string>
 
 #include "app/file_dialogs.h"
+#include "app/held_button.h"
 #include "app/pictures.h"
 #include "app/settings.h"
+#include "app/steady_wait.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
 #include "chart/moment.h"
@@ -44,16 +46,17 @@ class SurfaceView;
 // What a test may put in place of the machine: the data folder, the clock, the backdrop's
 // seed, the calibration, the length of a yield's wait and the message box.
 struct WindowSeams {
-    std::string Folder;                               // empty: ProgramFolder()
-    std::function<LocalClock()> Now;                  // empty: the system's clock and zone
-    std::optional<std::uint32_t> Seed;                // set: the backdrop's specks; else the clock
-    std::optional<int> CalibrationCount;              // set: the yields counted in 0.375 s
-    int YieldWaitMs = 1;                              // longest wait for the next event in a yield
-    std::function<void(const QString&)> ShowMessage;  // empty: a message box with OK only
-    std::function<void(int wait)> OnStepWait;         // every step of a held button, with its wait
-    FileDialogs Files;                                // empty fields: the dialogs a person sees
-    QString SettingsFile;                             // empty: the user's (DefaultSettingsPath)
-    std::optional<double> RefreshRate;                // set: pictures a second; else the screen's
+    std::string Folder;                                // empty: ProgramFolder()
+    std::function<LocalClock()> Now;                   // empty: the system's clock and zone
+    std::optional<std::uint32_t> Seed;                 // set: the backdrop's specks; else the clock
+    std::optional<int> CalibrationCount;               // set: the yields counted in 0.375 s
+    int YieldWaitMs = 1;                               // longest wait for the next event in a yield
+    std::function<void(const QString&)> ShowMessage;   // empty: a message box with OK only
+    std::function<void(long long waitNs)> OnStepWait;  // every step of a held button, with the
+                                                       // time to the next
+    FileDialogs Files;                                 // empty fields: the dialogs a person sees
+    QString SettingsFile;                              // empty: the user's (DefaultSettingsPath)
+    std::optional<double> RefreshRate;                 // set: pictures a second; else the screen's
     std::string StartZone;  // with Now: the name of the zone its clock keeps ("": a fixed offset)
     std::function<Fold(const TwiceReadings&)> ChooseReading;  // empty: the question box;
                                                               // Fold::Ask: neither chosen
@@ -71,7 +74,8 @@ class MainWindow : public QWidget {
 
     // Every change of the moment or the place ends here: compute, then redraw both panels.
     void RefreshChart();
-    // Counts the yields that fit into 0.375 s into repeatYields and minRepeatYields.
+    // Counts the yields that fit into 0.375 s into repeatYields. The window runs it once its
+    // first paint has reached the screen; until then a held button counts 375.
     void CalibrateRepeatSpeed();
 
     // Time-step buttons; the index selects day, month, year, hour or minute.
@@ -131,7 +135,7 @@ class MainWindow : public QWidget {
     const RadixOptions& Options() const { return scene_->Options(); }
     bool ButtonHeld() const { return buttonHeld_; }
     std::int32_t RepeatYields() const { return repeatYields_; }
-    std::int32_t MinRepeatYields() const { return minRepeatYields_; }
+    bool RepeatSpeedCounted() const { return repeatCounted_; }
     QWidget* HelpWindow() const;
 
   protected:
@@ -148,9 +152,10 @@ class MainWindow : public QWidget {
     bool ReadDateBox();
     void DrawCrossHair();
     void Yield();
-    void YieldTimes(int count);
-    void YieldUntil(long long steadyNs);
+    // Handles events until the next step of a held button is due, or it is let go.
+    void WaitForNextStep(long long steadyNs);
     long long StepInterval() const;
+    void SetRepeatYields(int count);
     void ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault);
     void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);
@@ -171,9 +176,10 @@ class MainWindow : public QWidget {
     Pictures pictures_;
 
     // The window's own state.
-    bool buttonHeld_ = false;  // while a step or nudge button is held
-    std::int32_t repeatYields_ = 0;
-    std::int32_t minRepeatYields_ = 0;
+    bool buttonHeld_ = false;                        // while a step or nudge button is held
+    std::int32_t repeatYields_ = kMostRepeatYields;  // until the calibration has counted
+    bool calibrationDue_ = false;                    // after the first paint
+    bool repeatCounted_ = false;
     bool closing_ = false;
     bool placeShown_ = false;
     bool firstPaintReported_ = false;
@@ -186,6 +192,7 @@ class MainWindow : public QWidget {
     Chart chart_;
 
     QTimer yieldTimer_;
+    SteadyWait stepWait_;
 
     ClickImage* helpBadge_ = nullptr;
     std::array<PictureButton*, 5> stepUpButtons_{};

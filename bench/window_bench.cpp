@@ -305,7 +305,6 @@ HeldFigures gHeld;
 
 constexpr double kHoldSeconds = 5;
 constexpr double kTopFrom = 3.5;  // the top speed is measured from here to the release
-constexpr double kBin = 0.25;     // the curve's bins, over the first three seconds
 
 // The largest ratio of the rate in force at a step to the rate in force 0.15 s before, over
 // the steps at 10 a second or more: how much the held button speeds up at once.
@@ -398,20 +397,23 @@ void BM_HeldHourButton(benchmark::State& state) {
 }
 BENCHMARK(BM_HeldHourButton)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The held button's curve: the median over the starts of the steps in each quarter second of
-// the first three, as steps a second; then each start's top speed.
+// The held button's curve over the first three seconds, medians over the starts: at every
+// tenth of a second the rate in force (one over the gap between the steps around it) and the
+// steps taken so far; then each start's top speed.
 void PrintHeldCurve() {
     if (gHeld.Steps.empty()) return;
-    std::printf("\nHeld hour button, %zu starts: steps a second (median) over the first 3 s\n",
+    std::printf("\nHeld hour button, %zu starts (medians): time, steps a second, steps so far\n",
                 gHeld.Steps.size());
-    for (int bin = 0; bin * kBin < 3 - 1e-9; ++bin) {
-        std::vector<double> counts;
+    for (int tenth = 0; tenth <= 30; ++tenth) {
+        const double at = tenth / 10.0;
+        std::vector<double> rates, taken;
         for (const std::vector<double>& t : gHeld.Steps) {
-            counts.push_back(static_cast<double>(std::count_if(t.begin(), t.end(), [bin](double s) {
-                return s >= bin * kBin && s < (bin + 1) * kBin;
-            })));
+            std::size_t k = 0;
+            while (k + 1 < t.size() && t[k + 1] <= at) ++k;
+            if (k + 1 < t.size()) rates.push_back(1 / (t[k + 1] - t[k]));
+            taken.push_back(static_cast<double>(k + 1));
         }
-        std::printf("  %.2f-%.2f s  %5.1f\n", bin * kBin, (bin + 1) * kBin, Median(counts) / kBin);
+        std::printf("  %.1f s  %5.1f  %4.0f\n", at, Median(rates), Median(taken));
     }
     std::printf("Top speed from %.1f s on, per start (refresh %.2f a second):", kTopFrom,
                 gHeld.RefreshRate);

@@ -1,8 +1,10 @@
-// How held buttons repeat: the waits between steps and the least interval.
+// How held buttons repeat: the waits from the press to the top speed, for every count the
+// start-up calibration can find, and the least interval.
 #include "app/held_button.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -10,46 +12,114 @@
 namespace zv {
 namespace {
 
-std::vector<int> Waits(int repeatYields, int shrink, int steps) {
-    RepeatWait wait(repeatYields, MinRepeatYieldsOf(repeatYields), shrink);
-    std::vector<int> waits;
-    for (int i = 0; i < steps; ++i) {
-        waits.push_back(wait.Wait());
-        wait.Shrink();
+// The waits of one press, in seconds, up to and with the first at the least, and five more.
+std::vector<double> Waits(int repeatYields, int shrink, long long leastNs) {
+    RepeatSchedule schedule(repeatYields, shrink, leastNs);
+    std::vector<double> waits;
+    int after = -1;
+    while (after < 5 && waits.size() < 10000) {
+        waits.push_back(static_cast<double>(schedule.WaitNs()) * 1e-9);
+        if (after >= 0 || schedule.AtTopSpeed()) ++after;
+        schedule.Next();
     }
     return waits;
 }
 
-TEST(RepeatWaitTest, ShrinksToTheFirstWaitAtOrBelowTheMinimum) {
-    struct Case {
-        int R;
-        int shrink;
-        std::vector<int> waits;
-    };
-    const Case cases[] = {
-        {300, kTimeStepShrink, {300, 250, 200, 150, 100, 50, 0, 0, 0}},
-        {320, kTimeStepShrink, {320, 270, 220, 170, 120, 70, 20, 20}},
-        {40, kTimeStepShrink, {40, -10, -10, -10}},
-        {345, kTimeStepShrink, {345, 295, 245, 195, 145, 95, 45, -5, -5}},
-        {300, kNudgeShrink, {300, 200, 100, 0, 0}},
-        {0, kTimeStepShrink, {0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "R = " << c.R << ", shrink " << c.shrink);
-        EXPECT_EQ(Waits(c.R, c.shrink, static_cast<int>(c.waits.size())), c.waits);
+// The largest ratio of the rate in force at a step to the rate in force 0.15 s before it,
+// over the steps at 10 a second or more.
+double LargestJump(const std::vector<double>& waits) {
+    std::vector<double> starts{0};
+    for (const double w : waits) starts.push_back(starts.back() + w);
+    double largest = 1;
+    for (std::size_t j = 0; j < waits.size(); ++j) {
+        if (1 / waits[j] < 10 || starts[j] < 0.15) continue;
+        std::size_t i = j;
+        while (starts[i] > starts[j] - 0.15) --i;
+        largest = std::max(largest, waits[i] / waits[j]);
+    }
+    return largest;
+}
+
+TEST(RepeatScheduleTest, EveryCalibrationCountRampsSmoothlyToOneStepARefresh) {
+    const struct {
+        double refreshRate;
+        double topBySeconds;  // from the press
+    } screens[] = {{60, 3.5}, {30, 3.0}, {144, 4.5}};
+    std::vector<int> counts;
+    for (int count = -1; count <= 5000; ++count) counts.push_back(count);
+    counts.push_back(INT_MAX);
+    for (const auto& screen : screens) {
+        const long long least = StepIntervalNs(screen.refreshRate);
+        for (const int shrink : {kTimeStepShrink, kNudgeShrink}) {
+            for (const int count : counts) {
+                SCOPED_TRACE(testing::Message() << "count " << count << ", shrink " << shrink
+                                                << ", " << screen.refreshRate << " Hz");
+                const std::vector<double> waits = Waits(count, shrink, least);
+                // The classic first repeat, unless the calibration counted nothing.
+                EXPECT_DOUBLE_EQ(waits[0], count > 0 ? 0.375 : least * 1e-9);
+                double pressed = 0;  // seconds from the press to the current step
+                bool top = false;
+                for (std::size_t i = 0; i < waits.size(); ++i) {
+                    ASSERT_GE(waits[i], least * 1e-9);
+                    if (i > 0) {
+                        ASSERT_LE(waits[i], waits[i - 1]);
+                    }
+                    if (top) {
+                        ASSERT_EQ(waits[i], least * 1e-9) << "step " << i;
+                    }
+                    if (waits[i] == least * 1e-9 && !top) {
+                        top = true;
+                        EXPECT_LE(pressed, screen.topBySeconds);
+                    }
+                    pressed += waits[i];
+                }
+                ASSERT_TRUE(top);
+                // The waits used to run out all at once: 10 to 60 a second within 0.15 s,
+                // a 5.7-fold leap.
+                EXPECT_LE(LargestJump(waits), 1.4);
+            }
+        }
     }
 }
 
-TEST(RepeatWaitTest, EveryStepYieldsAtLeastOnce) {
-    // With R = 345 the waits reach -5: as many yields as the wait plus one would be none,
-    // and a release would never be seen.
-    RepeatWait wait(345, MinRepeatYieldsOf(345), kTimeStepShrink);
-    EXPECT_EQ(wait.Yields(), 346);
-    for (int i = 0; i < 7; ++i) wait.Shrink();
-    EXPECT_EQ(wait.Wait(), -5);
-    EXPECT_EQ(wait.Yields(), 1);
-    RepeatWait zero(0, 0, kTimeStepShrink);
-    EXPECT_EQ(zero.Yields(), 1);
+TEST(RepeatScheduleTest, TheFirstWaitsAreTheClassicOnes) {
+    const struct {
+        int count;
+        int shrink;
+        std::vector<double> waits;  // milliseconds
+    } cases[] = {
+        // Each wait shorter by 50 of the 335 yields that took 0.375 s.
+        {335, kTimeStepShrink, {375, 319.030, 263.060, 207.090}},
+        {375, kTimeStepShrink, {375, 325, 275, 225}},
+        {300, kNudgeShrink, {375, 250}},
+        // Counts beyond what 1 ms yields can reach count as 375.
+        {376, kTimeStepShrink, {375, 325, 275, 225}},
+        {INT_MAX, kTimeStepShrink, {375, 325, 275, 225}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", shrink " << c.shrink);
+        const std::vector<double> waits = Waits(c.count, c.shrink, StepIntervalNs(60));
+        ASSERT_GT(waits.size(), c.waits.size());
+        for (std::size_t i = 0; i < c.waits.size(); ++i)
+            EXPECT_NEAR(waits[i] * 1000, c.waits[i], 0.001) << "wait " << i;
+        // After them the ramp, which shrinks the waits by less than the classic step would.
+        const double next = c.waits.back() - (c.waits[0] - c.waits[1]);
+        EXPECT_GT(waits[c.waits.size()] * 1000, next);
+    }
+}
+
+TEST(NextStepDueTest, LateStartsKeepTheRateAndAStallMakesNoBurst) {
+    const long long wait = 16'666'667;
+    // Steps begun up to a wait late: each is due a wait after the one before, so a second of
+    // steps holds exactly 60 of them.
+    long long due = 0;
+    for (int step = 0; step < 60; ++step) {
+        const long long started = due + (step % 3) * 5'000'000;
+        due = NextStepDue(due, started, wait);
+    }
+    EXPECT_EQ(due, 60 * wait);
+    // A step begun three waits late: the next is a whole wait after its start, not at once.
+    EXPECT_EQ(NextStepDue(0, 3 * wait, wait), 4 * wait);
 }
 
 TEST(StepIntervalTest, OneRefreshOfTheScreenOrOneSixtiethWhenTheRateIsUnlikely) {
@@ -71,11 +141,6 @@ TEST(StepIntervalTest, OneRefreshOfTheScreenOrOneSixtiethWhenTheRateIsUnlikely) 
         {std::numeric_limits<double>::infinity(), 16'666'667},
     };
     for (const auto& c : cases) EXPECT_EQ(StepIntervalNs(c.rate), c.ns) << "rate " << c.rate;
-}
-
-TEST(RepeatWaitTest, MinimumIsATenthRoundedHalfToEven) {
-    const int cases[][2] = {{0, 0}, {25, 2}, {35, 4}, {300, 30}, {345, 34}, {354, 35}, {356, 36}};
-    for (const auto& c : cases) EXPECT_EQ(MinRepeatYieldsOf(c[0]), c[1]) << "count " << c[0];
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ class WindowTest : public QObject {
   private:
     std::unique_ptr<MainWindow> window_;
     QStringList messages_;
-    std::vector<int> waits_;
-    std::function<void(int)> onStep_;  // per test: what to do at each step of a held button
-    QTemporaryDir scratch_;            // settings and files of the tests, emptied before each
+    std::vector<long long> waits_;           // of the held buttons' steps, nanoseconds
+    std::function<void(long long)> onStep_;  // per test: what to do at each step of a held button
+    QTemporaryDir scratch_;                  // settings and files of the tests, emptied before each
 
     QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
     QStringList questions_;      // the readings each twice-occurring time offered
@@ -72,7 +72,7 @@ class WindowTest : public QObject {
         seams.YieldWaitMs = 0;
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
         seams.SettingsFile = SettingsFile();
-        seams.OnStepWait = [this](int wait) {
+        seams.OnStepWait = [this](long long wait) {
             waits_.push_back(wait);
             if (onStep_) onStep_(wait);
         };
@@ -107,7 +107,7 @@ class WindowTest : public QObject {
     // A loop that never sees it is cut off after 200 steps and fails the test.
     void ReleaseAfter(QWidget* button, std::size_t steps, bool* cutOff) {
         *cutOff = false;
-        onStep_ = [this, button, steps, cutOff](int) {
+        onStep_ = [this, button, steps, cutOff](long long) {
             if (waits_.size() == steps) {
                 QTimer::singleShot(0, button,
                                    [button] { QTest::mouseRelease(button, Qt::LeftButton); });
@@ -550,7 +550,7 @@ class WindowTest : public QObject {
         QVERIFY(Open());
         Box("txtDate")->setText("31/01/1990 12.00");
         QStringList texts;
-        onStep_ = [this, &texts](int) {
+        onStep_ = [this, &texts](long long) {
             texts << Box("txtDate")->text();
             if (texts.size() == 3) {
                 QTimer::singleShot(0, [this] {
@@ -562,47 +562,59 @@ class WindowTest : public QObject {
         QCOMPARE(texts, QStringList({"28/02/1990 12.00", "28/03/1990 12.00", "28/04/1990 12.00"}));
     }
 
-    void heldButtonWaitsShrinkAndAlwaysSeeTheRelease_data() {
+    // The loop takes the waits of its press from the repeat schedule, with the window's count
+    // and the shrink of its kind of button, keeps to them and sees the release.
+    void heldButtonKeepsToItsScheduleAndSeesTheRelease_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("repeatYields");
-        QTest::addColumn<std::vector<int>>("waits");
-        QTest::newRow("R 300") << "cmdTimeUp(4)" << 300
-                               << std::vector<int>{300, 250, 200, 150, 100, 50, 0, 0};
-        QTest::newRow("R 320") << "cmdTimeUp(4)" << 320
-                               << std::vector<int>{320, 270, 220, 170, 120, 70, 20, 20};
-        // The waits turn negative; the release is still seen.
-        QTest::newRow("R 40") << "cmdTimeDown(3)" << 40 << std::vector<int>{40, -10, -10, -10, -10};
-        QTest::newRow("R 345") << "cmdTimeUp(0)" << 345
-                               << std::vector<int>{345, 295, 245, 195, 145, 95, 45, -5, -5};
-        QTest::newRow("nudge R 300")
-            << "cmdPlace(1)" << 300 << std::vector<int>{300, 200, 100, 0, 0};
-        QTest::newRow("nudge R 40") << "cmdPlace(3)" << 40 << std::vector<int>{40, -60, -60};
+        QTest::addColumn<int>("shrink");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("time, R 300") << "cmdTimeUp(4)" << 300 << kTimeStepShrink << 3;
+        QTest::newRow("time, R 0") << "cmdTimeDown(3)" << 0 << kTimeStepShrink << 8;
+        QTest::newRow("nudge, R 300") << "cmdPlace(1)" << 300 << kNudgeShrink << 3;
     }
-    void heldButtonWaitsShrinkAndAlwaysSeeTheRelease() {
+    void heldButtonKeepsToItsScheduleAndSeesTheRelease() {
         QFETCH(QString, button);
         QFETCH(int, repeatYields);
-        QFETCH(std::vector<int>, waits);
+        QFETCH(int, shrink);
+        QFETCH(int, steps);
         QVERIFY(Open(repeatYields));
         QCOMPARE(window_->RepeatYields(), repeatYields);
         bool cutOff = false;
         QWidget* pressed = Find<QWidget>(button);
-        ReleaseAfter(pressed, waits.size(), &cutOff);
+        ReleaseAfter(pressed, static_cast<std::size_t>(steps), &cutOff);
+        std::vector<long long> times;
+        const auto release = onStep_;
+        onStep_ = [&](long long wait) {
+            times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+            release(wait);
+        };
         QTest::mousePress(pressed, Qt::LeftButton);
         QVERIFY2(!cutOff, "the loop did not see the release");
-        QCOMPARE(waits_, waits);
         QVERIFY(!window_->ButtonHeld());
+        RepeatSchedule schedule(repeatYields, shrink, StepIntervalNs(1000));
+        std::vector<long long> expected;
+        for (int i = 0; i < steps; ++i, schedule.Next()) expected.push_back(schedule.WaitNs());
+        QCOMPARE(waits_, expected);
+        // Each step came no sooner than its wait after the one before (and the release, queued
+        // at the last step, ended the loop in that step's wait).
+        for (std::size_t i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i] - times[i - 1] >= expected[i - 1] - 1'000'000,
+                     qPrintable(QString::number(i)));
     }
 
-    // Once the waits have run out, a held button steps once a refresh of the screen, not as
-    // fast as the machine can compute; the release is still seen.
-    void heldButtonStepsNoFasterThanTheScreenRefreshes_data() {
+    // At the top speed a held button steps once a refresh of the screen, not as fast as the
+    // machine can compute, and no slower either: the steps keep to a clock.
+    void heldButtonStepsOnceARefresh_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("hour") << "cmdTimeUp(3)";
         QTest::newRow("nudge") << "cmdPlace(3)";
     }
-    void heldButtonStepsNoFasterThanTheScreenRefreshes() {
+    void heldButtonStepsOnceARefresh() {
         QFETCH(QString, button);
-        WindowSeams seams = Seams(40);  // waits 40, then below zero: no yields of their own
+        WindowSeams seams = Seams(0);  // every wait the least from the first
         seams.RefreshRate = 50;
         QVERIFY(Open(std::move(seams)));
         Box("txtNB")->setText("0");  // room for the nudges south
@@ -610,7 +622,7 @@ class WindowTest : public QObject {
         bool cutOff = false;
         ReleaseAfter(Find<QWidget>(button), 8, &cutOff);
         const auto release = onStep_;
-        onStep_ = [&](int wait) {
+        onStep_ = [&](long long wait) {
             times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now().time_since_epoch())
                                 .count());
@@ -618,16 +630,31 @@ class WindowTest : public QObject {
         };
         QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);
         QVERIFY(!cutOff);
-        QCOMPARE(waits_.size(), 8u);
-        QVERIFY(waits_.back() < 0);
-        // From the second step on, gaps of at least a fiftieth of a second.
-        const double seconds = static_cast<double>(times.back() - times[1]) * 1e-9;
-        QVERIFY2(seconds >= 6 * 0.020 - 0.002, qPrintable(QString::number(seconds)));
+        QCOMPARE(waits_, std::vector<long long>(8, 20'000'000));
+        // Seven gaps of at least a fiftieth of a second.
+        const double seconds = static_cast<double>(times.back() - times.front()) * 1e-9;
+        QVERIFY2(seconds >= 7 * 0.020 - 0.001, qPrintable(QString::number(seconds)));
+    }
+
+    // The repeat speed is counted once the window has painted, not before it shows; until
+    // then a held button counts the most yields.
+    void repeatSpeedIsCountedAfterTheFirstPaint() {
+        WindowSeams seams = Seams(0);
+        seams.CalibrationCount.reset();
+        seams.YieldWaitMs = 1;
+        window_ = std::make_unique<MainWindow>(std::move(seams));
+        QVERIFY(window_->Load());
+        QVERIFY(!window_->RepeatSpeedCounted());
+        QCOMPARE(window_->RepeatYields(), kMostRepeatYields);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(window_->RepeatSpeedCounted(), 10000);
+        QVERIFY(window_->RepeatYields() > 0);
     }
 
     void closingTheWindowEndsAHeldLoop() {
         QVERIFY(Open());
-        onStep_ = [this](int) {
+        onStep_ = [this](long long) {
             if (waits_.size() == 3) QTimer::singleShot(0, window_.get(), &QWidget::close);
             if (waits_.size() > 200) window_->StepUpReleased(0);
         };
@@ -924,7 +951,7 @@ class WindowTest : public QObject {
         bool cutOff = false;
         ReleaseAfter(Find<QWidget>(button), texts.size(), &cutOff);
         const auto release = onStep_;
-        onStep_ = [&](int wait) {
+        onStep_ = [&](long long wait) {
             written << Box(box.toLatin1())->text();
             release(wait);
         };
@@ -1378,7 +1405,7 @@ class WindowTest : public QObject {
         QWidget* button = Find<QWidget>("cmdTimeUp(3)");
         ReleaseAfter(button, 4, &cutOff);
         const auto release = onStep_;
-        onStep_ = [&](int wait) {
+        onStep_ = [&](long long wait) {
             clocks << Box("txtDate")->text();
             zones << Box("txtTZ")->text();
             hours.push_back(UniversalHours());
