@@ -39,6 +39,13 @@
 
 namespace zv {
 
+// The steady clock, as the held buttons' loop reads it.
+long long SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Decimal degrees of a degrees.minutes value as the boxes hold it.
 double DegMin(float value) {
     return SignedDegMinToDecimal(value);
@@ -586,11 +593,10 @@ class WindowTest : public QObject {
         std::vector<long long> times;
         const auto release = onStep_;
         onStep_ = [&](long long wait) {
-            times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
+            times.push_back(SteadyNow());
             release(wait);
         };
+        const long long pressedAt = SteadyNow();
         QTest::mousePress(pressed, Qt::LeftButton);
         QVERIFY2(!cutOff, "the loop did not see the release");
         QVERIFY(!window_->ButtonHeld());
@@ -598,11 +604,13 @@ class WindowTest : public QObject {
         std::vector<long long> expected;
         for (int i = 0; i < steps; ++i, schedule.Next()) expected.push_back(schedule.WaitNs());
         QCOMPARE(waits_, expected);
-        // Each step came no sooner than its wait after the one before (and the release, queued
-        // at the last step, ended the loop in that step's wait).
-        for (std::size_t i = 1; i < times.size(); ++i)
-            QVERIFY2(times[i] - times[i - 1] >= expected[i - 1] - 1'000'000,
-                     qPrintable(QString::number(i)));
+        // No step came before its time: the waits of the steps before it after the press (and
+        // the release, queued at the last step, ended the loop in that step's wait).
+        long long due = pressedAt;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            QVERIFY2(times[i] >= due, qPrintable(QString::number(i)));
+            due += expected[i];
+        }
     }
 
     // At the top speed a held button steps once a refresh of the screen, not as fast as the
@@ -623,17 +631,16 @@ class WindowTest : public QObject {
         ReleaseAfter(Find<QWidget>(button), 8, &cutOff);
         const auto release = onStep_;
         onStep_ = [&](long long wait) {
-            times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
+            times.push_back(SteadyNow());
             release(wait);
         };
+        const long long pressedAt = SteadyNow();
         QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);
         QVERIFY(!cutOff);
         QCOMPARE(waits_, std::vector<long long>(8, 20'000'000));
-        // Seven gaps of at least a fiftieth of a second.
-        const double seconds = static_cast<double>(times.back() - times.front()) * 1e-9;
-        QVERIFY2(seconds >= 7 * 0.020 - 0.001, qPrintable(QString::number(seconds)));
+        // The eighth step no sooner than seven fiftieths of a second after the press.
+        const double seconds = static_cast<double>(times.back() - pressedAt) * 1e-9;
+        QVERIFY2(seconds >= 7 * 0.020, qPrintable(QString::number(seconds)));
     }
 
     // The repeat speed is counted once the window has painted, not before it shows; until
