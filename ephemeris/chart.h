@@ -43,7 +43,7 @@ inline constexpr double kJulianDay1950 = 2433282.5;
 // stay with the caller.
 struct ChartInput {
     double JulianDayUT = kJulianDay1950;     // the moment, Julian day in universal time, days
-                                             // (2447972.0 is 1990 March 22, 12:00 UT)
+                                             // (2447972.0 is 1990 March 21, 12:00 UT)
     double LongitudeDegrees = 0;             // geographic longitude, decimal degrees, east positive
     double LatitudeDegrees = 0;              // geographic latitude, decimal degrees, north positive
     HouseSystem Houses = HouseSystem::Koch;  // the cusps asked for
