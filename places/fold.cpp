@@ -69,13 +69,33 @@ bool IsMark(gunichar c) {
            type == G_UNICODE_ENCLOSING_MARK;
 }
 
+// Collects the folded letters, one blank between words, and joins initials set off by
+// points ("D.C.", "a.M.") into one word: a word of one letter after such an initial is
+// written without its blank, which comes back if the word goes on.
 class Folder {
   public:
     explicit Folder(std::size_t size) { out_.reserve(size); }
 
     void Letter(char c) {
-        if (blank_ && !out_.empty()) out_ += ' ';
-        blank_ = false;
+        if (blank_) {
+            blank_ = false;
+            if (words_ > 0 && characters_ == 1 && pointOnly_) {
+                joinedAt_ = out_.size();
+            } else {
+                joinedAt_ = std::string::npos;
+                if (words_ > 0) out_ += ' ';
+            }
+            characters_ = 0;
+            ++words_;
+        } else if (words_ == 0) {
+            words_ = 1;
+        }
+        // A character's first byte counts it (continuation bytes are 10xxxxxx).
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters_ == 2 &&
+            joinedAt_ != std::string::npos) {
+            out_.insert(joinedAt_, 1, ' ');
+            joinedAt_ = std::string::npos;
+        }
         out_ += c;
     }
     void Letters(const char* text) {
@@ -86,12 +106,22 @@ class Folder {
         const int length = g_unichar_to_utf8(c, bytes);
         for (int i = 0; i < length; ++i) Letter(bytes[i]);
     }
-    void Blank() { blank_ = true; }
+    // Punctuation or a blank between words: a full stop ('.'), a blank (' ') or another.
+    void Blank(char kind = 0) {
+        if (words_ == 0) return;
+        // A point, and blanks after it only, may join initials ("D.C.", "D. C.").
+        pointOnly_ = blank_ ? pointOnly_ && kind == ' ' : kind == '.';
+        blank_ = true;
+    }
     std::string Take() { return std::move(out_); }
 
   private:
     std::string out_;
+    std::size_t words_ = 0;
+    std::size_t characters_ = 0;  // of the word being written
+    std::size_t joinedAt_ = std::string::npos;
     bool blank_ = false;
+    bool pointOnly_ = false;
 };
 
 }  // namespace
@@ -109,7 +139,7 @@ std::string FoldName(std::string_view utf8) {
             } else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
                 out.Letter(static_cast<char>(byte));
             } else if (byte != '\'' && byte != '`') {
-                out.Blank();
+                out.Blank(static_cast<char>(byte));
             }
             continue;
         }

@@ -11,8 +11,9 @@ namespace zv {
 // letters ("Zürich" and "Zurich" both give "zurich", "Tromsø" "tromso", "Kraków" "krakow");
 // letters that are no accented letter written out ("ß" "ss", "æ" "ae", "ł" "l", "đ" "d");
 // apostrophes dropped ("Xi'an" is "xian"); every run of blanks, hyphens and other
-// punctuation one blank, none at either end ("Île-de-France" is "ile de france"). Bytes that
-// are not UTF-8 are dropped.
+// punctuation one blank, none at either end ("Île-de-France" is "ile de france"), but
+// initials set off by points are one word ("Washington D.C." is "washington dc", "Frankfurt
+// a. M." "frankfurt am"). Bytes that are not UTF-8 are dropped.
 std::string FoldName(std::string_view utf8);
 
 // The number of single-letter insertions, deletions, substitutions and swaps of two

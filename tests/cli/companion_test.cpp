@@ -543,7 +543,7 @@ TEST(Companion, PlaceFromTheAtlas) {
     EXPECT_EQ(none.ExitCode, 2);
     EXPECT_EQ(none.Out, "");
     EXPECT_EQ(none.Err.rfind("zodivex-chart: --place Kathmandoo: no place in the atlas is called "
-                             "Kathmandoo (nearest: Kathmandu, Bagmati Province, Nepal; ",
+                             "Kathmandoo (nearest: Kathmandu, Bagmati Province, Nepal)",
                              0),
               0u)
         << none.Err;

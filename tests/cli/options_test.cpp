@@ -180,11 +180,9 @@ TEST(CliOptions, ZonesByNameAndTheirReadings) {
 
 CityRecord City(const char* name, const char* zone, double latitude, double longitude,
                 std::uint32_t population) {
-    return CityRecord{
-        zv::City{name, "Region", "Country", "CC", zone, latitude, longitude, population},
-        {},
-        {},
-        {}};
+    CityRecord record;
+    record.Shown = zv::City{name, "Region", "Country", "CC", zone, latitude, longitude, population};
+    return record;
 }
 
 // --place takes the city's coordinates, name and zone, each unless given beside it.
@@ -230,7 +228,7 @@ TEST(CliOptions, PlaceFromTheAtlas) {
     ASSERT_FALSE(d);
     EXPECT_EQ(d.Reason(),
               "--place Pariss: no place in the atlas is called Pariss (nearest: Paris, "
-              "Region, Country; Kathmandu, Region, Country)");
+              "Region, Country)");
 
     const Result<std::string> listing = PlacesListing(atlas, "p");
     ASSERT_TRUE(listing) << listing.Reason();

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 #include "places/civil_time.h"
 #include "places/fold.h"
+#include "places/other_names.h"
 
 namespace zv {
 namespace {
@@ -131,6 +133,111 @@ TEST(AtlasSearch, QualifiersNarrowByRegionOrCountry) {
     }
 }
 
+// The ranking weighs each city's people by how the query meets its best name: the whole
+// name counts them all, its first words a third, the start of a word a thousandth, later
+// words less still.
+TEST(AtlasSearch, ALargeCityTheQueryNamesOutranksASmallTownItNamesWhole) {
+    CityRecord capital = Record("Washington D.C.", "District of Columbia", "United States", "US",
+                                38.9, -77.04, 689545);
+    CityRecord moscow = Record("Moscow", "Moscow", "Russia", "RU", 55.75, 37.62, 10381222);
+    moscow.WholeNames = {"Moskva Reka"};  // a name a single catalogue gives
+    const Atlas atlas({
+        Record("Frankfurt am Main", "Hesse", "Germany", "DE", 50.1, 8.7, 650000),
+        Record("Frankfurt", "Nowhere", "Testland", "TL", 10, 10, 250000),
+        capital,
+        Record("Washington", "England", "United Kingdom", "GB", 54.9, -1.5, 53526),
+        Record("Washington", "Utah", "United States", "US", 37.1, -113.5, 24299),
+        Record("Victoria de Durango", "Durango", "Mexico", "MX", 24.0, -104.7, 518709),
+        Record("Victoria", "British Columbia", "Canada", "CA", 48.4, -123.4, 289625),
+        moscow,
+        Record("Moskva", "Nowhere", "Testland", "TL", 1, 1, 20000),
+    });
+    struct Case {
+        const char* query;
+        Found found;
+    } const cases[] = {
+        {"washington", {2, 3, 4}},  // 689,545 / 3 before 53,526
+        {"washington dc", {2}},     // "D.C." folds to "dc"
+        {"frankfurt", {1, 0}},      // 250,000 whole before 650,000 / 3
+        {"victoria", {6, 5}},       // 289,625 whole before 518,709 / 3
+        {"moskva", {8}},            // a name one catalogue gives is no start of another
+        {"moskva reka", {7}},       // but finds its city whole
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(atlas.Search(c.query, 10), c.found) << c.query;
+    }
+    const std::vector<AtlasMatch> found = atlas.Find("Washington", 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].Kind, MatchKind::FirstWords);
+    EXPECT_DOUBLE_EQ(found[0].Weight, 689545.0 / 3);
+    EXPECT_EQ(found[1].Kind, MatchKind::Whole);
+    EXPECT_DOUBLE_EQ(found[1].Weight, 53526);
+}
+
+// Every spelling finds its city, and the match says which one it was; "Saint", "St" and
+// "Sankt" stand for one another, and so do "ae", "oe", "ue" and the letters they write.
+TEST(AtlasSearch, EverySpellingFindsItsCityAndIsNamed) {
+    const Atlas atlas({
+        Record("Cologne", "North Rhine-Westphalia", "Germany", "DE", 50.9, 6.9, 963395,
+               {"Köln", "Colonia", "Кёльн"}, {"Nordrhein-Westfalen"}, {"Deutschland"}),
+        Record("St. Gallen", "Canton of St. Gallen", "Switzerland", "CH", 47.4, 9.4, 70572),
+        Record("Saint Petersburg", "Saint Petersburg", "Russia", "RU", 59.9, 30.3, 5028000),
+        Record("Zürich", "Kanton Zürich", "Schweiz", "CH", 47.4, 8.55, 341730, {"Zurich"}),
+    });
+    struct Case {
+        const char* query;
+        std::size_t city;
+        const char* spelling;
+    } const cases[] = {
+        {"Köln", 0, "Köln"},
+        {"koeln", 0, "Köln"},
+        {"Koln", 0, "Köln"},
+        {"kol", 0, "Köln"},
+        {"кёльн", 0, "Кёльн"},
+        {"Cologne", 0, "Cologne"},
+        {"Köln, Deutschland", 0, "Köln"},
+        {"Colonia, Nordrhein", 0, "Colonia"},
+        {"Sankt Gallen", 1, "St. Gallen"},
+        {"Saint Gallen", 1, "St. Gallen"},
+        {"St Petersburg", 2, "Saint Petersburg"},
+        {"Sankt-Peterburg", 2, ""},  // another word altogether
+        {"Zuerich", 3, "Zürich"},
+        {"zurich", 3, "Zürich"},  // the shown name where it matches as well
+    };
+    for (const Case& c : cases) {
+        const std::vector<AtlasMatch> found = atlas.Find(c.query, 1);
+        if (*c.spelling == '\0') {
+            EXPECT_TRUE(found.empty()) << c.query;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.query;
+        EXPECT_EQ(found[0].City, c.city) << c.query;
+        EXPECT_EQ(found[0].Spelling, c.spelling) << c.query;
+    }
+}
+
+// A user's own place is found as the atlas's are, ahead of them by the same kind of match,
+// and lies where the nearest towns are looked for.
+TEST(Atlas, OwnPlacesAreFoundAndNear) {
+    Atlas atlas = Small();
+    CityRecord own = Record("Paris", "", "", "", 48.5, 2.5, 0);
+    own.Shown.Own = true;
+    const std::size_t index = atlas.Add(own);
+    EXPECT_EQ(index, Small().Size());
+    EXPECT_EQ(atlas.Search("paris", 3), (Found{index, kParis, kParisTexas}));
+    EXPECT_EQ(atlas.Search("londres", 3), Found{});
+    EXPECT_EQ(atlas.Search("Paris, France", 3), (Found{kParis, kCormeilles}));
+
+    const std::vector<Atlas::Nearby> near = atlas.NearestTowns(48.6, 2.5, 3, 100);
+    ASSERT_EQ(near.size(), 3u);
+    EXPECT_EQ(near[0].City, index);
+    EXPECT_NEAR(near[0].Km, 11.1, 0.1);
+    EXPECT_EQ(near[1].City, kParis);
+    EXPECT_EQ(near[2].City, kVilleparisis);
+    EXPECT_LT(near[1].Km, near[2].Km);
+    EXPECT_EQ(atlas.NearestTowns(0, -150, 3, 300).size(), 0u);
+}
+
 TEST(Atlas, NearestCityWithinADistance) {
     const Atlas& atlas = Small();
     EXPECT_EQ(atlas.Nearest(48.9, 2.4, 300), std::optional<std::size_t>(kParis));
@@ -240,6 +347,68 @@ TEST(WholeAtlas, FindsWhatUsersType) {
     ASSERT_TRUE(nearParis);
     EXPECT_EQ(Whole()[*nearParis].Name, "Paris");
     EXPECT_FALSE(Whole().Nearest(-40, -120, 300));  // the South Pacific
+}
+
+// Names in other languages, former names and short forms, whatever the locale (this test
+// runs in the C locale): the city each names, by its GeoNames id.
+TEST(WholeAtlas, FindsEverySpellingInAnyLanguage) {
+    struct Case {
+        const char* query;
+        std::uint32_t id;
+    } const cases[] = {
+        {"Wien", 2761369},
+        {"Roma", 3169070},
+        {"Milano", 3173435},
+        {"Sevilla", 2510911},
+        {"Hannover", 2910831},
+        {"Brugge", 2800931},
+        {"Köln", 2886242},
+        {"Koeln", 2886242},
+        {"München", 2867714},
+        {"Den Haag", 2747373},
+        {"Antwerpen", 2803138},
+        {"Firenze", 3176959},
+        {"Praha", 3067696},
+        {"Lisboa", 2267057},
+        {"Warszawa", 756135},
+        {"Moskva", 524901},
+        {"Москва", 524901},
+        {"Kiev", 703448},
+        {"Bombay", 1275339},
+        {"Peking", 1816670},
+        {"北京", 1816670},
+        {"Saigon", 1566083},
+        {"New York City", 5128581},
+        {"NYC", 5128581},
+        {"Washington DC", 4140963},
+        {"Washington, DC", 4140963},
+        {"Leningrad", 498817},
+        {"St Petersburg", 498817},
+        {"Köln, Deutschland", 2886242},
+        {"Frankfurt a.M.", 2925533},
+    };
+    for (const Case& c : cases) {
+        const Found found = Whole().Search(c.query, 1);
+        ASSERT_EQ(found.size(), 1u) << c.query;
+        EXPECT_EQ(Whole()[found.front()].GeoNameId, c.id)
+            << c.query << ": " << CityLabel(Whole()[found.front()]);
+    }
+}
+
+// Each former or other name of the table belongs to the city it says, and finds it first.
+TEST(WholeAtlas, OtherNamesNameTheirCities) {
+    const Atlas& atlas = Whole();
+    std::unordered_map<std::uint32_t, std::size_t> byId;
+    for (std::size_t i = 0; i < atlas.Size(); ++i) byId.emplace(atlas[i].GeoNameId, i);
+    for (const OtherCityName& name : OtherCityNames()) {
+        const auto city = byId.find(name.GeoNameId);
+        ASSERT_NE(city, byId.end()) << name.Name;
+        EXPECT_EQ(atlas[city->second].Name, name.AtlasName) << name.Name;
+        const Found found = atlas.Search(name.Name, 1);
+        ASSERT_EQ(found.size(), 1u) << name.Name;
+        EXPECT_EQ(found.front(), city->second)
+            << name.Name << " finds " << CityLabel(atlas[found.front()]);
+    }
 }
 
 // Every city's name, region and country as the library's own getters give them, in the C

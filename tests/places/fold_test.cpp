@@ -28,6 +28,13 @@ TEST(FoldName, MeetsTheSpellingsUsersType) {
         {"Île-de-France Region", "ile de france region"},
         {"  St. Gallen ", "st gallen"},
         {"Burgdorf, Hanover", "burgdorf hanover"},
+        {"Washington D.C.", "washington dc"},  // initials are one word
+        {"Washington D. C.", "washington dc"},
+        {"Frankfurt a.M.", "frankfurt am"},
+        {"U.S.A", "usa"},
+        {"J.Smith", "j smith"},  // a name after an initial is a word of its own
+        {"A-B", "a b"},          // only a point joins initials
+        {"Ho Chi Minh", "ho chi minh"},
         {"Москва", "москва"},  // other scripts in lower case
         {"МОСКВА", "москва"},
         {"", ""},
