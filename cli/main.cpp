@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "chart/chart.h"
 #include "chart/ephemeris_choice.h"
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "data/reference.h"
 #include "files/chart_file.h"
@@ -56,11 +58,49 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(now.tv_sec) ^ static_cast<std::uint32_t>(now.tv_nsec);
 }
 
+// The reference data, or its loading error told on standard error.
+bool LoadData(zv::ReferenceData& data) {
+    using namespace zv;
+    const std::vector<std::string> folders = ProgramFoldersLookedIn();
+    SetFoldersLookedIn(folders);
+    if (const Loaded loaded = LoadReferenceData(folders.back(), data); !loaded) {
+        // The folder's name and the file's items come from outside: no control bytes.
+        LoadError error = loaded.Error();
+        error.Folder = Printable(error.Folder);
+        error.Reason = Printable(error.Reason);
+        std::fprintf(stderr, "%s\n", LoadErrorMessage(error).c_str());
+        return false;
+    }
+    return true;
+}
+
+// --batch: 0 when every chart was written, 3 when some lines were refused.
+int Batch(const zv::BatchRequest& request) {
+    using namespace zv;
+    ReferenceData data;
+    if (!LoadData(data)) return 2;
+    const Result<BatchCounts> counts = RunBatch(request, data, CurrentLocalClock(),
+                                                SystemZoneName(), stdout, stderr, ::isatty(2) == 1);
+    if (!counts) {
+        return counts.Reason().rfind("standard output:", 0) == 0 ? Failed(counts.Reason())
+                                                                 : Refuse(counts.Reason());
+    }
+    if (counts->Refused > 0) {
+        std::fprintf(stderr, "zodivex-chart: %zu of %zu charts refused; their lines say why\n",
+                     counts->Refused, counts->Refused + counts->Charts);
+        return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zv;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const Result<std::optional<BatchRequest>> batch = ReadBatchRequest(args);
+    if (!batch) return Refuse(batch.Reason());
+    if (*batch) return Batch(**batch);
     Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock(), SystemZoneName());
     if (!parse) return Refuse(parse.Reason());
     CliOptions& options = *parse;
@@ -82,16 +122,7 @@ int main(int argc, char** argv) {
         }
     }
     ReferenceData data;
-    const std::vector<std::string> folders = ProgramFoldersLookedIn();
-    SetFoldersLookedIn(folders);
-    if (const Loaded loaded = LoadReferenceData(folders.back(), data); !loaded) {
-        // The folder's name and the file's items come from outside: no control bytes.
-        LoadError error = loaded.Error();
-        error.Folder = Printable(error.Folder);
-        error.Reason = Printable(error.Reason);
-        std::fprintf(stderr, "%s\n", LoadErrorMessage(error).c_str());
-        return 2;
-    }
+    if (!LoadData(data)) return 2;
 
     // What reading the chart file noted or refused: the chart read is the one asked for.
     for (const std::string& note : options.ChartNotes) {

@@ -50,6 +50,7 @@ const char* CliUsage() {
            "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
            "                     [--help] [--version]\n"
            "       zodivex-chart --places QUERY\n"
+           "       zodivex-chart --batch FILE|- [--jobs N] [--ephemeris model|precise]\n"
            "\n"
            "Computes the horoscope chart of one moment and place and prints its positions.\n"
            "\n"
@@ -101,10 +102,19 @@ const char* CliUsage() {
            "                       15min, 1h, 1mo, 1y; -1d runs backwards)\n"
            "    --frames N         how many frames, 1 to 3660 (default 365)\n"
            "    --fps N            frames a second, 1 to 50 (default 30)\n"
+           "  --batch FILE|-     many charts in (a JSON chart file, an AAF file, or one chart a\n"
+           "                     line: a chart file's chart object or {\"date\": ..., \"time\": "
+           "...,\n"
+           "                     \"tz\"|\"zone\": ..., \"lon\": ..., \"lat\": ..., \"place\": "
+           "...}),\n"
+           "                     one JSON chart a line out, in the input's order; - reads\n"
+           "                     standard input\n"
+           "    --jobs N           threads (default: every core)\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"
-           "Bad input exits with status 2 and one line on standard error.\n";
+           "Bad input exits with status 2 and one line on standard error; a batch with lines\n"
+           "that could not be read writes an error line for each and exits with status 3.\n";
 }
 
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,

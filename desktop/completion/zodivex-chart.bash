@@ -23,8 +23,13 @@ _zodivex_chart() {
         --pdf) _filedir pdf; return ;;
         --chart | --save) _filedir '@(json|aaf)'; return ;;
         --animate) _filedir '@(gif|webp)'; return ;;
+        --batch)
+            _filedir '@(json|aaf|jsonl|ndjson|txt)'
+            [[ -z $cur || $cur == - ]] && COMPREPLY+=(-)
+            return
+            ;;
         --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | \
-            --frames | --fps)
+            --frames | --fps | --jobs)
             return ;;  # a value of the user's own
     esac
 
@@ -32,7 +37,7 @@ _zodivex_chart() {
         local options='--date --time --zone --tz --fold --place --places --lon --lat
             --ephemeris --json --png --svg --pdf --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
-            --animate --step --frames --fps --help --version'
+            --animate --step --frames --fps --batch --jobs --help --version'
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     fi
 } && complete -F _zodivex_chart zodivex-chart
