@@ -25,7 +25,8 @@ test_packages=(
   xvfb xdotool imagemagick x11-utils                                 # the window in a real X server
   # (the X protocol library the tests use to close a window comes with qt6-base-dev)
   swetest                                                            # reference positions
-  appstream desktop-file-utils shared-mime-info libglib2.0-bin       # desktop data and file types
+  appstream desktop-file-utils                                       # desktop data and file types
+  # (update-mime-database and gio come with Qt's libraries: shared-mime-info, libglib2.0-bin)
   groff-base bash-completion zsh                                     # manual pages, completion
   dpkg-dev file lintian                                              # the Debian package
   librsvg2-bin poppler-utils                                         # SVG and PDF read back
