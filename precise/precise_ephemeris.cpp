@@ -3,11 +3,13 @@
 #include <swephexp.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "ephemeris/angles.h"
 
@@ -40,10 +42,28 @@ std::mutex& LibraryLock() {
     return lock;
 }
 
-// How many threads have closed the library (under the lock).
-unsigned& Closings() {
-    static unsigned closings = 0;
+// How many threads have closed the library.
+std::atomic<unsigned>& Closings() {
+    static std::atomic<unsigned> closings = 0;
     return closings;
+}
+
+// Whether the library keeps its state in each thread, as Debian builds it: a sidereal mode that
+// another thread sets leaves this thread's as it was. Asked once; then threads compute at the
+// same time, each with its own files, and only a build with one shared state takes the lock
+// for every chart.
+bool StatePerThread() {
+    static const bool perThread = [] {
+        const std::lock_guard lock(LibraryLock());
+        constexpr double kJ2000 = 2451545.0;
+        swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
+        const double before = swe_get_ayanamsa_ut(kJ2000);
+        std::thread([] { swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0); }).join();
+        const double after = swe_get_ayanamsa_ut(kJ2000);
+        swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);  // the library's default
+        return before == after;
+    }();
+    return perThread;
 }
 
 // The library as one thread has set it up. A thread that ends closes its state: in a build
@@ -61,7 +81,8 @@ struct ThreadLibrary {
     }
 };
 
-// Tells the library, once in each thread, which folder to search (the lock is held). The
+// Tells the library, once in each thread, which folder to search (the lock is held where the
+// state is shared). The
 // library's own default would be searched otherwise, and it begins with the current folder.
 void UseFolder(const std::string& folder) {
     thread_local ThreadLibrary library;
@@ -152,14 +173,15 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     out = ChartPositions{};
     // Universal time; the library turns it into ephemeris time by its own delta T.
     const double jdUT = input.JulianDayUT;
-    std::unique_lock lock(LibraryLock());
+    std::unique_lock lock(LibraryLock(), std::defer_lock);
+    if (!StatePerThread()) lock.lock();
     UseFolder(folder_);
 
     // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
     // AD 3000), and wherever the library has no Sun, the whole chart, its time values, angles
     // and cusps included, is the model's.
     if (!(jdUT < kLastLibraryJulianDay) || !ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
-        lock.unlock();
+        if (lock.owns_lock()) lock.unlock();
         model_.Compute(input, out);
         return;
     }

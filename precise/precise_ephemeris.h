@@ -12,9 +12,10 @@
 // The library keeps its state (the folder of its files, the open files, the last positions,
 // about half a megabyte) in thread-local storage in Debian's build: every thread that
 // computes opens the files for itself, Compute sets the folder in each thread before its
-// first computation, and a thread closes its state when it ends. Compute also takes one lock
-// for the library's calls, so that a build of the library with one shared state stays
-// correct, at the price of computing one chart at a time in the whole program.
+// first computation, and a thread closes its state when it ends. Threads then compute at the
+// same time. Compute asks once whether the library's state is per thread; where it is not (a
+// build with one shared state), it takes one lock for the library's calls, so that the
+// positions stay right at the price of computing one chart at a time in the whole program.
 
 #include <string>
 

@@ -126,6 +126,44 @@ TEST_F(Fallback, FilesNotInTheFolderMoshierInEveryThread) {
               DefaultEphemerisFolder());
 }
 
+// Charts computed in many threads at once (the library's state is per thread, so no lock
+// holds them back) are the charts computed one after another: the files of one thread, the
+// Moshier model of another and the model after AD 3000 of a third do not mix. (The library's
+// positions depend a little on what it computed just before, in one thread as in many: the
+// same charts in the reverse order differ by up to 2.5e-5 degrees, so 1e-4 degrees is the
+// same chart; state of another thread would move them by far more, or change their source.)
+TEST_F(Fallback, ThreadsComputingAtOnceGetTheSameCharts) {
+    const PreciseEphemeris precise(astro_.Elements);
+    std::vector<ChartInput> inputs;
+    for (int k = 0; k < 240; ++k) {
+        // From the files (1800 to 2278), the Moshier model (1201 to 1440) and the model (after
+        // AD 3000).
+        const int year = k % 3 == 0 ? 1800 + k * 2 : (k % 3 == 1 ? 1200 + k : 3001 + k);
+        inputs.push_back(At(year, k % 12 + 1, k % 28 + 1, k % 24));
+    }
+    std::vector<ChartPositions> serial(inputs.size()), parallel(inputs.size());
+    for (std::size_t k = 0; k < inputs.size(); ++k) precise.Compute(inputs[k], serial[k]);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t k = t; k < inputs.size(); k += 6)
+                precise.Compute(inputs[k], parallel[k]);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        for (int i = 1; i <= kBodyCount; ++i) {
+            ASSERT_NEAR(parallel[k].Bodies[i].Longitude, serial[k].Bodies[i].Longitude, 1e-4)
+                << "chart " << k << " body " << i;
+            ASSERT_EQ(parallel[k].Bodies[i].Source, serial[k].Bodies[i].Source) << k;
+        }
+        for (int h = 1; h <= kHouseCount; ++h) {
+            ASSERT_NEAR(parallel[k].Cusps[h], serial[k].Cusps[h], 1e-4)
+                << "chart " << k << " house " << h;
+        }
+    }
+}
+
 // "R" while the speed is negative, "D" around each station (the element model's rule: under
 // 0.01 degrees a day times the distance in AU), every two hours over two years for every
 // planet: each change of direction has a "D" within a day, and every "D" lies within three
