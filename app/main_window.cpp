@@ -400,7 +400,10 @@ void MainWindow::ShowZone() {
         if (zoneBox_->toolTip() == shown && shown != "Time Zone") ClearBoxProblem(zoneBox_);
         return;
     }
-    zoneBox_->setProperty("zvTip", QString::fromStdString(ZoneDescription(document_)));
+    const ZoneFacts facts = ZoneFactsOf(document_);
+    std::string tip = ZoneFactsLine(facts, document_.LongitudeDegrees);
+    if (!facts.HistoryNote.empty()) tip += "\n" + facts.HistoryNote;
+    zoneBox_->setProperty("zvTip", QString::fromStdString(tip));
     zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
     zoneBox_->setCursorPosition(0);  // the narrow box shows the hours first
     ClearBoxProblem(zoneBox_);
@@ -524,6 +527,15 @@ void MainWindow::UpdatePlace() {
     } else {
         ShowBoxProblem(latitudeBox_, latitude.Reason(), true);
     }
+    // In a named zone the clock's offset is the place's where the zone kept local mean time.
+    if (!document_.ZoneName.empty()) {
+        const std::int32_t before = document_.OffsetSeconds;
+        if (const MomentResult settled = SettleOffsetAtPlace(document_, Fold::Ask); !settled) {
+            ShowBoxProblem(zoneBox_, settled.Reason() + "; the offset stays", false);
+        } else if (document_.OffsetSeconds != before) {
+            ShowZone();
+        }
+    }
     DrawCrossHair();
     RefreshChart();
 }
@@ -544,28 +556,34 @@ void MainWindow::MapPointToPlaceText(float x, float y) {
 
 void MainWindow::MapPressed(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
     MapPointToPlaceText(x, y);
-    FollowZoneOfMap();
+    FollowZoneOfMap(true);
     UpdatePlace();
 }
 
-// The moment stays where the map moves the place: in a named zone it is shown in the zone
-// of the nearest town.
-void MainWindow::FollowZoneOfMap() {
+// The clock time stays where the map moves the place, as it does for a town picked: in a
+// named zone it is the nearest town's zone's, at the new place's offset. A click asks which
+// reading of a time that came twice is meant; a drag keeps the zone then.
+void MainWindow::FollowZoneOfMap(bool ask) {
     if (document_.ZoneName.empty()) return;
     const auto longitude = ReadLongitudeText(longitudeBox_->text().toStdString(), Reading::Leading);
     const auto latitude = ReadLatitudeText(latitudeBox_->text().toStdString(), Reading::Leading);
     if (!longitude || !latitude) return;
     const Result<Atlas>& atlas = ProgramAtlas().Wait();
-    if (!atlas) return;
     ChartDocument moved = document_;
     moved.LongitudeDegrees = longitude->Value;
     moved.LatitudeDegrees = latitude->Value;
-    if (!FollowZoneOfPlace(moved, *atlas)) return;
+    const Atlas* towns = atlas ? &*atlas : nullptr;
+    MomentResult set = FollowPlace(moved, towns, Fold::Ask);
+    if (!set && set.Error().Twice && ask) {
+        const Fold fold = AskReading(*set.Error().Twice);
+        if (fold != Fold::Ask) set = FollowPlace(moved, towns, fold);
+    }
+    if (!set) {
+        ShowBoxProblem(zoneBox_, set.Reason() + "; the zone stays", false);
+        return;
+    }
     document_.ZoneName = moved.ZoneName;
-    document_.Local = moved.Local;
     document_.OffsetSeconds = moved.OffsetSeconds;
-    dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
-    ClearBoxProblem(dateBox_);
     ShowZone();
 }
 
@@ -574,7 +592,7 @@ void MainWindow::MapDragged(Qt::MouseButtons buttons, float x, float y) {
     const MapCanvas* map = map_->Canvas();
     if (x > 0 && x < map->width() && y > 0 && y < map->height()) {
         MapPointToPlaceText(x, y);
-        FollowZoneOfMap();
+        FollowZoneOfMap(false);
         UpdatePlace();
     }
 }

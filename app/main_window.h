@@ -169,7 +169,7 @@ class MainWindow : public QWidget {
     bool SetMoment(const DateTime& local, bool* asked = nullptr);
     Fold AskReading(const TwiceReadings& twice);
     void ShowZone();
-    void FollowZoneOfMap();
+    void FollowZoneOfMap(bool ask);
 
     WindowSeams seams_;
     std::string folder_;

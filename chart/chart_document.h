@@ -18,6 +18,11 @@ namespace zv {
 inline constexpr double kStartLongitude = 2 + 40 / 60.0;
 inline constexpr double kStartLatitude = 51 + 5 / 60.0;
 
+// The largest offset a document keeps, seconds either way: typed zones reach ±14 h, but a
+// place's local mean time goes further where its zone's did (Manila in 1800, -15:56:04),
+// never as far as a day. Chart files and kept settings read back every offset within it.
+inline constexpr std::int32_t kLongestKeptOffsetSeconds = 86399;
+
 // What the wheel shows; the menu's check marks.
 struct DisplayOptions {
     bool AscMc = true;         // the Ascendant and MC glyphs and axes

@@ -1,5 +1,6 @@
 #include "chart/moment.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "chart/texts.h"
@@ -36,10 +37,10 @@ Result<DateTime> LocalMinuteOf(UniversalSeconds moment, std::int32_t offsetSecon
     return civil.Local;
 }
 
-// The offset a local time takes in a zone, or why it takes none.
+// The offset a local time takes in a zone at a place, or why it takes none.
 Result<std::int32_t, MomentProblem> OffsetAt(const TimeZone& zone, const DateTime& local,
-                                             Fold fold) {
-    const LocalTimeLookup lookup = zone.Lookup(local);
+                                             double longitude, Fold fold) {
+    const LocalTimeLookup lookup = zone.LookupAtPlace(local, longitude);
     switch (lookup.Kind) {
         case LocalTimeKind::Once:
             return lookup.First.OffsetSeconds;
@@ -67,7 +68,7 @@ MomentResult SetLocalTime(ChartDocument& document, const DateTime& local, Fold f
     }
     const Result<TimeZone> zone = TimeZone::Load(document.ZoneName);
     if (!zone) return Refusal(zone.Reason());
-    const auto offset = OffsetAt(*zone, local, fold);
+    const auto offset = OffsetAt(*zone, local, document.LongitudeDegrees, fold);
     if (!offset) return offset.Error();
     document.Local = local;
     document.OffsetSeconds = *offset;
@@ -77,7 +78,7 @@ MomentResult SetLocalTime(ChartDocument& document, const DateTime& local, Fold f
 MomentResult SetZoneKeepingClock(ChartDocument& document, std::string_view zoneName, Fold fold) {
     const Result<TimeZone> zone = TimeZone::Load(zoneName);
     if (!zone) return Refusal(zone.Reason());
-    const auto offset = OffsetAt(*zone, document.Local, fold);
+    const auto offset = OffsetAt(*zone, document.Local, document.LongitudeDegrees, fold);
     if (!offset) return offset.Error();
     document.ZoneName = zone->Name();
     document.OffsetSeconds = *offset;
@@ -93,7 +94,7 @@ Result<void> SetZoneKeepingInstant(ChartDocument& document, std::string_view zon
     const Result<TimeZone> zone = TimeZone::Load(zoneName);
     if (!zone) return zone.Error();
     const UniversalSeconds moment = UniversalOf(document);
-    const ZoneReading reading = zone->ReadingAt(moment);
+    const ZoneReading reading = zone->ReadingAtPlace(moment, document.LongitudeDegrees);
     const Result<DateTime> local = LocalMinuteOf(moment, reading.OffsetSeconds, 1);
     if (!local) return Fail("that moment lies outside years 1 to 9999 in " + zone->Name());
     document.ZoneName = zone->Name();
@@ -116,7 +117,7 @@ Result<void> StepDocument(ChartDocument& document, TimeUnit unit, int direction)
     if (unit == TimeUnit::Hour || unit == TimeUnit::Minute) {
         const UniversalSeconds moment =
             UniversalOf(document) + step * (unit == TimeUnit::Hour ? 3600 : 60);
-        const ZoneReading reading = zone->ReadingAt(moment);
+        const ZoneReading reading = zone->ReadingAtPlace(moment, document.LongitudeDegrees);
         const Result<DateTime> local = LocalMinuteOf(moment, reading.OffsetSeconds, step);
         if (!local) return local.Error();
         document.Local = *local;
@@ -126,7 +127,7 @@ Result<void> StepDocument(ChartDocument& document, TimeUnit unit, int direction)
 
     const Result<DateTime> next = StepDateTime(document.Local, unit, step);
     if (!next) return next.Error();
-    const LocalTimeLookup lookup = zone->Lookup(*next);
+    const LocalTimeLookup lookup = zone->LookupAtPlace(*next, document.LongitudeDegrees);
     switch (lookup.Kind) {
         case LocalTimeKind::Once:
             document.Local = *next;
@@ -163,7 +164,7 @@ std::optional<ZoneReading> ZoneReadingOf(const ChartDocument& document) {
     if (document.ZoneName.empty()) return std::nullopt;
     const Result<TimeZone> zone = TimeZone::Load(document.ZoneName);
     if (!zone) return std::nullopt;
-    return zone->ReadingAt(UniversalOf(document));
+    return zone->ReadingAtPlace(UniversalOf(document), document.LongitudeDegrees);
 }
 
 std::string ZoneDescription(const ChartDocument& document) {
@@ -171,6 +172,68 @@ std::string ZoneDescription(const ChartDocument& document) {
     if (!reading) return OffsetLabel(document.OffsetSeconds);
     return document.ZoneName + ", " + reading->Abbreviation + ", " +
            OffsetLabel(document.OffsetSeconds);
+}
+
+MomentResult SettleOffsetAtPlace(ChartDocument& document, Fold fold) {
+    if (document.ZoneName.empty()) return {};
+    const Result<TimeZone> zone = TimeZone::Load(document.ZoneName);
+    if (!zone) return Refusal(zone.Reason());
+    const LocalTimeLookup lookup = zone->LookupAtPlace(document.Local, document.LongitudeDegrees);
+    if (lookup.Kind == LocalTimeKind::Twice &&
+        (document.OffsetSeconds == lookup.First.OffsetSeconds ||
+         document.OffsetSeconds == lookup.Second.OffsetSeconds)) {
+        return {};
+    }
+    const auto offset = OffsetAt(*zone, document.Local, document.LongitudeDegrees, fold);
+    if (!offset) return offset.Error();
+    document.OffsetSeconds = *offset;
+    return {};
+}
+
+namespace {
+
+// 9°59′30″ E: a longitude to the second of arc.
+std::string LongitudeArc(double longitude) {
+    const long seconds = std::lround(std::fabs(longitude) * 3600);
+    char text[48];
+    std::snprintf(text, sizeof text, "%ld\u00B0%02ld\u2032%02ld\u2033 %s", seconds / 3600,
+                  seconds / 60 % 60, seconds % 60, longitude < 0 ? "W" : "E");
+    return text;
+}
+
+}  // namespace
+
+ZoneFacts ZoneFactsOf(const ChartDocument& document) {
+    ZoneFacts facts;
+    facts.OffsetSeconds = document.OffsetSeconds;
+    const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+    if (!reading) return facts;
+    facts.Zone = document.ZoneName;
+    facts.Abbreviation = reading->Abbreviation;
+    facts.SummerTime = reading->SummerTime;
+    facts.LocalMeanTime = reading->LocalMeanTime;
+    facts.TzdataVersion = TzdataVersion();
+    if (document.Local.Year < 1970) {
+        const std::string city = ZoneCityName(document.ZoneName);
+        facts.HistoryNote = "Before 1970 the time-zone database keeps one history for " +
+                            document.ZoneName +
+                            (city.empty() ? std::string() : ", " + city + "'s,") +
+                            " and this place's clocks may have been set otherwise then.";
+    }
+    return facts;
+}
+
+std::string ZoneFactsLine(const ZoneFacts& facts, double longitude) {
+    if (facts.Zone.empty()) return OffsetLabel(facts.OffsetSeconds) + ", a fixed offset";
+    std::string line =
+        facts.Zone + ": " + facts.Abbreviation + ", " + OffsetLabel(facts.OffsetSeconds) + ", ";
+    if (facts.LocalMeanTime) {
+        line += "the local mean time of " + LongitudeArc(longitude);
+    } else {
+        line += facts.SummerTime ? "summer time" : "standard time";
+    }
+    if (!facts.TzdataVersion.empty()) line += "; tzdata " + facts.TzdataVersion;
+    return line;
 }
 
 std::string TwiceReason(const TwiceReadings& twice) {

@@ -84,6 +84,33 @@ std::optional<ZoneReading> ZoneReadingOf(const ChartDocument& document);
 // The zone as a person reads it: "Europe/Paris, CEST, +2:00"; a fixed offset "+1:00".
 std::string ZoneDescription(const ChartDocument& document);
 
+// A document in a named zone, after its place moved: the offset of its clock time at the
+// new place, which differs where the zone's clocks kept local mean time then. A time that
+// came twice there keeps the document's offset where it is one of the two, else takes the
+// reading fold names (Fold::Ask: refused with both); one that never came is refused, and
+// the document is then unchanged.
+MomentResult SettleOffsetAtPlace(ChartDocument& document, Fold fold);
+
+// What the zone box's tooltip and the companion's header say of the document's zone at its
+// moment, both from here.
+struct ZoneFacts {
+    std::string Zone;                // as tzdata spells it; empty: a fixed offset
+    std::string Abbreviation;        // "CEST", "LMT"; empty at a fixed offset
+    std::int32_t OffsetSeconds = 0;  // local time minus universal time
+    bool SummerTime = false;
+    bool LocalMeanTime = false;  // the place's own local mean time (ZoneReading)
+    std::string TzdataVersion;   // "2025b"; empty: unknown, or a fixed offset
+    // Before 1970 tzdata keeps one history for a zone, its main city's, where a town's
+    // clocks may have differed: the note that says so, empty from 1970 on.
+    std::string HistoryNote;
+};
+ZoneFacts ZoneFactsOf(const ChartDocument& document);
+
+// The facts in a line: "Europe/Paris: CEST, +2:00, summer time; tzdata 2025b",
+// "Europe/Berlin: LMT, +0:39:58, the local mean time of 9°59′30″ E; tzdata 2025b",
+// "+1:00, a fixed offset".
+std::string ZoneFactsLine(const ZoneFacts& facts, double longitude);
+
 // "25/10/2026 02.30 occurs twice in Europe/Paris: first at +2:00 (CEST), then at +1:00 (CET)".
 std::string TwiceReason(const TwiceReadings& twice);
 

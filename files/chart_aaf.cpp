@@ -39,7 +39,7 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kMaxChunkBytes = 64u << 10;
-constexpr int kLongestOffset = 14 * 3600;
+constexpr int kLongestOffset = kLongestKeptOffsetSeconds;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v';
@@ -183,7 +183,7 @@ Result<std::optional<int>> ReadZone(std::string_view field) {
     }
     const int total = hours * 3600 + minutes * 60 + seconds;
     if (minutes > 59 || seconds > 59 || total > kLongestOffset) {
-        return Fail("the zone " + Shown(field) + " is not a time zone (-14:00 to +14:00)");
+        return Fail("the zone " + Shown(field) + " is not a time zone (less than a day)");
     }
     return std::optional<int>(direction == 'w' ? -total : total);
 }

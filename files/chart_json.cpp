@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kFormatName = "zodivex-chart-file";
 constexpr int kVersion = 1;
 constexpr int kMaxDepth = 16;
-constexpr int kLongestOffset = 14 * 3600;
+constexpr int kLongestOffset = kLongestKeptOffsetSeconds;
 
 // What the text's structure says before it is parsed: the nesting is bounded (so that no
 // parser or destructor recurses deeply), and the line each chart object starts on.
@@ -141,7 +141,7 @@ Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
             : offset.get<long long>();
     if (seconds < -kLongestOffset || seconds > kLongestOffset) {
         return Fail("\"OffsetSeconds\" " + std::to_string(seconds) +
-                    " is not a time zone (-50400 to 50400, -14:00 to +14:00)");
+                    " is not an offset (-86399 to 86399, less than a day)");
     }
     document.OffsetSeconds = static_cast<std::int32_t>(seconds);
 

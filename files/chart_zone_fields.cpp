@@ -22,9 +22,9 @@ std::string TakeZoneAndPlace(const ZoneAndPlace& names, ChartDocument& document)
     const std::string kept =
         " is kept as the fixed offset " + OffsetLabel(document.OffsetSeconds) + " the file gives";
     if (!zone) return "the zone " + name + " is not known here, so the chart" + kept;
-    // The zone's reading of the clock time that has the file's offset: once, or the one of
-    // two, that the offset written beside it names.
-    const LocalTimeLookup lookup = zone->Lookup(document.Local);
+    // The zone's reading of the clock time at the place that has the file's offset: once,
+    // or the one of two, that the offset written beside it names.
+    const LocalTimeLookup lookup = zone->LookupAtPlace(document.Local, document.LongitudeDegrees);
     const bool agrees = (lookup.Kind == LocalTimeKind::Once &&
                          lookup.First.OffsetSeconds == document.OffsetSeconds) ||
                         (lookup.Kind == LocalTimeKind::Twice &&

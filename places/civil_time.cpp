@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -19,6 +21,9 @@ namespace zv {
 struct TimeZone::Impl {
     std::string Name;
     cctz::time_zone Zone;
+    // The end of the zone's last period of local mean time: after it, a place reads the
+    // zone as its city does. The smallest moment when the zone has none.
+    UniversalSeconds MeanTimeUntil = std::numeric_limits<UniversalSeconds>::min();
 };
 
 namespace {
@@ -39,6 +44,40 @@ ZoneReading ReadingOf(const cctz::time_zone& zone, const cctz::time_point<cctz::
     const cctz::time_zone::absolute_lookup found = zone.lookup(at);
     return ZoneReading{static_cast<std::int32_t>(found.offset), found.abbr ? found.abbr : "",
                        found.is_dst};
+}
+
+// Whether a zone's reading is one city's mean time, so that a place elsewhere in the zone
+// kept its own: tzdata's local mean time ("LMT", its main city's), and the mean times of a
+// city that tzdata gives a zone where the country's other towns kept their own clocks: in
+// India Howrah's (HMT, to 1870) and Madras's (MMT, to 1906, the railways' time), in Russia
+// Moscow's (MMT, to 1916).
+bool IsCityMeanTime(std::string_view zone, std::string_view abbreviation) {
+    if (abbreviation == "LMT") return true;
+    if (zone == "Asia/Kolkata" || zone == "Asia/Calcutta")
+        return abbreviation == "HMT" || abbreviation == "MMT";
+    if (zone == "Europe/Moscow" || zone == "W-SU") return abbreviation == "MMT";
+    return false;
+}
+
+// The moment of a transition cctz names by the clock times either side of it.
+UniversalSeconds MomentOf(const cctz::time_zone& zone,
+                          const cctz::time_zone::civil_transition& transition) {
+    return SecondsOf(zone.lookup(transition.to).trans);
+}
+
+// The moments of the zone's transitions after from and up to until, in order.
+std::vector<UniversalSeconds> TransitionsBetween(const cctz::time_zone& zone, UniversalSeconds from,
+                                                 UniversalSeconds until) {
+    std::vector<UniversalSeconds> moments;
+    cctz::time_zone::civil_transition transition;
+    auto at = TimePointOf(from);
+    while (zone.next_transition(at, &transition)) {
+        const UniversalSeconds moment = MomentOf(zone, transition);
+        if (moment > until || (!moments.empty() && moment <= moments.back())) break;
+        moments.push_back(moment);
+        at = TimePointOf(moment);
+    }
+    return moments;
 }
 
 std::string Lower(std::string_view text) {
@@ -160,6 +199,14 @@ Result<TimeZone> TimeZone::Load(std::string_view name) {
     if (!cctz::load_time_zone(*canonical, &impl->Zone)) {
         return Fail("the time zone " + *canonical + " cannot be read from " + ZoneFolder());
     }
+    // Local mean time comes first in a zone's history, once or more (Manila's on both sides
+    // of the date line): the end of its last period, looked for until the year 2000.
+    constexpr UniversalSeconds kYear2000 = 946684800;
+    for (const UniversalSeconds moment :
+         TransitionsBetween(impl->Zone, std::numeric_limits<UniversalSeconds>::min(), kYear2000)) {
+        if (IsCityMeanTime(impl->Name, ReadingOf(impl->Zone, TimePointOf(moment - 1)).Abbreviation))
+            impl->MeanTimeUntil = moment;
+    }
     loaded.emplace(*canonical, impl);
     return TimeZone(std::move(impl));
 }
@@ -196,6 +243,121 @@ LocalTimeLookup TimeZone::Lookup(const DateTime& local) const {
 
 ZoneReading TimeZone::ReadingAt(UniversalSeconds moment) const {
     return ReadingOf(impl_->Zone, TimePointOf(moment));
+}
+
+std::int32_t LocalMeanOffset(double longitude, std::int32_t near) {
+    if (!std::isfinite(longitude) || std::fabs(longitude) > 180) return near;
+    const auto own = static_cast<std::int64_t>(std::llround(longitude * 240));
+    const std::int64_t days = std::llround(static_cast<double>(near - own) / 86400);
+    const std::int64_t offset = own + days * 86400;
+    // Never a day or more from universal time.
+    if (offset <= -86400 || offset >= 86400) return near;
+    return static_cast<std::int32_t>(offset);
+}
+
+ZoneReading TimeZone::ReadingAtPlace(UniversalSeconds moment, double longitude) const {
+    ZoneReading reading = ReadingAt(moment);
+    if (moment < impl_->MeanTimeUntil && IsCityMeanTime(impl_->Name, reading.Abbreviation)) {
+        reading.OffsetSeconds = LocalMeanOffset(longitude, reading.OffsetSeconds);
+        reading.Abbreviation = "LMT";
+        reading.LocalMeanTime = true;
+    }
+    return reading;
+}
+
+LocalTimeLookup TimeZone::LookupAtPlace(const DateTime& local, double longitude) const {
+    // A place's clock differs from the city's only where either kept local mean time: within
+    // a day and more either side of the clock time, as offsets reach.
+    constexpr UniversalSeconds kReach = 26 * 3600;
+    const UniversalSeconds clock = UniversalOf(local, 0);
+    if (clock - kReach >= impl_->MeanTimeUntil || !std::isfinite(longitude)) return Lookup(local);
+
+    // Every offset the place's clock may have had then: each reading in force around the
+    // clock time, at the place. A reading holds where the moment it gives reads the same.
+    std::vector<UniversalSeconds> moments{clock - kReach};
+    for (const UniversalSeconds moment :
+         TransitionsBetween(impl_->Zone, clock - kReach, clock + kReach)) {
+        moments.push_back(moment);
+    }
+    std::vector<ZoneReading> readings;
+    for (const UniversalSeconds moment : moments) {
+        const ZoneReading candidate = ReadingAtPlace(moment, longitude);
+        const ZoneReading there = ReadingAtPlace(clock - candidate.OffsetSeconds, longitude);
+        if (there.OffsetSeconds != candidate.OffsetSeconds) continue;
+        if (std::none_of(readings.begin(), readings.end(), [&](const ZoneReading& r) {
+                return r.OffsetSeconds == there.OffsetSeconds;
+            })) {
+            readings.push_back(there);
+        }
+    }
+    // The earlier instant first: the larger offset.
+    std::sort(readings.begin(), readings.end(), [](const ZoneReading& a, const ZoneReading& b) {
+        return a.OffsetSeconds > b.OffsetSeconds;
+    });
+    LocalTimeLookup lookup;
+    if (readings.size() == 1) {
+        lookup.First = lookup.Second = readings.front();
+        return lookup;
+    }
+    if (readings.size() >= 2) {
+        lookup.Kind = LocalTimeKind::Twice;
+        lookup.First = readings.front();
+        lookup.Second = readings[1];
+        return lookup;
+    }
+    // None: the clocks jumped over it, at the transition whose gap holds it.
+    for (std::size_t i = 1; i < moments.size(); ++i) {
+        const ZoneReading before = ReadingAtPlace(moments[i] - 1, longitude);
+        const ZoneReading after = ReadingAtPlace(moments[i], longitude);
+        if (moments[i] + before.OffsetSeconds <= clock &&
+            clock < moments[i] + after.OffsetSeconds) {
+            lookup.Kind = LocalTimeKind::Never;
+            lookup.First = before;
+            lookup.Second = after;
+            lookup.JumpFrom = CivilTimeOf(moments[i], before.OffsetSeconds);
+            lookup.JumpTo = CivilTimeOf(moments[i], after.OffsetSeconds);
+            return lookup;
+        }
+    }
+    return Lookup(local);
+}
+
+std::vector<TimeZone::Period> TimeZone::History(UniversalSeconds until) const {
+    std::vector<Period> periods;
+    const UniversalSeconds first = std::numeric_limits<UniversalSeconds>::min();
+    std::vector<UniversalSeconds> moments = TransitionsBetween(impl_->Zone, first, until - 1);
+    // The first period: what the zone kept before its first transition.
+    const UniversalSeconds before = moments.empty() ? until - 1 : moments.front() - 1;
+    periods.push_back({0, true, ReadingAt(before)});
+    for (const UniversalSeconds moment : moments) {
+        periods.push_back({moment, false, ReadingAt(moment)});
+    }
+    return periods;
+}
+
+const std::string& TzdataVersion() {
+    static const std::string version = [] {
+        std::ifstream file(ZoneFolder() + "/tzdata.zi");
+        std::string line;
+        if (!std::getline(file, line) || line.rfind("# version ", 0) != 0) return std::string();
+        std::string found = line.substr(10);
+        while (!found.empty() && (found.back() == ' ' || found.back() == '\r')) found.pop_back();
+        if (found.size() > 16) return std::string();
+        for (const char c : found) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) return std::string();
+        }
+        return found;
+    }();
+    return version;
+}
+
+std::string ZoneCityName(std::string_view zoneName) {
+    const std::size_t slash = zoneName.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    std::string city(zoneName.substr(slash + 1));
+    if (zoneName.substr(0, slash) == "Etc" || city.empty()) return {};
+    std::replace(city.begin(), city.end(), '_', ' ');
+    return city;
 }
 
 const std::vector<std::string>& KnownZoneNames() {

@@ -37,9 +37,20 @@ struct ZoneReading {
     std::int32_t OffsetSeconds = 0;  // local time minus universal time
     std::string Abbreviation;        // "CEST", "BDST", "LMT", "+0545"
     bool SummerTime = false;         // an offset other than the zone's standard time then
+    // The local mean time of a place. Where tzdata gives local mean time ("LMT", before a
+    // zone's first standard time) it is the mean time of the zone's main city, and so are a
+    // few city mean times that were that city's alone (India's HMT and MMT, Moscow's MMT);
+    // read for a place (TimeZone's ...AtPlace), the place's own, and this is set.
+    bool LocalMeanTime = false;
 
     friend bool operator==(const ZoneReading&, const ZoneReading&) = default;
 };
+
+// The local mean time of a place at a longitude (decimal degrees, east positive): the
+// longitude / 15 as hours, to the nearest second, on the side of the date line that the
+// zone's own local mean time near (tzdata's offset, in seconds) lies on (Manila kept
+// America's side until 1844: -15:56:04, not +8:03:56).
+std::int32_t LocalMeanOffset(double longitude, std::int32_t near);
 
 enum class LocalTimeKind {
     Once,   // the clock time came once: First is its reading
@@ -69,6 +80,22 @@ class TimeZone {
     LocalTimeLookup Lookup(const DateTime& local) const;
     // The offset and abbreviation in force at a moment.
     ZoneReading ReadingAt(UniversalSeconds moment) const;
+    // The same at a place of the zone, at a longitude (decimal degrees, east positive):
+    // where tzdata gives local mean time, the place's own (LocalMeanOffset), so that Ulm in
+    // 1879 keeps +0:39:58, not Berlin's +0:53:28; a clock time may then come once, twice or
+    // never where the zone's city's did otherwise.
+    LocalTimeLookup LookupAtPlace(const DateTime& local, double longitude) const;
+    ZoneReading ReadingAtPlace(UniversalSeconds moment, double longitude) const;
+
+    // One period of the zone's history: from a moment on (or from the start), what its
+    // clocks kept until the next period's From.
+    struct Period {
+        UniversalSeconds From = 0;
+        bool FromStart = false;  // the zone's first period: From means nothing
+        ZoneReading Reading;
+    };
+    // The zone's periods in order, those that begin before until.
+    std::vector<Period> History(UniversalSeconds until) const;
 
     struct Impl;
 
@@ -76,6 +103,14 @@ class TimeZone {
     explicit TimeZone(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
     std::shared_ptr<const Impl> impl_;
 };
+
+// The version of the system's tzdata ("2025b"), as its tzdata.zi says; empty when unknown.
+const std::string& TzdataVersion();
+
+// The city a zone is named after, whose history tzdata gives it: "Chicago" for
+// "America/Chicago", "Buenos Aires" for "America/Argentina/Buenos_Aires"; empty for names
+// without one ("UTC", "Etc/GMT+5").
+std::string ZoneCityName(std::string_view zoneName);
 
 // Every zone name tzdata lists, sorted; empty when its list (tzdata.zi) cannot be read.
 const std::vector<std::string>& KnownZoneNames();

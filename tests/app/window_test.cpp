@@ -51,6 +51,11 @@ double DegMin(float value) {
     return SignedDegMinToDecimal(value);
 }
 
+// The zone box's tooltip for a zone's facts, with the tzdata they come from.
+QString ZoneTip(const char* facts) {
+    return QString::fromUtf8(facts) + "; tzdata " + QString::fromStdString(TzdataVersion());
+}
+
 // The Julian day UT the ephemeris takes for a local time at an offset.
 double JulianDayAt(const DateTime& local, int offsetSeconds) {
     return JulianDayOf(UniversalOf(local, offsetSeconds));
@@ -1320,7 +1325,7 @@ class WindowTest : public QObject {
         QCOMPARE(map->CrossHairRow(), CrossHairRow(MapYOfLatitude(47.36667)));
         QCOMPARE(window_->Document().ZoneName, "Europe/Zurich");
         QCOMPARE(Box("txtTZ")->text(), "1");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Zurich, CET, +1:00");
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/Zurich: CET, +1:00, standard time"));
         QCOMPARE(Box("txtDate")->text(), "21/03/1990 12.00");  // the town's clock time stays
         QVERIFY(QString::fromStdString(window_->Document().PlaceName).endsWith("Switzerland"));
         // Enter in a place box that still shows the town keeps it as it was.
@@ -1354,10 +1359,10 @@ class WindowTest : public QObject {
         TypeAndEnter("txtTZ", "europe/paris");
         QCOMPARE(window_->Document().ZoneName, "Europe/Paris");
         QCOMPARE(Box("txtTZ")->text(), "1");  // the offset in force, 21/03/1990
-        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/Paris: CET, +1:00, standard time"));
         TypeAndEnter("txtDate", "21/06/1990 12.00");
         QCOMPARE(Box("txtTZ")->text(), "2");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CEST, +2:00");
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/Paris: CEST, +2:00, summer time"));
         QCOMPARE(window_->Document().OffsetSeconds, 7200);
         // Enter on the offset shown keeps the zone.
         QTest::keyClick(Box("txtTZ"), Qt::Key_Return);
@@ -1384,7 +1389,7 @@ class WindowTest : public QObject {
         TypeAndEnter("txtDate", "25/10/2026 02.30");
         QCOMPARE(questions_, QStringList{"02.30 CEST (+2:00) | 02.30 CET (+1:00)"});
         QCOMPARE(window_->Document().OffsetSeconds, 3600);
-        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/Paris, CET, +1:00");
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/Paris: CET, +1:00, standard time"));
 
         // Neither chosen: the chart stays.
         answer_ = Fold::Ask;
@@ -1427,25 +1432,27 @@ class WindowTest : public QObject {
     }
 
     // A click on the map keeps the moment, in the zone of the nearest town when it is named.
-    void mapClickKeepsTheMomentInTheNearestTownsZone() {
+    // As a town picked in Find place does, a click on the map keeps the clock time typed,
+    // in the zone of the nearest town.
+    void mapClickKeepsTheClockTimeInTheNearestTownsZone() {
         QVERIFY(Open(InParis({1990, 3, 21, 12, 0}, 3600)));
         QCOMPARE(UniversalHours(), 11.0);
         QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(90, 19));  // 0 E, 52 N
         QTRY_COMPARE(window_->Document().ZoneName, std::string("Europe/London"));
-        QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 12.00");
         QCOMPARE(Box("txtTZ")->text(), "0");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Europe/London, GMT, +0:00");
-        QCOMPARE(UniversalHours(), 11.0);
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/London: GMT, +0:00, standard time"));
+        QCOMPARE(UniversalHours(), 12.0);
         // Far from any town the zone stays.
         QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(75, 25));  // 30 W, 40 N
         QCOMPARE(window_->Document().ZoneName, "Europe/London");
         QCOMPARE(Box("txtOL")->text(), "-30");
-        QCOMPARE(UniversalHours(), 11.0);
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 12.00");
         // A fixed offset stays whatever the place.
         TypeAndEnter("txtTZ", "3");
         QTest::mouseClick(MapCanvasWidget(), Qt::LeftButton, {}, QPoint(91, 23));  // Paris
         QCOMPARE(window_->Document().ZoneName, "");
-        QCOMPARE(Box("txtDate")->text(), "21/03/1990 11.00");
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 12.00");
         QCOMPARE(window_->Document().OffsetSeconds, 3 * 3600);
     }
 

@@ -34,8 +34,8 @@ TEST(Moment, OffsetsTheClocksKept) {
         {{2026, 12, 24, 12, 0}, "Asia/Kathmandu", 5 * 3600 + 45 * 60, "+0545"},
         {{1918, 7, 1, 12, 0}, "America/New_York", -4 * 3600, "EDT"},
         {{2026, 1, 1, 12, 0}, "Pacific/Chatham", 13 * 3600 + 45 * 60, "+1345"},
-        {{1880, 1, 1, 12, 0}, "Europe/Paris", 9 * 60 + 21, "LMT"},  // local mean time
-        {{2040, 7, 1, 12, 0}, "Europe/Paris", 2 * 3600, "CEST"},    // after tzdata's last year
+        {{1880, 1, 1, 12, 0}, "Europe/Paris", 10 * 60 + 40, "LMT"},  // the place's (2°40′ E)
+        {{2040, 7, 1, 12, 0}, "Europe/Paris", 2 * 3600, "CEST"},     // after tzdata's last year
         {{2026, 10, 25, 2, 30},
          "Europe/Paris",
          0,
@@ -191,7 +191,10 @@ TEST(Moment, AnotherZoneAtTheSameInstantOrTheSameClock) {
     EXPECT_EQ(document.Local, (DateTime{1990, 3, 21, 11, 0}));
     EXPECT_EQ(UniversalOf(document), moment);
     // Local mean time has seconds: the clock shows the nearest minute.
-    document = InZone("Europe/Paris", {1880, 1, 1, 12, 0});         // 11:50:39 universal time
+    document = InZone("Europe/Paris", {1880, 1, 1, 12, 0});  // 11:49:20 UT at 2°40′ E
+    document.LongitudeDegrees = 2.3375;                      // Paris: 11:50:39
+    ASSERT_TRUE(SettleOffsetAtPlace(document, Fold::Ask));
+    EXPECT_EQ(document.OffsetSeconds, 561);
     ASSERT_TRUE(SetZoneKeepingInstant(document, "Europe/London"));  // GMT since 1847
     EXPECT_EQ(document.Local, (DateTime{1880, 1, 1, 11, 51}));
     EXPECT_FALSE(SetZoneKeepingInstant(document, "Nowhere/Atall"));

@@ -503,14 +503,14 @@ TEST(Companion, OffsetsTheClocksKept) {
         EXPECT_EQ(input["Abbreviation"], c.abbreviation);
         EXPECT_EQ(input["Place"], nullptr);
     }
-    // Local mean time has seconds: Paris 1880 kept +0:09:21.
-    const auto lmt =
-        Companion({"--json", "--tz", "Europe/Paris", "--date", "01/01/1880", "--time", "12.00"});
+    // Local mean time has seconds, and is the place's own: at 2°20′ E, +0:09:20.
+    const auto lmt = Companion({"--json", "--tz", "Europe/Paris", "--date", "01/01/1880", "--time",
+                                "12.00", "--lon", "2.20"});
     ASSERT_EQ(lmt.ExitCode, 0) << lmt.Err;
     const auto chart = nlohmann::json::parse(lmt.Out);
-    EXPECT_EQ(chart["input"]["OffsetMinutes"].get<double>(), 9 + 21 / 60.0);
+    EXPECT_EQ(chart["input"]["OffsetMinutes"].get<double>(), 9 + 20 / 60.0);
     EXPECT_EQ(chart["input"]["Abbreviation"], "LMT");
-    EXPECT_NEAR(chart["derived"]["UT"].get<double>(), 12 - 561 / 3600.0, 1e-12);
+    EXPECT_NEAR(chart["derived"]["UT"].get<double>(), 12 - 560 / 3600.0, 1e-12);
     // The reading chosen.
     const auto second = Companion({"--json", "--tz", "Europe/Paris", "--date", "25/10/2026",
                                    "--time", "02.30", "--fold", "second"});

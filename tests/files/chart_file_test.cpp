@@ -56,6 +56,13 @@ std::vector<ChartEntry> TableOfCharts() {
         Entry("The second 02.30", {2026, 10, 25, 2, 30}, 3600, 2 + 21 / 60.0, 48 + 51 / 60.0));
     charts.back().Document.ZoneName = "Europe/Paris";
     charts.back().Document.PlaceName = "Paris, Île-de-France Region, France";
+    // A town's own mean time in its zone, beyond ±14 h where the zone's was: Ulm in 1879,
+    // Manila in 1800, on America's side of the date line.
+    charts.push_back(Entry("Ulm 1879", {1879, 3, 14, 11, 30}, 2398, 9.99155, 48.39841));
+    charts.back().Document.ZoneName = "Europe/Berlin";
+    charts.push_back(Entry("Manila 1800", {1800, 1, 1, 12, 0}, -57364, 120.9822, 14.6042));
+    charts.back().Document.ZoneName = "Asia/Manila";
+    charts.back().Document.PlaceName = "Manila, National Capital Region, Philippines";
     return charts;
 }
 
@@ -227,7 +234,7 @@ TEST(AafReading, BadRecordsAreRefusedOneByOne) {
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e61,1he,0", "does not exist"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1,0",
          "the zone \"1\" is not of the form"},
-        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,15he,0", "not a time zone"},
+        {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,24he,0", "not a time zone"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,*,0", "zone is not known"},
         {"#A93:A,*,*,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he,L", "summer time \"L\""},
         {"#A93:A,*,*,1.1.1500,11:04,*,*\n#B93:*,49n05,8e11,1he,0", "before 15 October 1582"},
@@ -335,7 +342,7 @@ TEST(HostileChartFiles, BadJsonChartsAreRefusedWithTheirLines) {
         {"\"Longitude\": 85.3167", "\"Longitude\": \"85\"", "is a number of degrees"},
         {"\"Date\": \"2026-12-24\"", "\"Date\": \"2026-02-30\"", "does not exist"},
         {"\"Time\": \"12:00\"", "\"Time\": \"12.00\"", "HH:MM"},
-        {"\"OffsetSeconds\": 20700", "\"OffsetSeconds\": 99999", "not a time zone"},
+        {"\"OffsetSeconds\": 20700", "\"OffsetSeconds\": 99999", "is not an offset"},
         {"\"Ephemeris\": \"precise\"", "\"Ephemeris\": \"exact\"", "\"model\" or \"precise\""},
         {"\"Houses\": true", "\"Houses\": 1", "true or false"},
         {"\"Name\": \"Kathmandu\"", "\"Nmae\": \"Kathmandu\"", "unknown field \"Nmae\""},

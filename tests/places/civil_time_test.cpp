@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -56,6 +57,81 @@ TEST(CivilTime, LocalTimesThatCameOnceTwiceOrNever) {
 
 // From the first to the last minute of the calendar, in local mean time before a zone's
 // first rule and in its last rule after tzdata's last year.
+// Before a zone's standard time a place kept its own mean time, not the zone's city's: the
+// longitude / 15 to the second, on the side of the date line the zone's own was on.
+TEST(CivilTime, APlaceKeepsItsOwnMeanTime) {
+    struct Case {
+        const char* zone;
+        double longitude;
+        DateTime local;
+        std::int32_t city;   // tzdata's, the zone's main city's
+        std::int32_t place;  // the place's
+    } const cases[] = {
+        {"Europe/Berlin", 9.99155, {1879, 3, 14, 11, 30}, 3208, 2398},   // Ulm
+        {"Asia/Kolkata", 69.60929, {1869, 1, 1, 12, 0}, 21200, 16706},   // Porbandar, HMT
+        {"Asia/Kolkata", 80.27847, {1890, 1, 1, 12, 0}, 19270, 19267},   // Chennai, MMT
+        {"Asia/Manila", 120.9822, {1800, 1, 1, 12, 0}, -57368, -57364},  // across the date line
+        {"Asia/Manila", 120.9822, {1870, 1, 1, 12, 0}, 29032, 29036},    // and back
+        {"America/Chicago", -92.10658, {1880, 6, 1, 12, 0}, -21036, -22106},  // Duluth
+        {"Europe/Paris", 7.75, {1990, 3, 21, 12, 0}, 3600, 3600},             // standard time
+        {"Europe/Paris", 7.75, {1900, 1, 1, 12, 0}, 561, 561},                // Paris Mean Time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const TimeZone zone = Zone(c.zone);
+        EXPECT_EQ(zone.Lookup(c.local).First.OffsetSeconds, c.city);
+        const LocalTimeLookup lookup = zone.LookupAtPlace(c.local, c.longitude);
+        EXPECT_EQ(lookup.Kind, LocalTimeKind::Once);
+        EXPECT_EQ(lookup.First.OffsetSeconds, c.place);
+        EXPECT_EQ(lookup.First.LocalMeanTime, c.place != c.city);
+        const UniversalSeconds moment = UniversalOf(c.local, c.place);
+        EXPECT_EQ(zone.ReadingAtPlace(moment, c.longitude), lookup.First);
+    }
+    EXPECT_EQ(LocalMeanOffset(-180, -3600), -43200);
+    EXPECT_EQ(LocalMeanOffset(-180, 3600), 43200);  // the nearer side of the date line
+    EXPECT_EQ(LocalMeanOffset(179.99, -43000), 43198 - 86400);
+    EXPECT_EQ(LocalMeanOffset(std::nan(""), 3600), 3600);
+}
+
+// Where the place's mean time gave way to the zone's standard time, its clock jumped by its
+// own amount: Ulm's forward by 20 minutes in 1893, Strasbourg's back by 21 in 1891.
+TEST(CivilTime, APlacesOwnJumpToStandardTime) {
+    const TimeZone berlin = Zone("Europe/Berlin");
+    const LocalTimeLookup skipped = berlin.LookupAtPlace({1893, 3, 31, 23, 50}, 9.99155);
+    EXPECT_EQ(skipped.Kind, LocalTimeKind::Never);
+    EXPECT_EQ(skipped.JumpFrom, (CivilTime{{1893, 3, 31, 23, 46}, 30}));
+    EXPECT_EQ(skipped.JumpTo, (CivilTime{{1893, 4, 1, 0, 6}, 32}));
+    EXPECT_EQ(berlin.Lookup({1893, 3, 31, 23, 50}).Kind, LocalTimeKind::Once);  // Berlin's
+
+    const TimeZone paris = Zone("Europe/Paris");
+    const LocalTimeLookup twice = paris.LookupAtPlace({1891, 3, 16, 0, 15}, 7.75);
+    EXPECT_EQ(twice.Kind, LocalTimeKind::Twice);
+    EXPECT_EQ(twice.First, (ZoneReading{1860, "LMT", false, true}));
+    EXPECT_EQ(twice.Second, (ZoneReading{561, "PMT", false, false}));
+}
+
+// A zone's history from its first period on, and the facts about the database.
+TEST(CivilTime, HistoryVersionAndCity) {
+    const std::vector<TimeZone::Period> paris = Zone("Europe/Paris").History(-1600000000);
+    ASSERT_GE(paris.size(), 4u);
+    EXPECT_TRUE(paris[0].FromStart);
+    EXPECT_EQ(paris[0].Reading, (ZoneReading{561, "LMT", false}));
+    EXPECT_EQ(paris[1].From, -2486592561);  // 1891-03-15 23:50:39 UT
+    EXPECT_EQ(paris[1].Reading, (ZoneReading{561, "PMT", false}));
+    EXPECT_EQ(paris[2].Reading, (ZoneReading{0, "WET", false}));
+    EXPECT_EQ(paris[3].Reading, (ZoneReading{3600, "WEST", true}));
+    EXPECT_LT(paris.back().From, -1600000000);
+    EXPECT_EQ(Zone("Etc/UTC").History(0).size(), 1u);
+
+    const std::string& version = TzdataVersion();
+    EXPECT_GE(version.size(), 5u);
+    EXPECT_TRUE(version.rfind("20", 0) == 0) << version;
+    EXPECT_EQ(ZoneCityName("America/Chicago"), "Chicago");
+    EXPECT_EQ(ZoneCityName("America/Argentina/Buenos_Aires"), "Buenos Aires");
+    EXPECT_EQ(ZoneCityName("UTC"), "");
+    EXPECT_EQ(ZoneCityName("Etc/GMT+5"), "");
+}
+
 TEST(CivilTime, YearsOneTo9999) {
     const TimeZone paris = Zone("Europe/Paris");
     const TimeZone newYork = Zone("America/New_York");
