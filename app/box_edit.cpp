@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -22,21 +24,57 @@ constexpr double kMargin = 2;
 // Narrowing is tried only on texts that could fit a box at all; longer ones scroll.
 constexpr int kLongestNarrowed = 64;
 
-// The x of each cursor position of a text set on one line, from its left edge.
-std::vector<double> CursorXs(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    std::vector<double> xs(static_cast<std::size_t>(text.size()) + 1, 0.0);
-    if (!line.isValid()) return xs;
-    for (int i = 0; i <= text.size(); ++i) xs[static_cast<std::size_t>(i)] = line.cursorToX(i);
-    return xs;
-}
+// A short text set on one line in one font: the x of each cursor position from its left edge,
+// and its glyphs, placed with the line's top at 0.
+struct Shaped {
+    std::vector<double> Xs;
+    QList<QGlyphRun> Glyphs;
+    double Ascent = 0;
+};
 
-double Width(const QString& text, const QFont& font) {
-    return CursorXs(text, font).back();
-}
+}  // namespace
+
+// Texts are shaped once and kept, per box: a box's text changes a piece at a time (a held
+// button steps the hour, and the day, month and year stay), and shaping every piece anew at
+// every paint was most of what the window spent on a step beyond the chart's own drawing.
+struct BoxEdit::ShapeCache {
+    // Per font (the box's own and its narrowed forms), per text.
+    std::vector<std::pair<QFont, QHash<QString, Shaped>>> Kept;
+
+    Shaped Get(const QString& text, const QFont& font) {
+        auto inFont = std::find_if(Kept.begin(), Kept.end(),
+                                   [&font](const auto& entry) { return entry.first == font; });
+        if (inFont == Kept.end()) {
+            if (Kept.size() >= 16) Kept.clear();
+            Kept.emplace_back(font, QHash<QString, Shaped>());
+            inFont = Kept.end() - 1;
+        }
+        QHash<QString, Shaped>& texts = inFont->second;
+        if (const auto it = texts.constFind(text); it != texts.constEnd()) return *it;
+        if (texts.size() >= 2048) texts.clear();  // the pieces of a few thousand texts
+        QTextLayout layout(text, font);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        Shaped shaped;
+        shaped.Xs.assign(static_cast<std::size_t>(text.size()) + 1, 0.0);
+        if (line.isValid()) {
+            for (int i = 0; i <= text.size(); ++i)
+                shaped.Xs[static_cast<std::size_t>(i)] = line.cursorToX(i);
+            shaped.Glyphs = layout.glyphRuns();
+            shaped.Ascent = line.ascent();
+        }
+        texts.insert(text, shaped);
+        return shaped;
+    }
+    std::vector<double> CursorXs(const QString& text, const QFont& font) {
+        return Get(text, font).Xs;
+    }
+    double Width(const QString& text, const QFont& font) { return Get(text, font).Xs.back(); }
+};
+
+namespace {
 
 double BaselineOf(const QFont& font, int height) {
     const QFontMetricsF metrics(font);
@@ -49,9 +87,13 @@ bool IsDigit(QChar c) {
 
 }  // namespace
 
-BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent) {
+BoxEdit::~BoxEdit() = default;
+
+BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent), shapes_(std::make_unique<ShapeCache>()) {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
+    // Its paint covers every pixel, so nothing behind it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     blink_.setTimerType(Qt::CoarseTimer);
     connect(&blink_, &QTimer::timeout, this, [this] {
         cursorShown_ = !cursorShown_;
@@ -165,7 +207,7 @@ std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QF
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         const Piece& piece = pieces[p];
         const QString shown = text.mid(piece.From, piece.Length);
-        const std::vector<double> xs = CursorXs(shown, font);
+        const std::vector<double> xs = shapes_->CursorXs(shown, font);
         const double width = xs.back();
         const BoxPart& part = parts_[p / 2];
         double x = 0;
@@ -182,7 +224,7 @@ std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QF
             double nextLeft = gapRight;
             if (p + 1 < pieces.size()) {
                 const double nextWidth =
-                    Width(text.mid(pieces[p + 1].From, pieces[p + 1].Length), font);
+                    shapes_->Width(text.mid(pieces[p + 1].From, pieces[p + 1].Length), font);
                 nextLeft = std::round(next.Centre - nextWidth / 2);
             }
             if (x + width > nextLeft + 0.5) return std::nullopt;
@@ -209,14 +251,14 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
     Layout layout;
     layout.Font = font();
     const double room = width() - 2 * kMargin;
-    std::vector<double> xs = CursorXs(text, layout.Font);
+    std::vector<double> xs = shapes_->CursorXs(text, layout.Font);
     if (xs.back() > room && leastStretch_ < 100 && text.size() <= kLongestNarrowed) {
         // The widest stretch at which the text fits, if any does.
         const int first = std::min(99, static_cast<int>(std::floor(100 * room / xs.back())));
         for (int stretch = std::max(first, leastStretch_); stretch >= leastStretch_; --stretch) {
             QFont narrowed = font();
             narrowed.setStretch(stretch);
-            std::vector<double> narrowedXs = CursorXs(text, narrowed);
+            std::vector<double> narrowedXs = shapes_->CursorXs(text, narrowed);
             const bool fits = narrowedXs.back() <= room;
             if (fits || stretch == leastStretch_) {
                 layout.Font = narrowed;
@@ -265,8 +307,13 @@ void BoxEdit::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     painter.fillRect(rect(), colours.color(QPalette::Base));
-    painter.setPen(QColor(128, 128, 128));  // focus shows as the blinking cursor
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // A grey frame one pixel wide (focus shows as the blinking cursor), as four filled edges:
+    // the same pixels as an outlined rectangle, in a fraction of its time.
+    const QColor frame(128, 128, 128);
+    painter.fillRect(QRect(0, 0, width(), 1), frame);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), frame);
+    painter.fillRect(QRect(0, 1, 1, height() - 2), frame);
+    painter.fillRect(QRect(width() - 1, 1, 1, height() - 2), frame);
 
     const Layout layout = CurrentLayout();
     const QFontMetricsF metrics(layout.Font);
@@ -286,7 +333,9 @@ void BoxEdit::paintEvent(QPaintEvent*) {
     const auto drawRuns = [&](const QColor& colour) {
         painter.setPen(colour);
         for (const Layout::Run& run : layout.Runs) {
-            painter.drawText(QPointF(run.X, layout.Baseline), shown.mid(run.From, run.Length));
+            const Shaped piece = shapes_->Get(shown.mid(run.From, run.Length), layout.Font);
+            for (const QGlyphRun& glyphs : piece.Glyphs)
+                painter.drawGlyphRun(QPointF(run.X, layout.Baseline - piece.Ascent), glyphs);
         }
     };
     if (selection.isEmpty()) {

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,7 @@ class BoxEdit : public QLineEdit {
     Q_OBJECT
   public:
     explicit BoxEdit(QWidget* parent);
+    ~BoxEdit() override;
 
     void SetParts(std::vector<BoxPart> parts);
     // The least horizontal stretch, in percent, that a plain text may be narrowed to.
@@ -78,6 +80,7 @@ class BoxEdit : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    struct ShapeCache;
     std::optional<Layout> PartLayout(const QString& text, const QFont& font) const;
     Layout PlainLayout(const QString& text) const;
     void RestartBlink();
@@ -91,6 +94,7 @@ class BoxEdit : public QLineEdit {
     QTimer blink_;
     QLabel* note_ = nullptr;
     QTimer noteTimer_;
+    std::unique_ptr<ShapeCache> shapes_;
 };
 
 }  // namespace zv

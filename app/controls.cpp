@@ -71,6 +71,11 @@ void SurfaceView::SetSurface(const Surface* surface) {
     update();
 }
 
+void SurfaceView::SurfaceChanged(int top, int bottom) {
+    if (bottom < 0) bottom = height();
+    if (bottom > top) update(0, top, width(), bottom - top);
+}
+
 void SurfaceView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     emit MouseDown(event->button(), event->buttons(), event->position());

@@ -44,6 +44,9 @@ class SurfaceView : public QWidget {
     explicit SurfaceView(QWidget* parent);
     // The surface shown from now on (nullptr: the light grey back colour).
     void SetSurface(const Surface* surface);
+    // The surface's pixels changed within rows top to bottom - 1 (all of them by default):
+    // only those reach the screen again.
+    void SurfaceChanged(int top = 0, int bottom = -1);
 
   signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF position);

@@ -646,7 +646,7 @@ void MainWindow::WheelPressed(Qt::MouseButton, float x, float y) {
 
 void MainWindow::PaintWheel() {
     scene_->DrawRadix(chart_, document_.Options);
-    wheelView_->update();
+    wheelView_->SurfaceChanged();
     // Why the house lines may cross, where the houses are shown and where they are chosen.
     const QString note = QString::fromStdString(HouseNote(chart_));
     wheelView_->setToolTip(document_.Options.Houses ? note : QString());
@@ -654,8 +654,8 @@ void MainWindow::PaintWheel() {
 }
 
 void MainWindow::PaintTable() {
-    scene_->DrawPositions(chart_.Result);
-    tableView_->update();
+    const ChartScene::RowSpan changed = scene_->DrawPositions(chart_.Result);
+    tableView_->SurfaceChanged(changed.Top, changed.Bottom);
 }
 
 void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {

@@ -1,5 +1,7 @@
 #include "output/chart_scene.h"
 
+#include <algorithm>
+
 #include "platform/raster.h"
 
 namespace zv {
@@ -51,7 +53,11 @@ void ChartScene::DrawRadix(std::span<const Chart* const> rings, const DisplayOpt
     options_ = RadixOptionsOf(options);
     options_.Font = font;
     AspectLinesOf(chart, aspectLines_);
-    zv::DrawRadix(radix_, kRadixLeft, 0, options_, chart.Result, aspectLines_, Sources());
+    if (radixBaseKind_ != static_cast<int>(options_.FixedZodiac)) {
+        DrawRadixBase(radixBase_, kRadixLeft, 0, options_, Sources());
+        radixBaseKind_ = static_cast<int>(options_.FixedZodiac);
+    }
+    DrawRadixOver(radix_, radixBase_, options_, chart.Result, aspectLines_, Sources());
 }
 
 void ChartScene::DrawRadix(const Chart& chart, const DisplayOptions& options) {
@@ -59,9 +65,24 @@ void ChartScene::DrawRadix(const Chart& chart, const DisplayOptions& options) {
     DrawRadix(rings, options);
 }
 
-void ChartScene::DrawPositions(const ChartResult& chart) {
+ChartScene::RowSpan ChartScene::DrawPositions(const ChartResult& chart) {
     zv::DrawPositions(positions_, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight, posFont_,
                       chart, Sources());
+    // Row i draws within pixel rows 25 (i - 1) + 2 to 25 i + 1 (DrawPositions); the span is
+    // taken from the row's top, 25 (i - 1).
+    RowSpan changed{kPositionsHeight, 0};
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyEntry& body = chart.Bodies[i];
+        const ShownRow row{body.MotionMark, body.PositionText, body.Sign};
+        if (positionsShown_ && row == shownRows_[i]) continue;
+        shownRows_[i] = row;
+        changed.Top = std::min(changed.Top, 25 * (i - 1));
+        changed.Bottom = std::max(changed.Bottom, 25 * i + 2);
+    }
+    if (!positionsShown_) changed = {0, kPositionsHeight};
+    positionsShown_ = true;
+    if (changed.Bottom <= changed.Top) return {0, 0};
+    return changed;
 }
 
 void ChartScene::Draw(const Chart& chart, const DisplayOptions& options) {
@@ -71,12 +92,19 @@ void ChartScene::Draw(const Chart& chart, const DisplayOptions& options) {
 
 Surface ChartScene::Compose() const {
     Surface picture(kChartPictureWidth, kWindowHeight);
-    BlitSurface(picture, 0, 0, kChartPictureWidth, kWindowHeight, windowImage_, kPositionsLeft, 0,
-                SRCCOPY);
+    ComposeInto(picture);
+    return picture;
+}
+
+void ChartScene::ComposeInto(Surface& picture) const {
+    if (picture.Width() != kChartPictureWidth || picture.Height() != kWindowHeight)
+        picture.Resize(kChartPictureWidth, kWindowHeight);
+    // The backdrop shows only in the gap between the two panels.
+    BlitSurface(picture, kPositionsWidth, 0, kRadixLeft - kPositionsLeft - kPositionsWidth,
+                kWindowHeight, windowImage_, kPositionsLeft + kPositionsWidth, 0, SRCCOPY);
     BlitSurface(picture, 0, 0, kPositionsWidth, kPositionsHeight, positions_, 0, 0, SRCCOPY);
     BlitSurface(picture, kRadixLeft - kPositionsLeft, 0, kRadixSize, kRadixSize, radix_, 0, 0,
                 SRCCOPY);
-    return picture;
 }
 
 Result<void> WriteGlyphSheetPng(const ReferenceData& data, const std::string& path) {

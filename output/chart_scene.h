@@ -3,6 +3,7 @@
 // and the wheel over the backdrop. The window shows the scene's pictures; the companion,
 // the golden tests and the animations compose them into one picture.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,11 +49,19 @@ class ChartScene {
     // outside in; one ring is drawn today, the first. The table shows the first ring's chart.
     void DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options);
     void DrawRadix(const Chart& chart, const DisplayOptions& options);
-    void DrawPositions(const ChartResult& chart);
+    // The table; the rows of its picture, from top to bottom - 1, that may differ from the
+    // table drawn before (none when top == bottom: the same rows again; all at the first).
+    struct RowSpan {
+        int Top = 0;
+        int Bottom = 0;
+    };
+    RowSpan DrawPositions(const ChartResult& chart);
     void Draw(const Chart& chart, const DisplayOptions& options);
 
-    // The table and the wheel over the backdrop, 443 x 330, as the window shows them.
+    // The table and the wheel over the backdrop, 443 x 330, as the window shows them; into
+    // picture, which keeps its pixels' storage from call to call.
     Surface Compose() const;
+    void ComposeInto(Surface& picture) const;
 
     // The window's kept image: backdrop and title, 634 x 330.
     const Surface& WindowImage() const { return windowImage_; }
@@ -71,9 +80,20 @@ class ChartScene {
     GlyphSheet sheet_;
     Surface positions_;
     Surface radix_;
+    Surface radixBase_;       // what never moves of the wheel (DrawRadixBase)
+    int radixBaseKind_ = -1;  // FixedZodiac of the base drawn; -1: none yet
     RadixOptions options_;
     FontSpec posFont_;
     std::vector<AspectLine> aspectLines_;  // of the last wheel drawn, kept for its capacity
+    // What each row of the table showed at its last drawing (mark, position, sign).
+    struct ShownRow {
+        FixedText<1> MotionMark;
+        FixedText<5> PositionText;
+        std::int16_t Sign = -1;
+        friend bool operator==(const ShownRow&, const ShownRow&) = default;
+    };
+    std::array<ShownRow, kBodyCount + 1> shownRows_{};
+    bool positionsShown_ = false;
 };
 
 // The glyph sheet above its mask sheet, as a PNG file.

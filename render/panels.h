@@ -1,6 +1,7 @@
 #pragma once
 // The window's two chart panels, the wheel and the positions table, and the backdrop
-// they are drawn over. Each drawing composes off screen and reaches its picture in one copy.
+// they are drawn over. Each drawing starts from one copy of what lies under it and draws
+// over that.
 
 #include <cstdint>
 #include <span>
@@ -50,7 +51,21 @@ void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
                const ChartResult& chart, std::span<const AspectLine> aspects,
                const PanelSources& sources);
 
-// The table of the 13 bodies into picture (width x height), at (left, top) of the window.
+// The same drawing in two parts, for a wheel drawn again and again. The base is what never
+// moves: the window's kept image under the wheel (at left, top) and the four rings, and with a
+// fixed zodiac the zodiac band too; base takes the wheel's size (Width x Height). It holds for
+// every chart drawn with the same size and FixedZodiac. DrawRadixOver then copies the base into
+// picture (which takes its size) and draws the rest straight into it: the same pixels as
+// DrawRadix with the origin at (0, 0), with one copy and no bitmap of its own.
+void DrawRadixBase(Surface& base, int left, int top, const RadixOptions& options,
+                   const PanelSources& sources);
+void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& options,
+                   const ChartResult& chart, std::span<const AspectLine> aspects,
+                   const PanelSources& sources);
+
+// The table of the 13 bodies into picture (width x height), at (left, top) of the window. A
+// picture of that size is drawn straight into, over one copy of the window's image; another
+// gets the table in its top-left corner.
 void DrawPositions(Surface& picture, int left, int top, int width, int height,
                    const FontSpec& posFont, const ChartResult& chart, const PanelSources& sources);
 

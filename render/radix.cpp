@@ -1,5 +1,7 @@
-// The chart wheel: rings, zodiac band, bodies, houses, axes and aspect lines, composed
-// off screen over the window's backdrop and copied to the picture in one piece.
+// The chart wheel: rings, zodiac band, bodies, houses, axes and aspect lines over the window's
+// backdrop. What never moves (the backdrop under the wheel and its four rings, with a fixed
+// zodiac the whole band) is drawn once into a base; each drawing copies the base into the
+// picture and draws the rest straight into it.
 
 #include <cmath>
 
@@ -33,12 +35,19 @@ struct WheelCanvas {
     }
 };
 
-void DrawZodiacBand(WheelCanvas& c) {
-    const WheelGeometry& g = c.g;
+// The four rings: the outer one, the zodiac band's and the ticks' inner edges, the circle of
+// the aspect lines. They depend on the wheel's size alone.
+void DrawRings(Dc& dc, const WheelGeometry& g) {
     for (const double r : {g.R, g.R78, g.R75, g.R25}) {
-        Arc(c.memory, Round32(g.cx - r), Round32(g.cy - r), Round32(g.cx + r), Round32(g.cy + r), 0,
-            0, 0, 0);
+        Arc(dc, Round32(g.cx - r), Round32(g.cy - r), Round32(g.cx + r), Round32(g.cy + r), 0, 0, 0,
+            0);
     }
+}
+
+// The sign boundaries, degree ticks and sign glyphs, which turn with the wheel unless the
+// zodiac is fixed.
+void DrawZodiacMarks(WheelCanvas& c) {
+    const WheelGeometry& g = c.g;
     // Boundaries and ticks lie one degree past the start of each sign and each tenth degree.
     for (int a = 1; a <= 360; a += 30) c.Line(g.P(g.R78, a + g.rot), g.P(g.R, a + g.rot));
     for (int a = 1; a <= 360; a += 10) c.Line(g.P(g.R75, a + g.rot), g.P(g.R78, a + g.rot));
@@ -121,41 +130,76 @@ void DrawAspects(WheelCanvas& c, std::span<const AspectLine> aspects) {
     }
 }
 
+// Text of the wheel in whole pixels: anti-aliased, its thin 6-point strokes come out as grey
+// smudges over the backdrop instead of black.
+FontSpec WheelFont(const RadixOptions& options) {
+    FontSpec font = options.Font;
+    font.Quality = NONANTIALIASED_QUALITY;
+    return font;
+}
+
+// Any ChartResult gives the geometry of the rings and of a fixed zodiac: only the Ascendant of
+// a turning zodiac reads the chart.
+const ChartResult& NoChart() {
+    static const ChartResult none{};
+    return none;
+}
+
 }  // namespace
+
+void DrawRadixBase(Surface& base, int left, int top, const RadixOptions& options,
+                   const PanelSources& sources) {
+    base.Resize(options.Width, options.Height);  // black where the backdrop does not reach
+    if (!sources.WindowImage || !sources.Sheet) return;
+    BlitSurface(base, 0, 0, options.Width, options.Height, *sources.WindowImage, left, top,
+                SRCCOPY);
+    Dc dc(base);
+    const WheelGeometry g = MakeWheelGeometry(options, NoChart());
+    DrawRings(dc, g);
+    if (options.FixedZodiac) {
+        const Dc symbols(sources.Sheet->Symbols);
+        const Dc masks(sources.Sheet->Masks);
+        WheelCanvas canvas{dc, symbols, masks, g, sources.Sheet->CellSize};
+        DrawZodiacMarks(canvas);
+    }
+}
+
+void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& options,
+                   const ChartResult& chart, std::span<const AspectLine> aspects,
+                   const PanelSources& sources) {
+    if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
+    if (picture.Width() != base.Width() || picture.Height() != base.Height())
+        picture.Resize(base.Width(), base.Height());
+    BlitSurface(picture, 0, 0, base.Width(), base.Height(), base, 0, 0, SRCCOPY);
+
+    Dc memory(picture);
+    const WheelGeometry g = MakeWheelGeometry(options, chart);
+    Font font = CreateFontIndirectA(WheelFont(options));
+    const Font* oldFont = SelectObject(memory, font);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+
+    const Dc symbols(sources.Sheet->Symbols);
+    const Dc masks(sources.Sheet->Masks);
+    WheelCanvas canvas{memory, symbols, masks, g, sources.Sheet->CellSize};
+    if (!options.FixedZodiac) DrawZodiacMarks(canvas);
+    DrawBodies(canvas, options, chart);
+    if (options.ShowHouses) DrawHouses(canvas, options, chart);
+    if (options.ShowAscMc) DrawAxes(canvas, chart);
+    if (options.ShowAspects) DrawAspects(canvas, aspects);
+    SelectObject(memory, *oldFont);
+}
 
 void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,
                const ChartResult& chart, std::span<const AspectLine> aspects,
                const PanelSources& sources) {
     if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
-    Dc target(picture);
-    const WheelGeometry g = MakeWheelGeometry(options, chart);
-
-    Dc memory = CreateCompatibleDC(&target);
-    Bitmap bitmap = CreateCompatibleBitmap(target, options.Width, options.Height);
-    Bitmap* oldBitmap = SelectObject(memory, bitmap);
-    // The wheel's 6-point text in whole pixels: anti-aliased, its thin strokes come out as
-    // grey smudges over the backdrop instead of black.
-    FontSpec wheelFont = options.Font;
-    wheelFont.Quality = NONANTIALIASED_QUALITY;
-    Font font = CreateFontIndirectA(wheelFont);
-    const Font* oldFont = SelectObject(memory, font);
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, RGB(0, 0, 0));
-    BitBlt(memory, 0, 0, options.Width, options.Height, *sources.WindowImage, left, top, SRCCOPY);
-
-    const Dc symbols(sources.Sheet->Symbols);
-    const Dc masks(sources.Sheet->Masks);
-    WheelCanvas canvas{memory, symbols, masks, g, sources.Sheet->CellSize};
-    DrawZodiacBand(canvas);
-    DrawBodies(canvas, options, chart);
-    if (options.ShowHouses) DrawHouses(canvas, options, chart);
-    if (options.ShowAscMc) DrawAxes(canvas, chart);
-    if (options.ShowAspects) DrawAspects(canvas, aspects);
-
-    SelectObject(memory, *oldFont);
-    BitBlt(target, options.OriginX, options.OriginY, options.Width, options.Height, memory, 0, 0,
-           SRCCOPY);
-    SelectObject(memory, *oldBitmap);
+    Surface base;
+    DrawRadixBase(base, left, top, options, sources);
+    Surface wheel(options.Width, options.Height);
+    DrawRadixOver(wheel, base, options, chart, aspects, sources);
+    BlitSurface(picture, options.OriginX, options.OriginY, options.Width, options.Height, wheel, 0,
+                0, SRCCOPY);
 }
 
 }  // namespace zv

@@ -32,12 +32,17 @@ const GoldenChart kCharts[] = {
 
 class ChartPicture : public ::testing::TestWithParam<GoldenChart> {};
 
-TEST_P(ChartPicture, MatchesItsReference) {
+const ReferenceData& Data() {
     static ReferenceData* data = [] {
         auto* d = new ReferenceData;
         if (!LoadReferenceData(ZV_ASSETS_DIR, *d)) std::abort();
         return d;
     }();
+    return *data;
+}
+
+TEST_P(ChartPicture, MatchesItsReference) {
+    const ReferenceData* data = &Data();
     const GoldenChart& g = GetParam();
     Chart chart;
     Ephemerides(*data).Compute(g.document, chart);
@@ -48,6 +53,24 @@ TEST_P(ChartPicture, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartPicture, ::testing::ValuesIn(kCharts),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A scene keeps what never moves of the wheel from one drawing to the next; drawn one after
+// the other, and back again, with the zodiac fixed and turning, every chart still comes out as
+// its reference.
+TEST(ChartPictureInTurn, OneSceneDrawsEveryChartAsItsReference) {
+    ChartScene scene(Data(), 7);
+    Surface picture;
+    for (int round = 0; round < 2; ++round) {
+        for (const GoldenChart& g : kCharts) {
+            SCOPED_TRACE(g.name);
+            Chart chart;
+            Ephemerides(Data()).Compute(g.document, chart);
+            scene.Draw(chart, g.document.Options);
+            scene.ComposeInto(picture);
+            EXPECT_TRUE(testing::MatchesGolden(picture, g.name));
+        }
+    }
+}
 
 }  // namespace
 }  // namespace zv

@@ -296,6 +296,43 @@ TEST_F(WheelDrawing, TableShowsTheBackdropBetweenItsEntries) {
     EXPECT_EQ(ink2, 0);
 }
 
+// The scene says which rows of the table a drawing may have changed; every pixel row outside
+// them is as it was, so that a window may show only those.
+TEST_F(WheelDrawing, SceneNamesTheTableRowsThatChanged) {
+    ChartScene scene(*data_, 3);
+    for (int i = 1; i <= kBodyCount; ++i) {
+        chart_.Bodies[i].Sign = static_cast<std::int16_t>((i % 12) + 1);
+        chart_.Bodies[i].PositionText =
+            "12\xB0"
+            "34";
+    }
+    const ChartScene::RowSpan first = scene.DrawPositions(chart_);
+    EXPECT_EQ(first.Top, 0);
+    EXPECT_EQ(first.Bottom, kPositionsHeight);
+    const Surface before = scene.Positions();
+    const ChartScene::RowSpan again = scene.DrawPositions(chart_);
+    EXPECT_EQ(again.Top, again.Bottom);
+    // The Moon (row 2) a minute on and Saturn (row 7) retrograde.
+    chart_.Bodies[kMoon].PositionText =
+        "12\xB0"
+        "35";
+    chart_.Bodies[7].MotionMark = "R";
+    const ChartScene::RowSpan changed = scene.DrawPositions(chart_);
+    EXPECT_LE(changed.Top, 25 + 2);
+    EXPECT_GE(changed.Bottom, 25 * 7 + 2);
+    EXPECT_LT(changed.Bottom - changed.Top, kPositionsHeight);
+    const Surface& after = scene.Positions();
+    int differing = 0;
+    for (int y = 0; y < kPositionsHeight; ++y) {
+        for (int x = 0; x < kPositionsWidth; ++x) {
+            if (after.At(x, y) == before.At(x, y)) continue;
+            ++differing;
+            EXPECT_TRUE(y >= changed.Top && y < changed.Bottom) << "row " << y;
+        }
+    }
+    EXPECT_GT(differing, 0);
+}
+
 TEST(Backdrop, SpecksTilingAndTitle) {
     Surface window(kWindowWidth, kWindowHeight), tile;
     DrawBackdrop(window, tile, 1234);
