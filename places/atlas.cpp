@@ -103,12 +103,10 @@ std::string UmlautsWrittenOut(std::string_view text) {
 }
 
 // Words that stand for one another in names: "St. Gallen" is "Sankt Gallen", "Saint
-// Petersburg" "St Petersburg".
-const std::vector<std::vector<std::string_view>>& WordGroups() {
-    static const std::vector<std::vector<std::string_view>> groups = {
-        {"saint", "st", "sankt"}, {"sainte", "ste"}, {"mount", "mt"}, {"fort", "ft"}};
-    return groups;
-}
+// Petersburg" "St Petersburg"; an empty word ends a shorter group. Constant data with no
+// destructor: the atlas may still be loading on its thread while the program ends.
+constexpr std::string_view kWordGroups[][3] = {
+    {"saint", "st", "sankt"}, {"sainte", "ste", ""}, {"mount", "mt", ""}, {"fort", "ft", ""}};
 
 // A folded key with the first word of a group in it written as each other word of its group.
 std::vector<std::string> WordVariants(const std::string& folded) {
@@ -118,10 +116,12 @@ std::vector<std::string> WordVariants(const std::string& folded) {
         std::size_t end = folded.find(' ', start);
         if (end == std::string::npos) end = folded.size();
         const std::string_view word = std::string_view(folded).substr(start, end - start);
-        for (const auto& group : WordGroups()) {
-            if (std::find(group.begin(), group.end(), word) == group.end()) continue;
+        for (const auto& group : kWordGroups) {
+            if (word.empty() ||
+                std::find(std::begin(group), std::end(group), word) == std::end(group))
+                continue;
             for (const std::string_view other : group) {
-                if (other == word) continue;
+                if (other == word || other.empty()) continue;
                 variants.push_back(folded.substr(0, start) + std::string(other) +
                                    folded.substr(end));
             }

@@ -56,8 +56,9 @@ TEST(Catalogue, ReadsEveryMessageInEitherByteOrder) {
         {"DE.07", ""},                                         // not translated
     };
     for (const bool bigEndian : {false, true}) {
-        const Result<std::vector<CatalogueMessage>> read =
-            ReadCatalogue(Catalogue(messages, bigEndian));
+        // The messages read are views of the catalogue's bytes, which must outlive them.
+        const std::string bytes = Catalogue(messages, bigEndian);
+        const Result<std::vector<CatalogueMessage>> read = ReadCatalogue(bytes);
         ASSERT_TRUE(read) << read.Reason();
         ASSERT_EQ(read->size(), 2u);
         EXPECT_EQ((*read)[0].Original, "2886242");
