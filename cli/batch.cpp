@@ -173,8 +173,18 @@ void WriteOptionsLine(Chunk& chunk, BatchContext& context, std::size_t line,
 
 void WriteJsonLine(Chunk& chunk, BatchContext& context, const Item& item) {
     if (item.Text.find_first_not_of(" \t") == std::string::npos) return;  // a blank line
-    const nlohmann::json object = nlohmann::json::parse(item.Text, nullptr, false);
-    if (object.is_discarded()) return Refuse(chunk, item.Line, "not JSON");
+    nlohmann::json object;
+    try {
+        object = nlohmann::json::parse(item.Text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without its
+        // tag, and the column is the line's own.
+        std::string why = e.what();
+        if (const std::size_t tag = why.find("] "); tag != std::string::npos) why.erase(0, tag + 2);
+        const std::size_t at = why.find(" at line 1, column ");
+        if (at != std::string::npos) why.replace(at, 19, " at column ");
+        return Refuse(chunk, item.Line, "not JSON: " + why);
+    }
     if (!object.is_object()) return Refuse(chunk, item.Line, "not a JSON object");
     if (object.contains("Format") || object.contains("Date")) {
         // A whole chart file, or one chart of one.
