@@ -74,11 +74,14 @@ void BM_EncodeYear(benchmark::State& state, AnimationFormat format) {
     Setup& s = TheSetup();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const auto encoder = MakeAnimationEncoder(format, kChartPictureWidth, kWindowHeight, 30);
+        std::string encoded;
+        const auto encoder =
+            MakeAnimationEncoder(format, kChartPictureWidth, kWindowHeight, 30, AppendTo(encoded));
         for (const Surface& frame : s.frames) {
             if (!encoder->Add(frame)) state.SkipWithError("frame refused");
         }
-        bytes = encoder->Finish()->size();
+        if (!encoder->Finish()) state.SkipWithError("the animation could not be finished");
+        bytes = encoded.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }

@@ -3,9 +3,11 @@
 #include "chart/moment.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "output/chart_scene.h"
-#include "platform/whole_file.h"
+#include "platform/output_file.h"
 
 namespace zv {
 namespace {
@@ -70,20 +72,22 @@ Result<void> CheckAnimationPlan(const AnimationPlan& plan) {
     return {};
 }
 
-Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
-                                                  const AnimationPlan& plan) {
+namespace {
+
+// Every frame's document from start on, each handed to take in turn (which may stop the
+// walk with its problem); refused, before any is taken, when the plan is, and else when a
+// frame would lie outside the calendar, naming the frame.
+template <class Take>
+Result<void> WalkFrames(const ChartDocument& start, const AnimationPlan& plan, Take&& take) {
     if (const Result<void> good = CheckAnimationPlan(plan); !good) return good.Error();
     if (const Result<void> exists = CheckDateTime(start.Local); !exists) return exists.Error();
-    std::vector<ChartDocument> frames;
-    frames.reserve(static_cast<std::size_t>(plan.Frames));
-    frames.push_back(start);
     const int direction = plan.Step.Count < 0 ? -1 : 1;
     const int steps = std::abs(plan.Step.Count);
     ChartDocument current = start;
-    for (int frame = 1; frame < plan.Frames; ++frame) {
+    for (int frame = 0; frame < plan.Frames; ++frame) {
         // The steps of the time buttons, one unit at a time: in a named zone the clock
         // follows the zone's offsets, and hours and minutes step universal time.
-        for (int s = 0; s < steps; ++s) {
+        for (int s = 0; s < steps && frame > 0; ++s) {
             if (!StepDocument(current, plan.Step.Unit, direction)) {
                 return Fail("frame " + std::to_string(frame + 1) + " of " +
                             std::to_string(plan.Frames) + " would lie " +
@@ -91,8 +95,22 @@ Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
                             "; take fewer frames or a smaller step");
             }
         }
-        frames.push_back(current);
+        if (Result<void> taken = take(frame, current); !taken) return taken;
     }
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
+                                                  const AnimationPlan& plan) {
+    std::vector<ChartDocument> frames;
+    const Result<void> walked =
+        WalkFrames(start, plan, [&frames](int, const ChartDocument& frame) -> Result<void> {
+            frames.push_back(frame);
+            return {};
+        });
+    if (!walked) return walked.Error();
     return frames;
 }
 
@@ -113,24 +131,40 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
                             const AnimationProgress& progress) {
     const std::optional<AnimationFormat> format = AnimationFormatOf(path);
     if (!format) return Fail(path + ": an animation's name ends in .gif or .webp");
-    const Result<std::vector<ChartDocument>> frames = FrameDocuments(document, plan);
-    if (!frames) return frames.Error();
-    ChartScene scene(data, seed);
+    // Every frame's moment is checked before the file is touched; the frames are then made,
+    // drawn and encoded one at a time, straight into the file.
+    const auto none = [](int, const ChartDocument&) -> Result<void> { return {}; };
+    if (const Result<void> checked = WalkFrames(document, plan, none); !checked) return checked;
+    OutputFile file;
+    if (Result<void> opened = file.Open(path); !opened) return opened;
+    std::optional<Problem> unwritten;  // the file's own problem, said as it is
     const std::unique_ptr<AnimationEncoder> encoder =
-        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps);
+        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps,
+                             [&file, &unwritten](std::string_view bytes) -> Result<void> {
+                                 Result<void> written = file.Write(bytes);
+                                 if (!written) unwritten = written.Error();
+                                 return written;
+                             });
+    const auto failed = [&](const Result<void>& encoded) -> Result<void> {
+        if (unwritten) return *unwritten;
+        return Fail(path + ": " + encoded.Reason());
+    };
+    ChartScene scene(data, seed);
+    Surface picture;
     Chart chart;
-    const int total = static_cast<int>(frames->size());
-    for (int i = 0; i < total; ++i) {
-        const ChartDocument& frame = (*frames)[i];
-        ephemerides.Compute(frame, chart);
-        scene.Draw(chart, frame.Options);
-        if (Result<void> added = encoder->Add(scene.Compose()); !added)
-            return Fail(path + ": " + added.Reason());
-        if (progress && !progress(i + 1, total)) return Fail(kCancelled);
-    }
-    const Result<std::string> bytes = encoder->Finish();
-    if (!bytes) return Fail(path + ": " + bytes.Reason());
-    return WriteWholeFile(path, *bytes);
+    const int total = plan.Frames;
+    const Result<void> walked =
+        WalkFrames(document, plan, [&](int i, const ChartDocument& frame) -> Result<void> {
+            ephemerides.Compute(frame, chart);
+            scene.Draw(chart, frame.Options);
+            scene.ComposeInto(picture);
+            if (const Result<void> added = encoder->Add(picture); !added) return failed(added);
+            if (progress && !progress(i + 1, total)) return Fail(kCancelled);
+            return {};
+        });
+    if (!walked) return walked;  // the file is abandoned: path keeps what it held
+    if (const Result<void> finished = encoder->Finish(); !finished) return failed(finished);
+    return file.Commit();
 }
 
 }  // namespace zv

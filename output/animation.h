@@ -57,8 +57,10 @@ using AnimationProgress = std::function<bool(int done, int total)>;
 
 // The animation of document from its moment on, each frame the picture the companion's --png
 // writes (443 x 330), drawn with one backdrop of the seed; the format by path's extension.
-// The file is written only when every frame is in: a cancel (reason "cancelled") or a failure
-// leaves path as it was.
+// Frames are drawn and encoded one at a time and written on as they come (the memory a GIF
+// takes is the same for ten frames and for kMaxFrames), as OutputFile writes
+// (platform/output_file.h): the file takes its name only when every frame is in, so a cancel
+// (reason "cancelled") or a failure leaves path as it was.
 Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
                             const AnimationPlan& plan, const Ephemerides& ephemerides,
                             const ReferenceData& data, std::uint32_t seed,

@@ -4,8 +4,17 @@
 
 namespace zv {
 
-std::unique_ptr<AnimationEncoder> MakeGifEncoder(int width, int height, int fps);
-std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps);
+std::unique_ptr<AnimationEncoder> MakeGifEncoder(int width, int height, int fps,
+                                                 AnimationSink sink);
+std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps,
+                                                  AnimationSink sink);
+
+AnimationSink AppendTo(std::string& bytes) {
+    return [&bytes](std::string_view piece) -> Result<void> {
+        bytes.append(piece);
+        return {};
+    };
+}
 
 std::optional<AnimationFormat> AnimationFormatOf(std::string_view path) {
     const std::string extension = ExtensionOf(path);
@@ -20,9 +29,9 @@ long long FrameStart(long long index, int fps, int perSecond) {
 }
 
 std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,
-                                                       int height, int fps) {
-    return format == AnimationFormat::Gif ? MakeGifEncoder(width, height, fps)
-                                          : MakeWebPEncoder(width, height, fps);
+                                                       int height, int fps, AnimationSink sink) {
+    return format == AnimationFormat::Gif ? MakeGifEncoder(width, height, fps, std::move(sink))
+                                          : MakeWebPEncoder(width, height, fps, std::move(sink));
 }
 
 }  // namespace zv

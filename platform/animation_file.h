@@ -1,8 +1,10 @@
 #pragma once
-// Animated pictures of surfaces: GIF (giflib) and animated WebP (libwebp), encoded in
-// memory frame by frame; the caller writes the finished bytes with WriteWholeFile, so that
-// a cancelled or failed animation leaves no file.
+// Animated pictures of surfaces: GIF (giflib) and animated WebP (libwebp), encoded frame by
+// frame into a sink that takes the file's bytes a piece at a time (WriteAnimation's sink
+// writes them on into an OutputFile, so that a cancelled or failed animation leaves its path
+// as it was).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ std::optional<AnimationFormat> AnimationFormatOf(std::string_view path);
 inline constexpr int kMinFps = 1;
 inline constexpr int kMaxFps = 50;
 
+// Where an animation's bytes go as they are encoded. A failure there ends the animation: the
+// encoder hands the sink's problem back from the Add or Finish that met it.
+using AnimationSink = std::function<Result<void>(std::string_view bytes)>;
+// A sink that appends to bytes (which must outlive the encoder).
+AnimationSink AppendTo(std::string& bytes);
+
 // One animation being encoded. Frames all have the size given at the start. The animation
 // loops for ever; frame i is shown from i / fps seconds on (rounded to the format's unit:
 // hundredths of a second for GIF, milliseconds for WebP, without drift over the frames).
@@ -30,14 +38,16 @@ class AnimationEncoder {
   public:
     virtual ~AnimationEncoder() = default;
     virtual Result<void> Add(const Surface& frame) = 0;
-    // The whole file, once every frame is in.
-    virtual Result<std::string> Finish() = 0;
+    // The end of the file, once every frame is in.
+    virtual Result<void> Finish() = 0;
 };
 
 // An encoder; width, height and fps must be in range (checked by the caller: 1 to 16384, and
-// kMinFps to kMaxFps).
+// kMinFps to kMaxFps). A GIF reaches the sink frame by frame, holding back no more than a
+// buffer of 64 KiB, so that its memory is the same however many frames it has; a WebP reaches
+// it whole at Finish, since libwebp keeps the encoded frames until it assembles the file.
 std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,
-                                                       int height, int fps);
+                                                       int height, int fps, AnimationSink sink);
 
 // When frame `index` starts, in units of 1/perSecond seconds, for fps frames a second.
 long long FrameStart(long long index, int fps, int perSecond);

@@ -1,24 +1,22 @@
 // GIF89a animations through giflib: each frame with its own colour table (exact when the
 // frame has at most 256 colours, as chart pictures do; median cut otherwise), only the
-// rectangle that changed since the frame before, kept on screen under the next.
+// rectangle that changed since the frame before, kept on screen under the next. The bytes go
+// to the sink as each frame is done, through a buffer of 64 KiB, and the frame's working
+// pictures are kept from frame to frame: memory stays flat however long the animation.
 
 #include <gif_lib.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/animation_file.h"
 
 namespace zv {
 namespace {
-
-int AppendToString(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    return length;
-}
 
 std::string GifReason(const char* doing, int error) {
     const char* text = GifErrorString(error);
@@ -70,7 +68,10 @@ class ExactPalette {
 
 class GifEncoder final : public AnimationEncoder {
   public:
-    GifEncoder(int width, int height, int fps) : width_(width), height_(height), fps_(fps) {}
+    GifEncoder(int width, int height, int fps, AnimationSink sink)
+        : width_(width), height_(height), fps_(fps), sink_(std::move(sink)) {
+        buffer_.reserve(kBuffer);
+    }
     ~GifEncoder() override {
         if (gif_) EGifCloseFile(gif_, nullptr);
     }
@@ -86,9 +87,11 @@ class GifEncoder final : public AnimationEncoder {
         }
         const std::size_t count = static_cast<std::size_t>(width_) * height_;
         // What the frame shows, in palette colours (the same pixels when the palette is exact).
-        std::vector<Pixel> shown;
-        std::vector<GifByteType> indices(count);
-        std::vector<GifColorType> table;
+        std::vector<Pixel>& shown = shown_;
+        std::vector<GifByteType>& indices = indices_;
+        std::vector<GifColorType>& table = table_;
+        indices.resize(count);
+        table.clear();
         if (palette_.Build(frame.Data(), count)) {
             shown.assign(frame.Data(), frame.Data() + count);
             for (std::size_t i = 0; i < count; ++i) {
@@ -153,7 +156,7 @@ class GifEncoder final : public AnimationEncoder {
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-            return Fail(GifReason("frame timing", gif_->Error));
+            return Failed("frame timing", gif_->Error);
         }
 
         int tableSize = 2;
@@ -166,34 +169,59 @@ class GifEncoder final : public AnimationEncoder {
         const bool described =
             EGifPutImageDesc(gif_, left, top, width, height, false, map) != GIF_ERROR;
         GifFreeMapObject(map);
-        if (!described) return Fail(GifReason("frame", gif_->Error));
+        if (!described) return Failed("frame", gif_->Error);
         for (int y = top; y <= bottom; ++y) {
             GifByteType* row = indices.data() + static_cast<std::size_t>(y) * width_ + left;
-            if (EGifPutLine(gif_, row, width) == GIF_ERROR)
-                return Fail(GifReason("pixels", gif_->Error));
+            if (EGifPutLine(gif_, row, width) == GIF_ERROR) return Failed("pixels", gif_->Error);
         }
-        previous_ = std::move(shown);
+        previous_.swap(shown);
         ++frames_;
-        return {};
+        return Flush();
     }
 
-    Result<std::string> Finish() override {
+    Result<void> Finish() override {
         if (frames_ == 0) return Fail("an animation needs at least one frame");
         int error = 0;
         const int closed = EGifCloseFile(gif_, &error);
         gif_ = nullptr;
-        if (closed == GIF_ERROR) return Fail(GifReason("end", error));
-        return std::move(bytes_);
+        if (closed == GIF_ERROR) return Failed("end", error);
+        return Flush();
     }
 
   private:
+    static constexpr std::size_t kBuffer = 64 * 1024;
+
+    // giflib's output: into the buffer, which goes to the sink when full. A sink that failed
+    // takes nothing more, and giflib sees a failed write.
+    static int Output(GifFileType* gif, const GifByteType* bytes, int length) {
+        auto* self = static_cast<GifEncoder*>(gif->UserData);
+        if (self->sinkFailed_) return 0;
+        self->buffer_.append(reinterpret_cast<const char*>(bytes),
+                             static_cast<std::size_t>(length));
+        if (self->buffer_.size() >= kBuffer && !self->Flush()) return 0;
+        return length;
+    }
+    Result<void> Flush() {
+        if (sinkFailed_) return *sinkFailed_;
+        if (buffer_.empty()) return {};
+        Result<void> written = sink_(buffer_);
+        buffer_.clear();
+        if (!written) sinkFailed_ = written.Error();
+        return written;
+    }
+    // giflib's reason, or the sink's when it was a write that failed.
+    Result<void> Failed(const char* doing, int error) const {
+        if (sinkFailed_) return *sinkFailed_;
+        return Fail(GifReason(doing, error));
+    }
+
     Result<void> Start() {
         int error = 0;
-        gif_ = EGifOpen(&bytes_, AppendToString, &error);
+        gif_ = EGifOpen(this, Output, &error);
         if (!gif_) return Fail(GifReason("start", error));
         EGifSetGifVersion(gif_, true);
         if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) == GIF_ERROR) {
-            return Fail(GifReason("screen", gif_->Error));
+            return Failed("screen", gif_->Error);
         }
         // Loop for ever: the application extension "NETSCAPE2.0" with a loop count of 0.
         static const GifByteType kName[] = "NETSCAPE2.0";
@@ -202,7 +230,7 @@ class GifEncoder final : public AnimationEncoder {
             EGifPutExtensionBlock(gif_, 11, kName) == GIF_ERROR ||
             EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
             EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-            return Fail(GifReason("loop", gif_->Error));
+            return Failed("loop", gif_->Error);
         }
         return {};
     }
@@ -211,16 +239,23 @@ class GifEncoder final : public AnimationEncoder {
     int height_;
     int fps_;
     long long frames_ = 0;
-    std::string bytes_;
+    AnimationSink sink_;
+    std::string buffer_;
+    std::optional<Problem> sinkFailed_;
     GifFileType* gif_ = nullptr;
     ExactPalette palette_;
     std::vector<Pixel> previous_;
+    // The frame's working pictures, kept for their storage.
+    std::vector<Pixel> shown_;
+    std::vector<GifByteType> indices_;
+    std::vector<GifColorType> table_;
 };
 
 }  // namespace
 
-std::unique_ptr<AnimationEncoder> MakeGifEncoder(int width, int height, int fps) {
-    return std::make_unique<GifEncoder>(width, height, fps);
+std::unique_ptr<AnimationEncoder> MakeGifEncoder(int width, int height, int fps,
+                                                 AnimationSink sink) {
+    return std::make_unique<GifEncoder>(width, height, fps, std::move(sink));
 }
 
 }  // namespace zv

@@ -46,14 +46,11 @@ Result<void> WritePng(const Surface& surface, const std::string& path) {
     image.width = static_cast<png_uint_32>(surface.Width());
     image.height = static_cast<png_uint_32>(surface.Height());
     image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    std::vector<unsigned char> encoded;
-    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
-    if (ok) {
-        encoded.resize(size);
-        ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) !=
-             0;
-    }
+    // Encoded once, into room for the largest PNG the picture can make.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<unsigned char> encoded(size);
+    const bool ok =
+        png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
     const std::string message = ok ? "" : image.message;
     png_image_free(&image);
     if (!ok) return Fail(Reason(path, "cannot encode the picture: " + message));

@@ -1,6 +1,7 @@
 // Animated WebP through libwebp's animation encoder: lossless frames (the chart's thin
 // lines and small text stay sharp), with the library keeping only what changed between
-// frames; the fastest lossless method, since a year of daily frames must take seconds.
+// frames; the fastest lossless method, since a year of daily frames must take seconds. The
+// library assembles the file only at the end, so the whole of it reaches the sink then.
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -12,7 +13,8 @@ namespace {
 
 class WebPEncoder final : public AnimationEncoder {
   public:
-    WebPEncoder(int width, int height, int fps) : width_(width), height_(height), fps_(fps) {}
+    WebPEncoder(int width, int height, int fps, AnimationSink sink)
+        : width_(width), height_(height), fps_(fps), sink_(std::move(sink)) {}
     ~WebPEncoder() override {
         if (encoder_) WebPAnimEncoderDelete(encoder_);
     }
@@ -63,7 +65,7 @@ class WebPEncoder final : public AnimationEncoder {
         return {};
     }
 
-    Result<std::string> Finish() override {
+    Result<void> Finish() override {
         if (frames_ == 0) return Fail("an animation needs at least one frame");
         // The end of the last frame.
         const int end = static_cast<int>(FrameStart(frames_, fps_, 1000));
@@ -75,9 +77,10 @@ class WebPEncoder final : public AnimationEncoder {
             WebPDataClear(&data);
             return Fail(std::string("cannot write the WebP: ") + (why ? why : "unknown error"));
         }
-        std::string bytes(reinterpret_cast<const char*>(data.bytes), data.size);
+        Result<void> written =
+            sink_(std::string_view(reinterpret_cast<const char*>(data.bytes), data.size));
         WebPDataClear(&data);
-        return bytes;
+        return written;
     }
 
   private:
@@ -85,14 +88,16 @@ class WebPEncoder final : public AnimationEncoder {
     int height_;
     int fps_;
     long long frames_ = 0;
+    AnimationSink sink_;
     WebPConfig config_{};
     WebPAnimEncoder* encoder_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps) {
-    return std::make_unique<WebPEncoder>(width, height, fps);
+std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps,
+                                                  AnimationSink sink) {
+    return std::make_unique<WebPEncoder>(width, height, fps, std::move(sink));
 }
 
 }  // namespace zv

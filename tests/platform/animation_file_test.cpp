@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/animation_file.h"
 #include "platform/whole_file.h"
@@ -27,15 +29,15 @@ TEST(AnimationEncoder, ManyColoursAndStillFrames) {
     for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::WebP}) {
         const bool gif = format == AnimationFormat::Gif;
         SCOPED_TRACE(gif ? "gif" : "webp");
-        const auto encoder = MakeAnimationEncoder(format, 80, 60, 25);
+        std::string bytes;
+        const auto encoder = MakeAnimationEncoder(format, 80, 60, 25, AppendTo(bytes));
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(encoder->Add(Gradient(i < 10 ? i : 10)));
         EXPECT_FALSE(encoder->Add(Surface(81, 60)));
-        const Result<std::string> bytes = encoder->Finish();
-        ASSERT_TRUE(bytes) << bytes.Reason();
+        const Result<void> finished = encoder->Finish();
+        ASSERT_TRUE(finished) << finished.Reason();
         const std::string path = folder.Str() + (gif ? "/a.gif" : "/a.webp");
-        ASSERT_TRUE(WriteWholeFile(path, *bytes));
-        const testing::ReadAnimation read =
-            gif ? testing::ReadGif(path) : testing::ReadWebP(*bytes);
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+        const testing::ReadAnimation read = gif ? testing::ReadGif(path) : testing::ReadWebP(bytes);
         ASSERT_TRUE(read.Ok) << read.Error;
         if (!gif) {
             // libwebp shows a run of equal frames as one frame of their time together.
@@ -68,7 +70,45 @@ TEST(AnimationEncoder, FormatByExtension) {
     EXPECT_EQ(AnimationFormatOf("/a.b/year.webp"), AnimationFormat::WebP);
     EXPECT_EQ(AnimationFormatOf("/a.gif/year"), std::nullopt);
     EXPECT_EQ(AnimationFormatOf("year.png"), std::nullopt);
-    EXPECT_FALSE(MakeAnimationEncoder(AnimationFormat::Gif, 10, 10, 5)->Finish());
+    std::string bytes;
+    EXPECT_FALSE(MakeAnimationEncoder(AnimationFormat::Gif, 10, 10, 5, AppendTo(bytes))->Finish());
+}
+
+// A GIF reaches its sink as its frames are encoded, never more than a buffer at a time; a sink
+// that fails ends the animation with the sink's own reason.
+TEST(AnimationEncoder, GifBytesFlowAsFramesAreAdded) {
+    std::string bytes;
+    std::size_t largest = 0;
+    int pieces = 0;
+    const auto encoder = MakeAnimationEncoder(AnimationFormat::Gif, 80, 60, 25,
+                                              [&](std::string_view piece) -> Result<void> {
+                                                  bytes.append(piece);
+                                                  largest = std::max(largest, piece.size());
+                                                  ++pieces;
+                                                  return {};
+                                              });
+    ASSERT_TRUE(encoder->Add(Gradient(0)));
+    const std::size_t afterOne = bytes.size();
+    EXPECT_GT(afterOne, 0u);  // the first frame is out before the second comes
+    for (int i = 1; i < 200; ++i) ASSERT_TRUE(encoder->Add(Gradient(i)));
+    ASSERT_TRUE(encoder->Finish());
+    EXPECT_GT(bytes.size(), afterOne);
+    EXPECT_EQ(bytes.back(), ';');  // the trailer
+    EXPECT_LE(largest, 64u * 1024 + 255 + 1);
+    EXPECT_GE(pieces, 200);
+
+    int calls = 0;
+    const auto failing = MakeAnimationEncoder(
+        AnimationFormat::Gif, 80, 60, 25, [&calls](std::string_view) -> Result<void> {
+            if (++calls < 3) return {};
+            return Fail("/tmp/x.gif: no space left on device", 28);
+        });
+    Result<void> added;
+    for (int i = 0; i < 10 && added; ++i) added = failing->Add(Gradient(i));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.Reason(), "/tmp/x.gif: no space left on device");
+    EXPECT_EQ(added.Error().Number, 28);
+    EXPECT_FALSE(failing->Finish());
 }
 
 }  // namespace
