@@ -130,8 +130,7 @@ Result<AtlasMatch> PlaceOfQuery(const Atlas& atlas, std::string_view query,
     const std::vector<AtlasMatch> found = EqualMatches(atlas, query);
     if (found.empty()) return Fail(NoPlaceReason(atlas, query, near));
     if (found.size() == 1) return found.front();
-    std::string reason = std::to_string(found.size()) + " places answer " + Shown(query) +
-                         " about equally; name one:";
+    std::string reason = std::to_string(found.size()) + " places answer about equally; name one:";
     for (std::size_t i = 0; i < found.size(); ++i) {
         const City& city = atlas[found[i].City];
         const std::string qualified = QualifiedQuery(atlas, query, found[i].City);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -161,7 +162,12 @@ void WriteOptionsLine(Chunk& chunk, BatchContext& context, std::size_t line,
     Result<CliOptions> options = ParseCliOptions(args, context.Now, context.StartZone);
     if (!options) return Refuse(chunk, line, options.Reason());
     if (!options->PlaceQuery.empty()) {
-        std::call_once(context.AtlasOnce, [&context] { context.LoadedAtlas.emplace(LoadAtlas()); });
+        std::call_once(context.AtlasOnce, [&context] {
+            std::vector<std::string> remarks;
+            context.LoadedAtlas.emplace(LoadAtlasWithOwnPlaces(remarks));
+            for (const std::string& remark : remarks)
+                std::fprintf(stderr, "zodivex-chart: warning: %s\n", remark.c_str());
+        });
         const Result<Atlas>& atlas = *context.LoadedAtlas;
         if (!atlas) return Refuse(chunk, line, atlas.Reason());
         if (const Result<void> settled = SettleDocument(*options, &*atlas); !settled) {

@@ -13,6 +13,7 @@
 
 #include "chart/chart.h"
 #include "chart/ephemeris_choice.h"
+#include "chart/zone_history.h"
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "data/reference.h"
@@ -108,8 +109,17 @@ int main(int argc, char** argv) {
     if (options.Version) {
         return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
     }
+    if (!options.ZoneHistory.empty()) {
+        const Result<std::string> history = ZoneHistoryText(options.ZoneHistory);
+        if (!history) return Refuse(history.Reason());
+        return Answer(*history);
+    }
     if (!options.PlacesQuery.empty() || !options.PlaceQuery.empty()) {
-        const Result<Atlas> atlas = LoadAtlas();
+        std::vector<std::string> remarks;
+        const Result<Atlas> atlas = LoadAtlasWithOwnPlaces(remarks);
+        for (const std::string& remark : remarks) {
+            std::fprintf(stderr, "zodivex-chart: warning: %s\n", remark.c_str());
+        }
         if (!atlas) return Refuse(atlas.Reason());
         if (!options.PlacesQuery.empty()) {
             const Result<std::string> listing = PlacesListing(*atlas, options.PlacesQuery);

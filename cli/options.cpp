@@ -9,9 +9,11 @@
 #include "chart/ephemeris_choice.h"
 #include "chart/place.h"
 #include "chart/texts.h"
+#include "chart/zone_history.h"
 #include "data/plain_number.h"
 #include "files/chart_file.h"
 #include "places/fold.h"
+#include "places/own_places.h"
 #include "platform/animation_file.h"
 #include "platform/printable.h"
 
@@ -50,6 +52,7 @@ const char* CliUsage() {
            "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
            "                     [--help] [--version]\n"
            "       zodivex-chart --places QUERY\n"
+           "       zodivex-chart --zone-history AREA/CITY\n"
            "       zodivex-chart --batch FILE|- [--jobs N] [--ephemeris model|precise]\n"
            "\n"
            "Computes the horoscope chart of one moment and place and prints its positions.\n"
@@ -64,10 +67,18 @@ const char* CliUsage() {
            "                     that local time, summer time and history included\n"
            "  --fold first|second  which reading of a local time that occurred twice (the hour\n"
            "                     after the clocks went back); without it such a time is refused\n"
-           "  --place NAME       the atlas's best match (\"Paris\", \"London, Ontario\"): its\n"
-           "                     longitude, latitude and zone, unless given beside it\n"
+           "  --place NAME       the town a name names, in any language or a former name\n"
+           "                     (\"Köln\", \"Bombay\", \"London, Ontario\"): its longitude,\n"
+           "                     latitude and zone, unless given beside it; refused when several\n"
+           "                     towns answer it about equally, each named with the query that\n"
+           "                     picks it (\"Springfield, Illinois\"), or when none does, with\n"
+           "                     the nearest spellings and, with --lon and --lat, towns nearby\n"
            "  --places QUERY     list the atlas's matches, best first, one a line: name, region,\n"
-           "                     country, latitude, longitude and zone, set off by tabs\n"
+           "                     country, latitude, longitude, zone, population and the name\n"
+           "                     that matched, set off by tabs\n"
+           "  --zone-history AREA/CITY  list a zone's changes to the end of 2037, one a line:\n"
+           "                     from and to (universal time), offset, abbreviation and whether\n"
+           "                     it is summer time, set off by tabs\n"
            "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40);\n"
            "                     also 0.07W, 151.13E, 0W07, 2°20′E, \"0 7 W\" and decimal\n"
            "                     degrees with the degree sign (-0.1278°)\n"
@@ -176,6 +187,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
          [&](const std::string& v) -> std::string {
              if (FoldName(v).empty()) return Show("--place", v) + ": no place named";
              o.PlaceQuery = v;
+             return {};
+         }},
+        {"--zone-history",
+         [&](const std::string& v) -> std::string {
+             const Result<std::string> zone = ReadZoneName(v);
+             if (!zone) return Show("--zone-history", v) + ": " + zone.Reason();
+             o.ZoneHistory = *zone;
              return {};
          }},
         {"--places",
@@ -439,6 +457,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     }
 
     if (!o.PlacesQuery.empty() && given > 1) return Fail("--places takes no other option");
+    if (!o.ZoneHistory.empty() && given > 1) return Fail("--zone-history takes no other option");
     if (o.FixedZone && !o.ZoneName.empty()) return Fail("give either --zone or --tz, not both");
     // (--zone has cleared the start's zone.)
     if (o.Reading != Fold::Ask && o.ZoneName.empty() && o.PlaceQuery.empty() &&
@@ -462,7 +481,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         o.Document.Local = *t;
     }
     o.MomentGiven = date || time;
-    if (o.PlaceQuery.empty() && o.PlacesQuery.empty()) {
+    if (o.PlaceQuery.empty() && o.PlacesQuery.empty() && o.ZoneHistory.empty()) {
         if (const Result<void> settled = SettleDocument(o, nullptr); !settled)
             return settled.Error();
     }
@@ -474,20 +493,25 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
     std::string zone = o.ZoneName;
     if (!o.PlaceQuery.empty()) {
         if (!atlas) return Fail("--place needs the atlas");
-        const std::vector<std::size_t> found = atlas->Search(o.PlaceQuery, 1);
-        if (found.empty())
-            return Fail(Show("--place", o.PlaceQuery) + ": " + NoPlaceReason(*atlas, o.PlaceQuery));
-        const City& city = (*atlas)[found.front()];
+        // Where the place is given beside a name the atlas lacks, the towns near it help.
+        std::optional<GeoPoint> near;
+        if (o.LongitudeGiven && o.LatitudeGiven)
+            near = GeoPoint{d.LatitudeDegrees, d.LongitudeDegrees};
+        const Result<AtlasMatch> found = PlaceOfQuery(*atlas, o.PlaceQuery, near);
+        if (!found) return Fail(Show("--place", o.PlaceQuery) + ": " + found.Reason());
+        const City& city = (*atlas)[found->City];
         if (!o.LongitudeGiven) d.LongitudeDegrees = city.Longitude;
         if (!o.LatitudeGiven) d.LatitudeDegrees = city.Latitude;
-        if (!o.LongitudeGiven && !o.LatitudeGiven) d.PlaceName = CityLabel(city);
+        if (!o.LongitudeGiven && !o.LatitudeGiven) d.PlaceName = MatchLabel(city, found->Spelling);
         if (zone.empty() && !o.FixedZone) zone = city.Zone;
     }
     MomentResult set;
     if (!zone.empty()) {
         set = SetZoneKeepingClock(d, zone, o.Reading);
-    } else if (!d.ZoneName.empty() && o.MomentGiven) {
-        set = SetLocalTime(d, d.Local, o.Reading);  // in the system's zone
+    } else if (!d.ZoneName.empty() && (o.MomentGiven || o.LongitudeGiven)) {
+        // In the system's zone, or a chart file's: the offset at the time and place given.
+        set =
+            o.MomentGiven ? SetLocalTime(d, d.Local, o.Reading) : SettleOffsetAtPlace(d, o.Reading);
     }
     if (!set) {
         if (set.Error().Twice)
@@ -498,18 +522,27 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
 }
 
 Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query) {
-    const std::vector<std::size_t> found = atlas.Search(query, atlas.Size());
+    const std::vector<AtlasMatch> found = atlas.Find(query, atlas.Size());
     if (found.empty())
         return Fail(Show("--places", std::string(query)) + ": " + NoPlaceReason(atlas, query));
     std::string out;
     char coordinates[64];
-    for (const std::size_t index : found) {
-        const City& city = atlas[index];
+    for (const AtlasMatch& match : found) {
+        const City& city = atlas[match.City];
         std::snprintf(coordinates, sizeof coordinates, "%.5f\t%.5f", city.Latitude, city.Longitude);
         out += city.Name + "\t" + city.Region + "\t" + city.Country + "\t" + coordinates + "\t" +
-               city.Zone + "\n";
+               city.Zone + "\t" + std::to_string(city.Population) + "\t" + match.Spelling + "\n";
     }
     return out;
+}
+
+Result<Atlas> LoadAtlasWithOwnPlaces(std::vector<std::string>& remarks) {
+    const std::string path = DefaultOwnPlacesPath();
+    OwnPlaces own = ReadOwnPlaces(path);
+    for (const std::string& refused : own.Refused) {
+        remarks.push_back("the places file " + Printable(path) + ": " + Printable(refused));
+    }
+    return LoadAtlas(std::move(own.Places));
 }
 
 }  // namespace zv

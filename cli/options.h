@@ -42,6 +42,7 @@ struct CliOptions {
     Fold Reading = Fold::Ask;  // --fold
     std::string PlaceQuery;    // --place; empty: none
     std::string PlacesQuery;   // --places: list the atlas's matches instead of a chart
+    std::string ZoneHistory;   // --zone-history: list a zone's changes instead of a chart
     bool LongitudeGiven = false;
     bool LatitudeGiven = false;
     bool MomentGiven = false;  // --date or --time
@@ -56,15 +57,22 @@ struct CliOptions {
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,
                                    std::string_view startZone = {});
 
-// The document's place from the atlas (--place: the best match's coordinates, name and
-// zone, each unless --lon, --lat, --tz or --zone gives it), then the local time in its zone:
-// refused when the atlas has no such place (naming the nearest spellings), or when the time
-// never came there, or came twice and --fold does not say which.
+// The document's place from the atlas (--place: the city the query names, PlaceOfQuery, its
+// coordinates, name and zone, each unless --lon, --lat, --tz or --zone gives it), then the
+// local time in its zone at that place: refused when the atlas has no such place (naming the
+// nearest spellings, and the nearest towns where --lon and --lat are given), when several
+// places answer the query about equally (naming each with the query that picks it), or when
+// the time never came there, or came twice and --fold does not say which.
 Result<void> SettleDocument(CliOptions& options, const Atlas* atlas);
 
-// The lines of --places: name, region, country, latitude, longitude and zone of each match,
-// best first, set off by tabs; refused with the nearest spellings when nothing matches.
+// The lines of --places: name, region, country, latitude, longitude, zone, population and
+// the spelling that matched of each match, best first, set off by tabs; refused with the
+// nearest spellings when nothing matches.
 Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query);
+
+// The atlas with the user's own places (places/own_places.h); what the places file has that
+// cannot be read is added to remarks, one line each.
+Result<Atlas> LoadAtlasWithOwnPlaces(std::vector<std::string>& remarks);
 
 const char* CliUsage();
 

@@ -74,8 +74,15 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                   Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
-    if (!document.PlaceName.empty())
-        out.insert(out.size() - 1, "Place: " + document.PlaceName + "\n");
+    std::string heading;
+    if (!document.PlaceName.empty()) heading += "Place: " + document.PlaceName + "\n";
+    // A named zone's facts at the moment, and before 1970 that its history is one city's.
+    if (!document.ZoneName.empty()) {
+        const ZoneFacts facts = ZoneFactsOf(document);
+        heading += "Zone: " + ZoneFactsLine(facts, document.LongitudeDegrees) + "\n";
+        if (!facts.HistoryNote.empty()) heading += "Note: " + facts.HistoryNote + "\n";
+    }
+    out.insert(out.size() - 1, heading);
     if (chart.Ephemeris == EphemerisChoice::Precise)
         out += "Precise positions (Swiss Ephemeris)\n\n";
     for (int i = 1; i <= kBodyCount; ++i) {
@@ -123,6 +130,15 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            ",\"LongitudeDegrees\":" + Number(document.LongitudeDegrees) +
            ",\"LatitudeDegrees\":" + Number(document.LatitudeDegrees);
     const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+    const ZoneFacts facts = ZoneFactsOf(document);
+    const auto named = [&](const std::string& text) {
+        return facts.Zone.empty() ? std::string("null") : text;
+    };
+    out += ",\"SummerTime\":" + named(facts.SummerTime ? "true" : "false") +
+           ",\"LocalMeanTime\":" + (facts.LocalMeanTime ? "true" : "false") +
+           ",\"TzdataVersion\":" +
+           named(facts.TzdataVersion.empty() ? "null" : QuoteUtf8(facts.TzdataVersion)) +
+           ",\"ZoneNote\":" + (facts.HistoryNote.empty() ? "null" : QuoteUtf8(facts.HistoryNote));
     out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
            ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
            ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +

@@ -17,7 +17,7 @@ _zodivex_chart() {
         --ephemeris) COMPREPLY=($(compgen -W 'model precise' -- "$cur")); return ;;
         --paper) COMPREPLY=($(compgen -W 'a4 letter' -- "$cur")); return ;;
         --step) COMPREPLY=($(compgen -W '1min 15min 1h 1d 7d 1mo 1y -1d' -- "$cur")); return ;;
-        --tz) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
+        --tz | --zone-history) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
         --png | --sheet) _filedir png; return ;;
         --svg) _filedir svg; return ;;
         --pdf) _filedir pdf; return ;;
@@ -34,7 +34,7 @@ _zodivex_chart() {
     esac
 
     if [[ $cur == -* ]]; then
-        local options='--date --time --zone --tz --fold --place --places --lon --lat
+        local options='--date --time --zone --tz --fold --place --places --zone-history --lon --lat
             --ephemeris --json --png --svg --pdf --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
             --animate --step --frames --fps --batch --jobs --help --version'

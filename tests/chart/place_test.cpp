@@ -161,7 +161,7 @@ TEST(PlaceQuery, AmbiguityIsSaidWithTheQualifierThatPicksEach) {
     const Result<AtlasMatch> springfield = PlaceOfQuery(atlas, "Springfield");
     ASSERT_FALSE(springfield);
     EXPECT_EQ(springfield.Reason(),
-              "3 places answer Springfield about equally; name one: \"Springfield, Missouri\" "
+              "3 places answer about equally; name one: \"Springfield, Missouri\" "
               "(Springfield, Missouri, United States, 166,810 people); \"Springfield, "
               "Massachusetts\" (Springfield, Massachusetts, United States, 154,341 people); "
               "\"Springfield, Illinois\" (Springfield, Illinois, United States, 116,565 people)");

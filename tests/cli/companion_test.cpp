@@ -12,6 +12,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "places/civil_time.h"
 #include "platform/png.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -532,12 +533,13 @@ TEST(Companion, PlaceFromTheAtlas) {
     const auto table =
         Companion({"--place", "London, Ontario", "--date", "01/07/1990", "--time", "12.00"});
     ASSERT_EQ(table.ExitCode, 0) << table.Err;
-    EXPECT_EQ(
-        table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
-                        "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n\n",
-                        0),
-        0u)
-        << table.Out.substr(0, 200);
+    EXPECT_EQ(table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
+                              "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n"
+                              "Zone: America/Toronto: EDT, -4:00, summer time; tzdata " +
+                                  TzdataVersion() + "\n\n",
+                              0),
+              0u)
+        << table.Out.substr(0, 300);
 
     const auto none = Companion({"--place", "Kathmandoo", "--json"});
     EXPECT_EQ(none.ExitCode, 2);
@@ -550,14 +552,179 @@ TEST(Companion, PlaceFromTheAtlas) {
     EXPECT_EQ(std::count(none.Err.begin(), none.Err.end(), '\n'), 1);
 }
 
+// A name in any language finds its town whatever the locale, shown under the name typed and
+// the atlas's own; a name that several towns answer about equally is refused with the query
+// that picks each.
+TEST(Companion, EverySpellingAndAmbiguitySaid) {
+    testing::TempFolder empty;  // no places of the user's own
+    const auto run = [&empty](std::vector<std::string> args, const char* language) {
+        testing::ProcessSetup setup;
+        setup.Extra = {"XDG_DATA_HOME=" + empty.Str(), std::string("LANGUAGE=") + language,
+                       std::string("LANG=") + language};
+        return testing::RunProcess(kProgram, args, setup);
+    };
+    for (const char* language : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(language);
+        const auto koeln =
+            run({"--place", "Köln", "--date", "01/01/2000", "--time", "12.00", "--json"}, language);
+        ASSERT_EQ(koeln.ExitCode, 0) << koeln.Err;
+        const auto input = nlohmann::json::parse(koeln.Out)["input"];
+        EXPECT_EQ(input["Place"], "Köln (Cologne), North Rhine-Westphalia, Germany");
+        EXPECT_EQ(input["TimeZone"], "Europe/Berlin");
+    }
+    const auto springfield = run({"--place", "Springfield"}, "C");
+    EXPECT_EQ(springfield.ExitCode, 2);
+    EXPECT_EQ(springfield.Out, "");
+    EXPECT_EQ(springfield.Err.rfind("zodivex-chart: --place Springfield: 8 places answer about "
+                                    "equally; name one: \"Springfield, Missouri\" (Springfield, "
+                                    "Missouri, United States of America, 166,810 people); ",
+                                    0),
+              0u)
+        << springfield.Err;
+    EXPECT_NE(springfield.Err.find("\"Springfield, Illinois\""), std::string::npos);
+    EXPECT_EQ(std::count(springfield.Err.begin(), springfield.Err.end(), '\n'), 1);
+    const auto illinois = run({"--place", "Springfield, Illinois", "--json"}, "C");
+    ASSERT_EQ(illinois.ExitCode, 0) << illinois.Err;
+    EXPECT_EQ(nlohmann::json::parse(illinois.Out)["input"]["Place"],
+              "Springfield, Illinois, United States of America");
+}
+
+// Before its zone's standard time a town keeps its own mean time, in the header, the JSON
+// and the chart files it is saved in; beyond ±14 h where the zone's was.
+TEST(Companion, ATownsOwnMeanTime) {
+    testing::TempFolder folder;
+    const auto ulm = Companion({"--place", "Ulm", "--date", "14/03/1879", "--time", "11.30"});
+    ASSERT_EQ(ulm.ExitCode, 0) << ulm.Err;
+    EXPECT_EQ(ulm.Out.rfind("Chart for 14/03/1879 11.30, zone +0:39:58 (Europe/Berlin, LMT), "
+                            "longitude 9.59, latitude 48.24\n"
+                            "Place: Ulm, Baden-Württemberg, Germany\n"
+                            "Zone: Europe/Berlin: LMT, +0:39:58, the local mean time of "
+                            "9°59′30″ E; tzdata " +
+                                TzdataVersion() +
+                                "\n"
+                                "Note: Before 1970 the time-zone database keeps one history for "
+                                "Europe/Berlin, Berlin's, and this place's clocks may have been "
+                                "set otherwise then.\n\n",
+                            0),
+              0u)
+        << ulm.Out.substr(0, 500);
+
+    const std::string saved = folder.Str() + "/manila.json";
+    const auto manila = Companion({"--place", "Manila", "--date", "01/01/1800", "--time", "12.00",
+                                   "--json", "--save", saved});
+    ASSERT_EQ(manila.ExitCode, 0) << manila.Err;
+    const auto input = nlohmann::json::parse(manila.Out)["input"];
+    EXPECT_EQ(input["OffsetMinutes"].get<double>(), -57364 / 60.0);
+    EXPECT_EQ(input["Abbreviation"], "LMT");
+    EXPECT_EQ(input["LocalMeanTime"], true);
+    EXPECT_EQ(input["SummerTime"], false);
+    EXPECT_EQ(input["TzdataVersion"], TzdataVersion());
+    EXPECT_TRUE(input["ZoneNote"].is_string());
+    for (const std::string& file : {saved, folder.Str() + "/manila.aaf"}) {
+        SCOPED_TRACE(file);
+        if (file != saved) {
+            ASSERT_EQ(Companion({"--chart", saved, "--save", file}).ExitCode, 0);
+        }
+        const auto read = Companion({"--chart", file, "--json"});
+        ASSERT_EQ(read.ExitCode, 0) << read.Err;
+        EXPECT_EQ(read.Err, "");  // nothing to say: the zone and offset are kept
+        const auto back = nlohmann::json::parse(read.Out)["input"];
+        EXPECT_EQ(back["OffsetMinutes"], input["OffsetMinutes"]);
+        if (file == saved) {
+            EXPECT_EQ(back["TimeZone"], "Asia/Manila");  // AAF has no place for it
+        }
+        EXPECT_EQ(nlohmann::json::parse(read.Out)["derived"]["JulianDayUT"],
+                  nlohmann::json::parse(manila.Out)["derived"]["JulianDayUT"]);
+    }
+    // From 1970 on no note; a fixed offset has no zone facts.
+    const auto modern = Companion({"--tz", "Europe/Paris", "--date", "21/06/1990", "--json"});
+    ASSERT_EQ(modern.ExitCode, 0) << modern.Err;
+    EXPECT_EQ(nlohmann::json::parse(modern.Out)["input"]["ZoneNote"], nullptr);
+    EXPECT_EQ(nlohmann::json::parse(modern.Out)["input"]["SummerTime"], true);
+    const auto fixed = Companion({"--zone", "1", "--json"});
+    ASSERT_EQ(fixed.ExitCode, 0) << fixed.Err;
+    EXPECT_EQ(nlohmann::json::parse(fixed.Out)["input"]["SummerTime"], nullptr);
+    EXPECT_EQ(nlohmann::json::parse(fixed.Out)["input"]["LocalMeanTime"], false);
+}
+
+// A town the atlas lacks: with coordinates, the towns nearest it; a place of the user's own
+// is found as the atlas's are, and a bad line of the places file is said.
+TEST(Companion, TownsTheAtlasLacksAndPlacesOfOnesOwn) {
+    testing::TempFolder data;
+    const auto run = [&data](std::vector<std::string> args) {
+        testing::ProcessSetup setup;
+        setup.Extra = {"XDG_DATA_HOME=" + data.Str()};
+        return testing::RunProcess(kProgram, args, setup);
+    };
+    const auto lacking = run({"--place", "Braunau am Inn", "--lon", "13.02", "--lat", "48.15"});
+    EXPECT_EQ(lacking.ExitCode, 2);
+    EXPECT_EQ(lacking.Err,
+              "zodivex-chart: --place Braunau am Inn: no place in the atlas is called Braunau am "
+              "Inn; nearest towns to 48°15′ N 13°02′ E: Burghausen, Bavaria, Germany, 17 km; "
+              "Mühldorf, Bavaria, Germany, 38 km; Vilshofen, Bavaria, Germany, 44 km\n");
+
+    std::filesystem::create_directories(data.Path() / "zodivex");
+    data.Write("zodivex/places.tsv",
+               "Braunau am Inn\tUpper Austria\tAustria\t48.2566\t13.0343\tEurope/Vienna\n"
+               "Broken\tline\n");
+    const auto own =
+        run({"--place", "braunau", "--date", "20/04/1889", "--time", "18.30", "--json"});
+    ASSERT_EQ(own.ExitCode, 0) << own.Err;
+    EXPECT_EQ(own.Err, "zodivex-chart: warning: the places file " + data.Str() +
+                           "/zodivex/places.tsv: line 2: a place has six fields set off by tabs "
+                           "(name, region, country, latitude, longitude, zone), this line 2\n");
+    const auto input = nlohmann::json::parse(own.Out)["input"];
+    EXPECT_EQ(input["Place"], "Braunau am Inn, Upper Austria, Austria");
+    EXPECT_EQ(input["TimeZone"], "Europe/Vienna");
+    EXPECT_EQ(input["OffsetMinutes"].get<double>(), 3128 / 60.0);  // its own mean time
+    EXPECT_EQ(run({"--places", "Braunau"}).Out,
+              "Braunau am Inn\tUpper Austria\tAustria\t48.25660\t13.03430\tEurope/Vienna\t0\t"
+              "Braunau am Inn\n");
+}
+
+TEST(Companion, ZoneHistory) {
+    const auto paris = Companion({"--zone-history", "europe/paris"});
+    ASSERT_EQ(paris.ExitCode, 0) << paris.Err;
+    EXPECT_EQ(paris.Out.rfind("from (UT)\tto (UT)\toffset\tabbreviation\tsummer time\n"
+                              "-\t1891-03-15 23:50:39\t+0:09:21\tLMT\tno\n"
+                              "1891-03-15 23:50:39\t1911-03-10 23:50:39\t+0:09:21\tPMT\tno\n"
+                              "1911-03-10 23:50:39\t1916-06-14 23:00:00\t+0:00\tWET\tno\n"
+                              "1916-06-14 23:00:00\t1916-10-01 23:00:00\t+1:00\tWEST\tyes\n",
+                              0),
+              0u)
+        << paris.Out.substr(0, 400);
+    EXPECT_NE(paris.Out.find("\n2037-10-25 01:00:00\t2038-03-28 01:00:00\t+1:00\tCET\tno\n"),
+              std::string::npos);
+    const auto chicago = Companion({"--zone-history", "America/Chicago"});
+    ASSERT_EQ(chicago.ExitCode, 0) << chicago.Err;
+    EXPECT_NE(chicago.Out.find("\n1941-04-27 08:00:00\t1941-09-28 07:00:00\t-5:00\tCDT\tyes\n"),
+              std::string::npos);
+    const auto unknown = Companion({"--zone-history", "Europe/Pari"});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_EQ(unknown.Err.rfind("zodivex-chart: --zone-history Europe/Pari: no time zone is "
+                                "called Europe/Pari (nearest: Europe/Paris",
+                                0),
+              0u);
+    EXPECT_EQ(Companion({"--zone-history", "UTC", "--json"}).Err,
+              "zodivex-chart: --zone-history takes no other option\n");
+}
+
 TEST(Companion, PlacesListsTheMatchesBestFirst) {
     const auto r = Companion({"--places", "london"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out.rfind("London\tEngland\tUnited Kingdom\t51.50853\t-0.12574\tEurope/London\n"
-                          "London\tOntario\tCanada\t42.98339\t-81.23304\tAmerica/Toronto\n",
+    EXPECT_EQ(r.Out.rfind("London\tEngland\tUnited Kingdom\t51.50853\t-0.12574\tEurope/London\t"
+                          "8961989\tLondon\n"
+                          "London\tOntario\tCanada\t42.98339\t-81.23304\tAmerica/Toronto\t"
+                          "346765\tLondon\n",
                           0),
               0u)
         << r.Out;
+    // Under the name typed and the atlas's own, whatever the locale.
+    const auto cologne = Companion({"--places", "Köln"});
+    ASSERT_EQ(cologne.ExitCode, 0) << cologne.Err;
+    EXPECT_EQ(cologne.Out.rfind("Cologne\tNorth Rhine-Westphalia\tGermany\t", 0), 0u)
+        << cologne.Out;
+    EXPECT_NE(cologne.Out.find("\tKöln\n"), std::string::npos) << cologne.Out;
     const auto none = Companion({"--places", "qqxq"});
     EXPECT_EQ(none.ExitCode, 2);
     EXPECT_EQ(none.Out, "");

@@ -232,7 +232,8 @@ TEST(CliOptions, PlaceFromTheAtlas) {
 
     const Result<std::string> listing = PlacesListing(atlas, "p");
     ASSERT_TRUE(listing) << listing.Reason();
-    EXPECT_EQ(*listing, "Paris\tRegion\tCountry\t48.85341\t2.34880\tEurope/Paris\n");
+    EXPECT_EQ(*listing,
+              "Paris\tRegion\tCountry\t48.85341\t2.34880\tEurope/Paris\t2138551\tParis\n");
     EXPECT_FALSE(PlacesListing(atlas, "x"));
 }
 
