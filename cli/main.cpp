@@ -21,6 +21,7 @@
 #include "output/animation.h"
 #include "output/chart_scene.h"
 #include "output/chart_text.h"
+#include "output/event_text.h"
 #include "output/licence.h"
 #include "output/vector_picture.h"
 #include "places/atlas.h"
@@ -210,6 +211,30 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zodivex-chart: warning: %s\n",
                          Printable(problem.Message).c_str());
         }
+    }
+
+    if (options.Events) {
+        const Result<EventSpan> span = EventSpanOf(options);
+        if (!span) return Refuse(span.Reason());
+        EventQuery query;
+        query.Kinds = *options.Events;
+        if (options.EventBodies) query.Bodies = *options.EventBodies;
+        const AspectSet& aspects = ephemerides.AspectsOf(document);
+        const std::vector<Event> events = FindEvents(
+            ephemerides.Of(document.Ephemeris), chart.Input, aspects, query, span->From, span->To);
+        std::string listing;
+        if (options.Json) {
+            const EventClock clock(document);
+            for (const Event& event : events) listing += EventJsonLine(event, clock, aspects);
+        } else {
+            listing = EventsTable(document, events, data.Astro, aspects, span->From, span->To);
+        }
+        if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() ||
+            std::fflush(stdout) != 0) {
+            std::perror("zodivex-chart: standard output");
+            return 1;
+        }
+        return 0;
     }
 
     const std::string text =

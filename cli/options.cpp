@@ -11,6 +11,7 @@
 #include "chart/texts.h"
 #include "chart/zone_history.h"
 #include "data/plain_number.h"
+#include "events/event_time.h"
 #include "files/chart_file.h"
 #include "places/fold.h"
 #include "places/own_places.h"
@@ -50,6 +51,7 @@ const char* CliUsage() {
            "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
            "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
            "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
+           "                     [--events KINDS [--until DD/MM/YYYY [HH.MM]] [--bodies LIST]]\n"
            "                     [--help] [--version]\n"
            "       zodivex-chart --places QUERY\n"
            "       zodivex-chart --zone-history AREA/CITY\n"
@@ -121,6 +123,16 @@ const char* CliUsage() {
            "                     one JSON chart a line out, in the input's order; - reads\n"
            "                     standard input\n"
            "    --jobs N           threads (default: every core)\n"
+           "  --events KINDS     list the events from the moment on instead of the chart: a comma\n"
+           "                     list of aspect (of the aspect set, exact), ingress (a body\n"
+           "                     enters a sign), station (a planet turns retrograde or direct),\n"
+           "                     lunation (new moon, quarters, full moon) and eclipse, or all;\n"
+           "                     with --json one JSON object a line\n"
+           "    --until DD/MM/YYYY [HH.MM]  where the list ends, local time (default: a year on)\n"
+           "    --bodies LIST      only events of these bodies: sun, moon, mercury, venus, mars,\n"
+           "                       jupiter, saturn, uranus, neptune, pluto, node; ascendant and\n"
+           "                       mc take part only when listed (an aspect is listed when either\n"
+           "                       of its bodies is)\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -139,6 +151,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     std::string animationSwitch;  // the last option that only an animation takes
     std::string pageSwitch;       // the last option that only a PDF page takes
     std::optional<std::string> pick;
+    std::optional<std::string> until;
+    std::optional<std::string> untilTime;  // --until's time, when given as a word of its own
 
     // Each returns a refusal, or "" when the value is taken.
     using Handler = std::function<std::string(const std::string&)>;
@@ -299,6 +313,25 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
              animationSwitch = "--fps";
              return {};
          }},
+        {"--events",
+         [&](const std::string& v) -> std::string {
+             const Result<EventKinds> kinds = ReadEventKinds(v);
+             if (!kinds) return Show("--events", v) + ": " + kinds.Reason();
+             o.Events = *kinds;
+             return {};
+         }},
+        {"--until",
+         [&](const std::string& v) {
+             until = v;
+             return std::string();
+         }},
+        {"--bodies",
+         [&](const std::string& v) -> std::string {
+             const Result<BodySet> bodies = ReadEventBodies(v);
+             if (!bodies) return Show("--bodies", v) + ": " + bodies.Reason();
+             o.EventBodies = *bodies;
+             return {};
+         }},
         {"--seed",
          [&](const std::string& v) -> std::string {
              const auto whole = PlainWhole(v);
@@ -423,6 +456,11 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
             value = args[++i];
         }
         if (std::string error = v->second(value); !error.empty()) return Fail(error);
+        // --until DD/MM/YYYY HH.MM: the time may follow as a word of its own.
+        if (name == "--until" && !inlineValue && i + 1 < args.size() &&
+            args[i + 1].rfind("-", 0) != 0 && ReadTimeOption(args[i + 1], DateTime{})) {
+            untilTime = args[++i];
+        }
     }
 
     if (!pictureSwitch.empty() && o.PngPath.empty() && o.AnimatePath.empty() &&
@@ -440,6 +478,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         return Fail(animationSwitch + " only applies with --animate FILE");
     }
     if (pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
+    if (!o.Events && until) return Fail("--until only applies with --events KINDS");
+    if (!o.Events && o.EventBodies) return Fail("--bodies only applies with --events KINDS");
     // No two outputs into one file.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--png", &o.PngPath},     {"--svg", &o.SvgPath},   {"--pdf", &o.PdfPath},
@@ -481,6 +521,20 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         o.Document.Local = *t;
     }
     o.MomentGiven = date || time;
+    if (until) {
+        // A date as --date takes it, with its time or with the time as the next word;
+        // midnight without one.
+        const Result<DateOption> d = ReadDateOption(*until, DateTime{2000, 1, 1, 0, 0});
+        if (!d) return Fail(Show("--until", *until) + ": " + d.Reason());
+        DateTime end = d->Moment;
+        if (untilTime) {
+            if (d->HasTime) return Fail(Show("--until", *until) + ": gives the time twice");
+            const Result<DateTime> t = ReadTimeOption(*untilTime, end);
+            if (!t) return Fail(Show("--until", *until + " " + *untilTime) + ": " + t.Reason());
+            end = *t;
+        }
+        o.Until = end;
+    }
     if (o.PlaceQuery.empty() && o.PlacesQuery.empty() && o.ZoneHistory.empty()) {
         if (const Result<void> settled = SettleDocument(o, nullptr); !settled)
             return settled.Error();
@@ -519,6 +573,31 @@ Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
         return Fail(set.Reason());
     }
     return {};
+}
+
+Result<EventSpan> EventSpanOf(const CliOptions& o) {
+    const ChartDocument& d = o.Document;
+    EventSpan span;
+    span.From = JulianDayOf(UniversalOf(d));
+    ChartDocument end = d;
+    if (o.Until) {
+        if (const MomentResult set = SetLocalTime(end, *o.Until, o.Reading); !set) {
+            std::string reason = "--until " + FormatDateText(*o.Until) + ": " + set.Reason();
+            if (set.Error().Twice) reason += "; choose one with --fold first or --fold second";
+            return Fail(reason);
+        }
+    } else if (!StepDocument(end, TimeUnit::Year, 1)) {
+        // Within a year of the calendar's end: to its end.
+        span.To = kLastEventDay;
+        if (span.To > span.From) return span;
+        return Fail("--events: the calendar ends with the year 9999");
+    }
+    span.To = JulianDayOf(UniversalOf(end));
+    if (!(span.To > span.From)) {
+        return Fail("--until " + FormatDateText(end.Local) + ": not after the moment " +
+                    FormatDateText(d.Local));
+    }
+    return span;
 }
 
 Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query) {

@@ -10,6 +10,7 @@
 #include "base/result.h"
 #include "chart/chart_document.h"
 #include "chart/moment.h"
+#include "events/events.h"
 #include "output/animation.h"
 #include "output/vector_picture.h"
 #include "places/atlas.h"
@@ -35,6 +36,12 @@ struct CliOptions {
     AnimationPlan Animation{{1, TimeUnit::Day}, 365, 30};
     bool Help = false;
     bool Version = false;
+
+    // --events: the events from the moment on, instead of the chart.
+    std::optional<EventKinds> Events;
+    std::optional<DateTime> Until;       // --until, local time in the document's zone; empty:
+                                         // one year on
+    std::optional<BodySet> EventBodies;  // --bodies; empty: DefaultEventBodies()
 
     // Real places and clocks: what SettleDocument needs to finish the document.
     std::string ZoneName;      // --tz; empty: --zone's fixed offset or the start's zone
@@ -64,6 +71,15 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
 // places answer the query about equally (naming each with the query that picks it), or when
 // the time never came there, or came twice and --fold does not say which.
 Result<void> SettleDocument(CliOptions& options, const Atlas* atlas);
+
+// The span of --events, Julian days UT: from the document's moment to --until (in the
+// document's zone, as --date and --time are), or to one year on. Refused when --until does not
+// lie after the moment, or names a local time that never came or came twice (without --fold).
+struct EventSpan {
+    double From = 0;
+    double To = 0;
+};
+Result<EventSpan> EventSpanOf(const CliOptions& options);
 
 // The lines of --places: name, region, country, latitude, longitude, zone, population and
 // the spelling that matched of each match, best first, set off by tabs; refused with the

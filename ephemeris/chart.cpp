@@ -210,92 +210,125 @@ Orbit ComputeOrbit(const OrbitalElements& el, int i, double T) {
     return o;
 }
 
-void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartPositions& out) {
-    // The Earth's orbit (body 1 of the table): the Sun lies opposite its heliocentric
-    // direction.
-    const Orbit earth = ComputeOrbit(el, kSun, T);
-    BodyPosition& sun = out.Bodies[kSun];
-    sun.Longitude = Normalize360((earth.longitude + Pi) * RadToDeg);
-    sun.HelioX = earth.X;
-    sun.HelioY = earth.Y;
-    sun.HelioZ = earth.z;
+// The Earth's orbit (body 1 of the table) and its motion, which the Sun and every planet
+// take from.
+struct EarthMotion {
+    Orbit orbit;
+    double v;    // orbital speed, AU a day
+    double psi;  // angle between its radius vector and its velocity
+};
 
-    // The Earth's orbital speed, AU a day, by the vis-viva relation with the semi-major
-    // axis taken as 1 AU whatever the table holds; and the angle between its radius vector
-    // and its velocity.
-    const double vE = GaussK * std::sqrt(2 / earth.distance - 1);
-    const double psiE = ArcCos(GaussK * earth.e * earth.sinE / (vE * earth.distance));
-
-    for (int i = kMercury; i <= kPluto; ++i) {
-        const Orbit o = ComputeOrbit(el, i, T);
-        // Seen from the Earth; the Earth's own z is not subtracted.
-        const Spherical geo = RectToSpherical(o.X - earth.X, o.Y - earth.Y, o.z);
-
-        // The planet's orbital speed, AU a day, and the angle between its radius vector
-        // and its velocity; the velocity points to heliocentric longitude o.longitude + psi.
-        const double vP = GaussK * std::sqrt(2 / o.distance - 1 / o.a);
-        const double psi = ArcCos(GaussK * std::sqrt(o.a) * o.e * o.sinE / o.distance / vP);
-        // The transverse relative speed in the ecliptic plane, AU a day towards increasing
-        // geocentric longitude, and from it the daily motion in degrees.
-        const double w = vP * std::sin(psi + o.longitude - geo.Longitude) -
-                         vE * std::sin(psiE + earth.longitude - geo.Longitude);
-        const double speed = RadToDeg * w / geo.Distance;
-
-        BodyPosition& body = out.Bodies[i];
-        body.Longitude = Normalize360(RadToDeg * geo.Longitude);
-        body.Latitude = geo.Latitude;
-        body.Speed = speed;
-        // "D" below 0.01 degrees a day times the distance, else "R" when retrograde.
-        if (std::fabs(speed) * geo.Distance < 0.01) {
-            body.MotionMark = 'D';
-        } else if (speed < 0) {
-            body.MotionMark = 'R';
-        }
-        body.HelioX = o.X;
-        body.HelioY = o.Y;
-        body.HelioZ = o.z;
-    }
+EarthMotion ComputeEarth(const OrbitalElements& el, double T) {
+    EarthMotion earth{ComputeOrbit(el, kSun, T), 0, 0};
+    // The Earth's orbital speed by the vis-viva relation with the semi-major axis taken as
+    // 1 AU whatever the table holds; and the angle between its radius vector and velocity.
+    earth.v = GaussK * std::sqrt(2 / earth.orbit.distance - 1);
+    earth.psi =
+        ArcCos(GaussK * earth.orbit.e * earth.orbit.sinE / (earth.v * earth.orbit.distance));
+    return earth;
 }
 
-void ComputeMoonAndNode(double T, ChartPositions& out) {
-    // The mean arguments, degrees, not reduced.
+// The Sun lies opposite the Earth's heliocentric direction.
+void ComputeSun(const EarthMotion& earth, BodyPosition& sun) {
+    sun.Longitude = Normalize360((earth.orbit.longitude + Pi) * RadToDeg);
+    sun.HelioX = earth.orbit.X;
+    sun.HelioY = earth.orbit.Y;
+    sun.HelioZ = earth.orbit.z;
+}
+
+void ComputePlanet(const OrbitalElements& el, int i, double T, const EarthMotion& earth,
+                   BodyPosition& body) {
+    const Orbit o = ComputeOrbit(el, i, T);
+    // Seen from the Earth; the Earth's own z is not subtracted.
+    const Spherical geo = RectToSpherical(o.X - earth.orbit.X, o.Y - earth.orbit.Y, o.z);
+
+    // The planet's orbital speed, AU a day, and the angle between its radius vector and its
+    // velocity; the velocity points to heliocentric longitude o.longitude + psi.
+    const double vP = GaussK * std::sqrt(2 / o.distance - 1 / o.a);
+    const double psi = ArcCos(GaussK * std::sqrt(o.a) * o.e * o.sinE / o.distance / vP);
+    // The transverse relative speed in the ecliptic plane, AU a day towards increasing
+    // geocentric longitude, and from it the daily motion in degrees.
+    const double w = vP * std::sin(psi + o.longitude - geo.Longitude) -
+                     earth.v * std::sin(earth.psi + earth.orbit.longitude - geo.Longitude);
+    const double speed = RadToDeg * w / geo.Distance;
+
+    body.Longitude = Normalize360(RadToDeg * geo.Longitude);
+    body.Latitude = geo.Latitude;
+    body.Speed = speed;
+    // "D" below 0.01 degrees a day times the distance, else "R" when retrograde.
+    if (std::fabs(speed) * geo.Distance < 0.01) {
+        body.MotionMark = 'D';
+    } else if (speed < 0) {
+        body.MotionMark = 'R';
+    }
+    body.HelioX = o.X;
+    body.HelioY = o.Y;
+    body.HelioZ = o.z;
+}
+
+void ComputeSunAndPlanets(const OrbitalElements& el, double T, ChartPositions& out) {
+    const EarthMotion earth = ComputeEarth(el, T);
+    ComputeSun(earth, out.Bodies[kSun]);
+    for (int i = kMercury; i <= kPluto; ++i) ComputePlanet(el, i, T, earth, out.Bodies[i]);
+}
+
+// The mean arguments of the Moon's theory, degrees, not reduced.
+struct LunarArguments {
+    double Lm;    // the Moon's mean longitude
+    double Mm;    // the Moon's mean anomaly
+    double node;  // the mean ascending node
+    double Ms;    // the Sun's mean anomaly
+    double D2;    // twice the elongation
+    double F2;    // twice the argument of latitude
+    double D;     // the elongation
+};
+
+LunarArguments ComputeLunarArguments(double T) {
     const double T2 = T * T;
-    const double Lm = 481267.882 * T + 64.3755 - 0.0022 * T2;        // Moon's mean longitude
-    const double Mm = 477198.859 * T + 215.5315 + 0.009199998 * T2;  // Moon's mean anomaly
-    const double node = 12.1128 - 1934.1399 * T - 0.0021 * T2;       // mean ascending node
-    const double Ls = 36000.7692 * T + 280.6967 + 0.0003 * T2;       // Sun's mean longitude
-    const double Ms = 35999.0496 * T + 358.0007 - 0.0002 * T2;       // Sun's mean anomaly
-    const double D2 = 2 * (Lm - Ls);                                 // twice the elongation
-    const double F2 = 2 * (Lm - node);  // twice the argument of latitude
-    const double D = D2 / 2;
+    LunarArguments a{};
+    a.Lm = 481267.882 * T + 64.3755 - 0.0022 * T2;
+    a.Mm = 477198.859 * T + 215.5315 + 0.009199998 * T2;
+    a.node = 12.1128 - 1934.1399 * T - 0.0021 * T2;
+    const double Ls = 36000.7692 * T + 280.6967 + 0.0003 * T2;  // the Sun's mean longitude
+    a.Ms = 35999.0496 * T + 358.0007 - 0.0002 * T2;
+    a.D2 = 2 * (a.Lm - Ls);
+    a.F2 = 2 * (a.Lm - a.node);
+    a.D = a.D2 / 2;
+    return a;
+}
 
-    out.Bodies[kNode].Longitude = Normalize360(node);
-
-    // The Moon's longitude: the mean longitude and the periodic terms, summed in this
-    // order, each a coefficient in degrees times the sine of its argument in degrees.
+double MoonLongitude(const LunarArguments& a) {
+    // The mean longitude and the periodic terms, summed in this order, each a coefficient
+    // in degrees times the sine of its argument in degrees.
     struct Term {
         double coefficient, argument;
     };
     // clang-format off
     const Term terms[] = {
-        {6.2889, Mm},            // the equation of the centre
-        {1.275, D2 - Mm},        // the evection
-        {0.6583, D2},            // the variation
-        {0.2136, 2 * Mm},        // the equation of the centre, second term
-        {-0.1144, F2},           // the reduction to the ecliptic
-        {-0.1872, Ms},           // the annual equation
-        {0.0575, D2 - Mm - Ms},
-        {0.0533, D2 + Mm},
-        {0.0461, D2 - Ms},
-        {0.0411, Mm - Ms},
-        {-0.0339, D},            // the parallactic inequality
-        {-0.0303, Mm + Ms},
-        {0.0589, D2 - 2 * Mm},
+        {6.2889, a.Mm},              // the equation of the centre
+        {1.275, a.D2 - a.Mm},        // the evection
+        {0.6583, a.D2},              // the variation
+        {0.2136, 2 * a.Mm},          // the equation of the centre, second term
+        {-0.1144, a.F2},             // the reduction to the ecliptic
+        {-0.1872, a.Ms},             // the annual equation
+        {0.0575, a.D2 - a.Mm - a.Ms},
+        {0.0533, a.D2 + a.Mm},
+        {0.0461, a.D2 - a.Ms},
+        {0.0411, a.Mm - a.Ms},
+        {-0.0339, a.D},              // the parallactic inequality
+        {-0.0303, a.Mm + a.Ms},
+        {0.0589, a.D2 - 2 * a.Mm},
     };
     // clang-format on
-    double lambda = Lm;
+    double lambda = a.Lm;
     for (const Term& term : terms) lambda += term.coefficient * SinDeg(term.argument);
-    out.Bodies[kMoon].Longitude = Normalize360(lambda);
+    return Normalize360(lambda);
+}
+
+void ComputeMoonAndNode(double T, ChartPositions& out) {
+    const LunarArguments a = ComputeLunarArguments(T);
+    out.Bodies[kNode].Longitude = Normalize360(a.node);
+    out.Bodies[kMoon].Longitude = MoonLongitude(a);
 }
 
 }  // namespace
@@ -336,6 +369,49 @@ void ElementModel::Compute(const ChartInput& input, ChartPositions& out) const {
     ComputeAnglesAndCusps(out.Time, out);
     ComputeSunAndPlanets(elements_, out.Time.T, out);
     ComputeMoonAndNode(out.Time.T, out);
+}
+
+BodyPosition ElementModel::ComputeBody(const ChartInput& input, int body, bool) const {
+    BodyPosition out;
+    const ChartTime time = ComputeChartTime(input);
+    if (body == kSun) {
+        ComputeSun(ComputeEarth(elements_, time.T), out);
+    } else if (body >= kMercury && body <= kPluto) {
+        ComputePlanet(elements_, body, time.T, ComputeEarth(elements_, time.T), out);
+    } else if (body == kMoon) {
+        out.Longitude = MoonLongitude(ComputeLunarArguments(time.T));
+    } else if (body == kNode) {
+        out.Longitude = Normalize360(ComputeLunarArguments(time.T).node);
+    } else if (body == kAscendant || body == kMC) {
+        ChartPositions angles;
+        ComputeAnglesAndCusps(time, angles);
+        out.Longitude = angles.Bodies[body].Longitude;
+    }
+    out.HelioX = out.HelioY = out.HelioZ = 0;
+    return out;
+}
+
+LunarGeometry ModelLunarGeometry(double T) {
+    const LunarArguments a = ComputeLunarArguments(T);
+    const double F = a.Lm - a.node;  // the argument of latitude
+    const double D2 = a.D2;
+    const double M = a.Mm;
+    const double Ms = a.Ms;
+    // The main periodic terms of the Moon's latitude and distance in the lunar theory
+    // (degrees and km), over the model's own mean arguments.
+    LunarGeometry g;
+    g.LatitudeDegrees = 5.128189 * SinDeg(F) + 0.280606 * SinDeg(M + F) + 0.277693 * SinDeg(M - F) +
+                        0.173238 * SinDeg(D2 - F) + 0.055413 * SinDeg(D2 + F - M) +
+                        0.046272 * SinDeg(D2 - F - M) + 0.032573 * SinDeg(D2 + F) +
+                        0.017198 * SinDeg(2 * M + F);
+    const auto cosDeg = [](double x) { return std::cos(x * DegToRad); };
+    g.DistanceKm = 385000.56 - 20905.355 * cosDeg(M) - 3699.111 * cosDeg(D2 - M) -
+                   2955.968 * cosDeg(D2) - 569.925 * cosDeg(2 * M) + 48.888 * cosDeg(Ms) -
+                   3.149 * cosDeg(2 * F) + 246.158 * cosDeg(D2 - 2 * M) -
+                   152.138 * cosDeg(D2 - Ms - M) - 170.733 * cosDeg(D2 + M) -
+                   204.586 * cosDeg(D2 - Ms) - 129.620 * cosDeg(M - Ms) + 108.743 * cosDeg(a.D) +
+                   104.755 * cosDeg(M + Ms);
+    return g;
 }
 
 void ComputeChart(const OrbitalElements& elements, const ChartInput& input, ChartResult& result) {

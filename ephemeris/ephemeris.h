@@ -43,11 +43,52 @@ struct ChartPositions {
     ChartTime Time;  // the moment's time values as this ephemeris reckons them
 };
 
+// The kinds of eclipse, as their circumstances at the greatest eclipse class them.
+enum class EclipseKind : unsigned char {
+    SolarTotal,
+    SolarAnnular,
+    SolarHybrid,  // total along part of its path, annular along the rest
+    SolarPartial,
+    LunarTotal,
+    LunarPartial,
+    LunarPenumbral,
+};
+inline bool IsSolar(EclipseKind kind) {
+    return kind <= EclipseKind::SolarPartial;
+}
+
+// An eclipse at its greatest.
+struct Eclipse {
+    double JulianDayUT = 0;  // the moment of the greatest eclipse, Julian day, universal time
+    EclipseKind Kind = EclipseKind::SolarPartial;
+};
+
 class Ephemeris {
   public:
     virtual ~Ephemeris() = default;
     // Fills every field of out for the moment and place of input.
     virtual void Compute(const ChartInput& input, ChartPositions& out) const = 0;
+
+    // One body (an index of ChartPositions::Bodies, 1 to 13) at the moment of input, for a
+    // caller that asks for a few bodies at many moments: its Longitude, Latitude and Source
+    // as Compute gives them, and with speed also its Speed and MotionMark (the model gives
+    // its speeds either way); the heliocentric position is not computed. This default
+    // computes the whole chart.
+    virtual BodyPosition ComputeBody(const ChartInput& input, int body, bool /*speed*/) const {
+        ChartPositions all;
+        Compute(input, all);
+        BodyPosition one = all.Bodies[body];
+        one.HelioX = one.HelioY = one.HelioZ = 0;
+        return one;
+    }
+
+    // The first eclipse of the Sun (solar) or the Moon after the moment jdUT (a Julian day
+    // in universal time), or with backward the last one before it, where this ephemeris
+    // finds eclipses itself; empty where it does not (the element model) or has no answer.
+    virtual std::optional<Eclipse> FindEclipse(double /*jdUT*/, bool /*solar*/,
+                                               bool /*backward*/) const {
+        return std::nullopt;
+    }
 };
 
 // The orbital-element model over the elements of astro.dat (which must outlive it).
@@ -55,6 +96,8 @@ class ElementModel final : public Ephemeris {
   public:
     explicit ElementModel(const OrbitalElements& elements) : elements_(elements) {}
     void Compute(const ChartInput& input, ChartPositions& out) const override;
+    // The body alone, with the same numbers as Compute gives it.
+    BodyPosition ComputeBody(const ChartInput& input, int body, bool speed) const override;
 
   private:
     const OrbitalElements& elements_;
@@ -63,6 +106,15 @@ class ElementModel final : public Ephemeris {
 // The Ascendant and MC (bodies 12 and 13: their longitudes) and the twelve Koch cusps
 // from the time values alone; ElementModel::Compute runs this with the planets.
 void ComputeAnglesAndCusps(const ChartTime& time, ChartPositions& out);
+
+// The Moon's latitude and distance at a moment (T in Julian centuries from the 1950 epoch, as
+// ChartTime::T) from the element model's mean arguments of the Moon, with the main periodic
+// terms of each: for finding which new and full moons are eclipses.
+struct LunarGeometry {
+    double LatitudeDegrees = 0;  // the Moon's ecliptic latitude, degrees, north positive
+    double DistanceKm = 0;       // the Moon's distance from the Earth's centre, km
+};
+LunarGeometry ModelLunarGeometry(double T);
 
 // The display record of a chart: every body's longitude, latitude, heliocentric position and
 // mark with its sign and position text, and each house as the point opposite its cusp with

@@ -107,7 +107,7 @@ char MarkOf(double speed, double distance) {
 }
 
 // One body from the library; false where the library has no position for the moment.
-bool ComputeBody(double jdUT, int number, BodyPosition& body, int flags = kPositionFlags) {
+bool ComputeLibraryBody(double jdUT, int number, BodyPosition& body, int flags = kPositionFlags) {
     double x[6] = {};
     char error[AS_MAXCH] = "";
     const int returned = swe_calc_ut(jdUT, number, flags, x, error);
@@ -130,6 +130,18 @@ void ComputeHelio(double jdUT, int number, BodyPosition& body) {
     body.HelioX = x[0];
     body.HelioY = x[1];
     body.HelioZ = x[2];
+}
+
+double Reduced(double degrees) {
+    const double x = Normalize360(degrees);
+    return x >= 360 ? 0.0 : x;
+}
+
+// The lock for a call into the library, taken where its state is shared.
+std::unique_lock<std::mutex> LockIfShared() {
+    std::unique_lock lock(LibraryLock(), std::defer_lock);
+    if (!StatePerThread()) lock.lock();
+    return lock;
 }
 
 }  // namespace
@@ -180,7 +192,7 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
     // AD 3000), and wherever the library has no Sun, the whole chart, its time values, angles
     // and cusps included, is the model's.
-    if (!(jdUT < kLastLibraryJulianDay) || !ComputeBody(jdUT, SE_SUN, out.Bodies[kSun])) {
+    if (!(jdUT < kLastLibraryJulianDay) || !ComputeLibraryBody(jdUT, SE_SUN, out.Bodies[kSun])) {
         if (lock.owns_lock()) lock.unlock();
         model_.Compute(input, out);
         return;
@@ -197,7 +209,7 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
         const int flags = meanNode && out.Bodies[kMoon].Source == PositionSource::Moshier
                               ? SEFLG_MOSEPH | SEFLG_SPEED
                               : kPositionFlags;
-        if (i == kSun || ComputeBody(jdUT, number, body, flags)) {
+        if (i == kSun || ComputeLibraryBody(jdUT, number, body, flags)) {
             if (i == kNode) {
                 // The node is no body: no distance, no station, only its direction of motion.
                 body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
@@ -224,10 +236,7 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
                                cusps, ascmc) < 0
                      ? HouseSystem::Porphyry
                      : input.Houses;
-    const auto reduce = [](double degrees) {
-        const double x = Normalize360(degrees);
-        return x >= 360 ? 0.0 : x;
-    };
+    const auto reduce = Reduced;
     for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = reduce(cusps[k]);
     for (const int i : {kAscendant, kMC}) {
         BodyPosition& angle = out.Bodies[i];
@@ -252,6 +261,89 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
         t.ObliquityDegrees = ComputeChartTime(input).ObliquityDegrees;
     }
     t.Obliquity = t.ObliquityDegrees * DegToRad;
+}
+
+}  // namespace zv
+
+namespace zv {
+
+BodyPosition PreciseEphemeris::ComputeBody(const ChartInput& input, int body, bool speed) const {
+    const double jdUT = input.JulianDayUT;
+    if (!(jdUT < kLastLibraryJulianDay) || body < kSun || body > kMC) {
+        return model_.ComputeBody(input, body, speed);
+    }
+    BodyPosition out;
+    {
+        const std::unique_lock lock = LockIfShared();
+        UseFolder(folder_);
+        const int flags = speed ? kPositionFlags : SEFLG_SWIEPH;
+        if (body == kAscendant || body == kMC) {
+            // Reckoned in the Sun's time and frame, as Compute labels them.
+            BodyPosition sun;
+            if (ComputeLibraryBody(jdUT, SE_SUN, sun, SEFLG_SWIEPH)) {
+                double cusps[13] = {};
+                double ascmc[10] = {};
+                const int letter = input.Houses == HouseSystem::Porphyry ? 'O' : 'K';
+                swe_houses_ex(jdUT, 0, input.LatitudeDegrees, input.LongitudeDegrees, letter, cusps,
+                              ascmc);
+                out.Longitude = Reduced(ascmc[body == kAscendant ? SE_ASC : SE_MC]);
+                out.Source = sun.Source;
+                return out;
+            }
+        } else if (body == kNode) {
+            // As Compute: the mean node in the time scale of the Moon's ephemeris.
+            BodyPosition moon;
+            const bool moshier = !trueNode_ &&
+                                 ComputeLibraryBody(jdUT, SE_MOON, moon, SEFLG_SWIEPH) &&
+                                 moon.Source == PositionSource::Moshier;
+            const int number = trueNode_ ? SE_TRUE_NODE : SE_MEAN_NODE;
+            if (ComputeLibraryBody(jdUT, number, out,
+                                   moshier ? (SEFLG_MOSEPH | (speed ? SEFLG_SPEED : 0)) : flags)) {
+                out.MotionMark = speed && out.Speed && *out.Speed < 0 ? 'R' : ' ';
+                if (!speed) out.Speed.reset();
+                if (!trueNode_) {
+                    out.Source = moshier ? PositionSource::Moshier : PositionSource::Files;
+                }
+                return out;
+            }
+        } else if (ComputeLibraryBody(jdUT, kBodyNumber[body], out, flags)) {
+            if (!speed) {
+                out.Speed.reset();
+                out.MotionMark = ' ';
+            }
+            return out;
+        }
+    }
+    return model_.ComputeBody(input, body, speed);
+}
+
+std::optional<Eclipse> PreciseEphemeris::FindEclipse(double jdUT, bool solar, bool backward) const {
+    if (!std::isfinite(jdUT) || !(jdUT < kLastLibraryJulianDay)) return std::nullopt;
+    double times[10] = {};
+    char error[AS_MAXCH] = "";
+    int found = 0;
+    {
+        const std::unique_lock lock = LockIfShared();
+        UseFolder(folder_);
+        found = solar ? swe_sol_eclipse_when_glob(jdUT, SEFLG_SWIEPH, 0, times, backward, error)
+                      : swe_lun_eclipse_when(jdUT, SEFLG_SWIEPH, 0, times, backward, error);
+    }
+    if (found <= 0 || !std::isfinite(times[0]) || !(times[0] < kLastLibraryJulianDay)) {
+        return std::nullopt;
+    }
+    Eclipse eclipse;
+    eclipse.JulianDayUT = times[0];
+    if (solar) {
+        eclipse.Kind = (found & SE_ECL_ANNULAR_TOTAL) != 0 ? EclipseKind::SolarHybrid
+                       : (found & SE_ECL_TOTAL) != 0       ? EclipseKind::SolarTotal
+                       : (found & SE_ECL_ANNULAR) != 0     ? EclipseKind::SolarAnnular
+                                                           : EclipseKind::SolarPartial;
+    } else {
+        eclipse.Kind = (found & SE_ECL_TOTAL) != 0     ? EclipseKind::LunarTotal
+                       : (found & SE_ECL_PARTIAL) != 0 ? EclipseKind::LunarPartial
+                                                       : EclipseKind::LunarPenumbral;
+    }
+    return eclipse;
 }
 
 }  // namespace zv

@@ -42,6 +42,12 @@ class PreciseEphemeris final : public Ephemeris {
     explicit PreciseEphemeris(const OrbitalElements& elements, PreciseOptions options = {});
 
     void Compute(const ChartInput& input, ChartPositions& out) const override;
+    // One body from the library, as Compute computes it (the element model's after AD 3000
+    // or where the library has none).
+    BodyPosition ComputeBody(const ChartInput& input, int body, bool speed) const override;
+    // The library's own eclipse search, over the whole Earth for the Sun. Empty after AD
+    // 3000, where the library ends, and where it finds none.
+    std::optional<Eclipse> FindEclipse(double jdUT, bool solar, bool backward) const override;
 
     // The folders the library searches for its files: SE_EPHE_PATH where that is set, else
     // the folder of the options. Whether the files for 1800 to 2399 lie there, as found when

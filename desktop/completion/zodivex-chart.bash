@@ -16,6 +16,13 @@ _zodivex_chart() {
         --fold) COMPREPLY=($(compgen -W 'first second' -- "$cur")); return ;;
         --ephemeris) COMPREPLY=($(compgen -W 'model precise' -- "$cur")); return ;;
         --paper) COMPREPLY=($(compgen -W 'a4 letter' -- "$cur")); return ;;
+        --events)
+            COMPREPLY=($(compgen -W 'aspect ingress station lunation eclipse all' -- "$cur"))
+            return ;;
+        --bodies)
+            COMPREPLY=($(compgen -W 'sun moon mercury venus mars jupiter saturn uranus neptune
+                pluto node ascendant mc' -- "$cur"))
+            return ;;
         --step) COMPREPLY=($(compgen -W '1min 15min 1h 1d 7d 1mo 1y -1d' -- "$cur")); return ;;
         --tz | --zone-history) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
         --png | --sheet) _filedir png; return ;;
@@ -29,7 +36,7 @@ _zodivex_chart() {
             return
             ;;
         --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | \
-            --frames | --fps | --jobs)
+            --frames | --fps | --jobs | --until)
             return ;;  # a value of the user's own
     esac
 
@@ -37,7 +44,8 @@ _zodivex_chart() {
         local options='--date --time --zone --tz --fold --place --places --zone-history --lon --lat
             --ephemeris --json --png --svg --pdf --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
-            --animate --step --frames --fps --batch --jobs --help --version'
+            --animate --step --frames --fps --batch --jobs --events --until --bodies --help
+            --version'
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     fi
 } && complete -F _zodivex_chart zodivex-chart

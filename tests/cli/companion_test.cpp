@@ -770,5 +770,76 @@ TEST(Companion, WritesSvgAndPdfPictures) {
     EXPECT_NE(info.Out.find("(letter)"), std::string::npos) << info.Out;
 }
 
+// The events of a span as a table in the chart's zone, and as JSON lines with every field of
+// an event: the equinox of 2024 and the eclipse of 8 April in Paris time, with the Swiss
+// Ephemeris.
+TEST(Companion, ListsEventsAsATableAndAsJsonLines) {
+    const std::vector<std::string> args = {
+        "--events",   "ingress,eclipse", "--bodies",    "sun",    "--date",
+        "01/03/2024", "--time",          "00.00",       "--tz",   "Europe/Paris",
+        "--until",    "01/05/2024",      "--ephemeris", "precise"};
+    const auto table = Companion(args);
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    EXPECT_EQ(table.Out.rfind("Events from 01/03/2024 00.00 to 01/05/2024 00.00, zone "
+                              "Europe/Paris, precise positions (Swiss Ephemeris)\n\n",
+                              0),
+              0u)
+        << table.Out;
+    EXPECT_NE(table.Out.find("20/03/2024 04.06.24  ingress   Sun enters Aries"), std::string::npos)
+        << table.Out;
+    EXPECT_NE(table.Out.find("08/04/2024 20.17.20  eclipse   Total solar eclipse"),
+              std::string::npos)
+        << table.Out;
+
+    std::vector<std::string> json = args;
+    json.push_back("--json");
+    const auto lines = Companion(json);
+    ASSERT_EQ(lines.ExitCode, 0) << lines.Err;
+    std::vector<nlohmann::json> events;
+    std::size_t start = 0;
+    while (start < lines.Out.size()) {
+        const std::size_t end = lines.Out.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        events.push_back(nlohmann::json::parse(lines.Out.substr(start, end - start)));
+        start = end + 1;
+    }
+    ASSERT_GE(events.size(), 4u);  // Pisces to Aries to Taurus, and the two eclipses
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        for (const char* field :
+             {"kind", "utc", "jd_ut", "local", "bodies", "aspect", "sign", "direction", "phase",
+              "eclipse", "longitude", "natal", "source"}) {
+            EXPECT_TRUE(events[k].contains(field)) << field << " in " << events[k].dump();
+        }
+        if (k > 0) {
+            EXPECT_LE(events[k - 1]["jd_ut"], events[k]["jd_ut"]);
+        }
+    }
+    const auto equinox = std::find_if(events.begin(), events.end(), [](const auto& e) {
+        return e["kind"] == "ingress" && e["sign"] == "aries";
+    });
+    ASSERT_NE(equinox, events.end());
+    EXPECT_EQ((*equinox)["utc"], "2024-03-20T03:06:24Z");
+    EXPECT_EQ((*equinox)["local"], "20/03/2024 04.06");
+    EXPECT_EQ((*equinox)["bodies"], nlohmann::json::array({"sun"}));
+    EXPECT_EQ((*equinox)["direction"], "direct");
+    EXPECT_EQ((*equinox)["longitude"], 0.0);
+    EXPECT_EQ((*equinox)["aspect"], nullptr);
+    EXPECT_EQ((*equinox)["natal"], false);
+    EXPECT_EQ((*equinox)["source"], "files");
+    const auto eclipse = std::find_if(events.begin(), events.end(),
+                                      [](const auto& e) { return e["eclipse"] == "solar total"; });
+    ASSERT_NE(eclipse, events.end());
+    EXPECT_EQ((*eclipse)["local"], "08/04/2024 20.17");
+    EXPECT_EQ((*eclipse)["bodies"], nlohmann::json::array({"moon", "sun"}));
+    EXPECT_NEAR((*eclipse)["jd_ut"].get<double>(), 2460409.262, 1e-3);
+
+    const auto refused =
+        Companion({"--events", "all", "--date", "01/01/2024", "--until", "01/01/2023"});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_NE(refused.Err.find("--until 01/01/2023 00.00: not after the moment"), std::string::npos)
+        << refused.Err;
+}
+
 }  // namespace
 }  // namespace zv

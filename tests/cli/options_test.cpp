@@ -237,5 +237,78 @@ TEST(CliOptions, PlaceFromTheAtlas) {
     EXPECT_FALSE(PlacesListing(atlas, "x"));
 }
 
+// --events with its span and bodies: the span from the moment to --until in the chart's zone
+// (its time as part of the value or as a word of its own), or a year on; and the refusals.
+TEST(CliOptions, EventsWithTheirSpan) {
+    const Result<CliOptions> p = ParseCliOptions(
+        {"--events", "lunation,eclipse", "--date", "01/03/2024", "--time", "00.00", "--tz",
+         "Europe/Paris", "--until", "01/04/2024", "12.00", "--bodies", "sun,moon", "--json"},
+        kNow);
+    ASSERT_TRUE(p) << p.Reason();
+    EXPECT_EQ(EventKindsText(*p->Events), "lunation,eclipse");
+    EXPECT_EQ(p->Until, (DateTime{2024, 4, 1, 12, 0}));
+    ASSERT_TRUE(p->EventBodies);
+    EXPECT_EQ(p->EventBodies->count(), 2u);
+    const Result<EventSpan> span = EventSpanOf(*p);
+    ASSERT_TRUE(span) << span.Reason();
+    // 29 February 23:00 UT to 1 April 10:00 UT (summer time from 31 March).
+    EXPECT_NEAR(span->From, 2460370.5 - 1 / 24.0, 1e-9);
+    EXPECT_NEAR(span->To, 2460401.5 + 10 / 24.0, 1e-9);
+
+    const Result<CliOptions> year =
+        ParseCliOptions({"--events", "all", "--date", "29/02/2024 06.00", "--zone", "0"}, kNow);
+    ASSERT_TRUE(year) << year.Reason();
+    EXPECT_FALSE(year->Until);
+    EXPECT_NEAR(EventSpanOf(*year)->To - EventSpanOf(*year)->From, 365, 1e-9);  // to 28/02/2025
+    const Result<CliOptions> joined =
+        ParseCliOptions({"--events", "all", "--until", "2027-01-01 06:30"}, kNow);
+    ASSERT_TRUE(joined) << joined.Reason();
+    EXPECT_EQ(joined->Until, (DateTime{2027, 1, 1, 6, 30}));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } const cases[] = {
+        {{"--events", "aspects"},
+         "--events aspects: \"aspects\" is no kind of event (aspect, ingress, station, lunation, "
+         "eclipse or all)"},
+        {{"--events", "all", "--bodies", "earth"},
+         "--bodies earth: \"earth\" is no body (sun, moon, mercury, venus, mars, jupiter, saturn, "
+         "uranus, neptune, pluto, node, ascendant or mc)"},
+        {{"--until", "01/01/2027"}, "--until only applies with --events KINDS"},
+        {{"--bodies", "sun"}, "--bodies only applies with --events KINDS"},
+        {{"--events", "all", "--until", "31/02/2027"},
+         "--until 31/02/2027: day 31 does not exist in February 2027"},
+        {{"--events", "all", "--until", "01/01/2027 06.00", "07.00"},
+         "--until 01/01/2027 06.00: gives the time twice"},
+        {{"--events", "all", "--until", "01/01/2027", "25.00"},
+         "unexpected argument 25.00 (see --help)"},
+    };
+    for (const Case& c : cases) {
+        const Result<CliOptions> r = ParseCliOptions(c.args, kNow);
+        ASSERT_FALSE(r) << c.error;
+        EXPECT_EQ(r.Reason(), c.error);
+    }
+    // Refused once the zone is known: an end that is not after the moment, or one that never
+    // came there.
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } spans[] = {
+        {{"--events", "all", "--date", "01/01/2027", "--time", "12.00", "--until", "01/01/2027"},
+         "--until 01/01/2027 00.00: not after the moment 01/01/2027 12.00"},
+        {{"--events", "all", "--tz", "Europe/Paris", "--until", "28/03/2027", "02.30"},
+         "--until 28/03/2027 02.30: 28/03/2027 02.30 does not exist in Europe/Paris: the clocks "
+         "jumped from 02.00 to 03.00"},
+    };
+    for (const auto& c : spans) {
+        const Result<CliOptions> r = ParseCliOptions(c.args, kNow);
+        ASSERT_TRUE(r) << r.Reason();
+        const Result<EventSpan> refusedSpan = EventSpanOf(*r);
+        ASSERT_FALSE(refusedSpan) << c.error;
+        EXPECT_EQ(refusedSpan.Reason(), c.error);
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -327,5 +327,31 @@ TEST(Chart, EveryFieldFiniteAllOverTheGlobe) {
     }
 }
 
+// One body alone gives what the whole chart gives it, bit for bit, at moments across the
+// calendar and places across the globe (the angles too).
+TEST(Chart, OneBodyAsTheWholeChartGivesIt) {
+    const OrbitalElements elements = RoundOrbits();
+    const ElementModel model(elements);
+    const ChartInput moments[] = {InputAt(1, 1, 1, 0.00, 0),
+                                  InputAt(21, 3, 1990, 12.00, 1, 2.4f, 51.05f),
+                                  InputAt(1, 7, 1800, 6.30, -5, -74.0f, 40.43f),
+                                  InputAt(31, 12, 9999, 23.59, 0, 151.13f, -33.52f)};
+    for (const ChartInput& in : moments) {
+        ChartPositions whole;
+        model.Compute(in, whole);
+        for (int i = 1; i <= kBodyCount; ++i) {
+            SCOPED_TRACE(::testing::Message() << in.JulianDayUT << " body " << i);
+            for (const bool speed : {false, true}) {
+                const BodyPosition one = model.ComputeBody(in, i, speed);
+                EXPECT_EQ(one.Longitude, whole.Bodies[i].Longitude);
+                EXPECT_EQ(one.Latitude, whole.Bodies[i].Latitude);
+                EXPECT_EQ(one.Speed, whole.Bodies[i].Speed);
+                EXPECT_EQ(one.MotionMark, whole.Bodies[i].MotionMark);
+                EXPECT_EQ(one.Source, PositionSource::Model);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -1,5 +1,6 @@
 // The companion's option parsing: arguments split at zero bytes. Every parse ends with
-// options whose moment exists and whose place and zone lie in range, or with one line.
+// options whose moment exists and whose place and zone lie in range, and a span of events
+// that ends after it starts, or with one line.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -27,5 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
         std::abort();
     if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
+    // The span of --events: after its start, or refused in one line.
+    if (p->Events) {
+        const auto span = zv::EventSpanOf(*p);
+        if (!span && (span.Reason().empty() || span.Reason().find('\n') != std::string::npos))
+            std::abort();
+        if (span && !(span->To > span->From)) std::abort();
+    }
     return 0;
 }

@@ -29,15 +29,17 @@ const std::map<std::string, std::set<std::string>>& Arrows() {
         {"places", {"platform", "base"}},
         {"render", {"platform", "data", "ephemeris", "base"}},
         {"chart", {"ephemeris", "precise", "data", "places", "platform", "base"}},
+        {"events", {"chart", "ephemeris", "precise", "data", "places", "platform", "base"}},
         {"files", {"chart", "ephemeris", "precise", "data", "places", "platform", "base"}},
         {"output",
-         {"chart", "render", "ephemeris", "precise", "data", "places", "platform", "base"}},
+         {"events", "chart", "render", "ephemeris", "precise", "data", "places", "platform",
+          "base"}},
         // The companion draws through output/, never with render/ itself.
         {"cli",
-         {"output", "files", "chart", "ephemeris", "precise", "data", "places", "platform",
-          "base"}},
+         {"output", "files", "events", "chart", "ephemeris", "precise", "data", "places",
+          "platform", "base"}},
         {"app",
-         {"output", "files", "chart", "render", "ephemeris", "precise", "data", "places",
+         {"output", "files", "events", "chart", "render", "ephemeris", "precise", "data", "places",
           "platform", "base"}},
     };
     return arrows;

@@ -222,5 +222,35 @@ TEST_F(Fallback, TrueNodeOnRequest) {
     EXPECT_TRUE(forward);
 }
 
+// One body alone, as the event search asks for it, is what the whole chart gives it: from
+// the files, from the Moshier model where they end, from the element model after AD 3000;
+// with its speed and mark when asked for them. (Within the Moshier model the library's
+// last positions shift the ten-millionth of a degree.)
+TEST_F(Fallback, OneBodyAsTheWholeChartGivesIt) {
+    const PreciseEphemeris precise(astro_.Elements);
+    for (const ChartInput& in :
+         {At(1990, 3, 21, 12), At(1500, 6, 1, 3), At(3001, 6, 1, 12), At(2024, 4, 8, 18.3, 80.5)}) {
+        SCOPED_TRACE(in.JulianDayUT);
+        ChartPositions whole;
+        precise.Compute(in, whole);
+        for (int i = 1; i <= kBodyCount; ++i) {
+            SCOPED_TRACE(i);
+            for (const bool speed : {false, true}) {
+                const BodyPosition one = precise.ComputeBody(in, i, speed);
+                EXPECT_NEAR(one.Longitude, whole.Bodies[i].Longitude, 1e-7);
+                EXPECT_NEAR(one.Latitude, whole.Bodies[i].Latitude, 1e-9);
+                EXPECT_EQ(one.Source, whole.Bodies[i].Source);
+                if (speed || in.JulianDayUT > 2817152.5) {
+                    EXPECT_EQ(one.Speed.has_value(), whole.Bodies[i].Speed.has_value());
+                    if (one.Speed && whole.Bodies[i].Speed) {
+                        EXPECT_NEAR(*one.Speed, *whole.Bodies[i].Speed, 1e-7);
+                    }
+                    EXPECT_EQ(one.MotionMark, whole.Bodies[i].MotionMark);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -1,0 +1,49 @@
+#pragma once
+// The moments of events as the chart's zone shows them, and the chart moved to one.
+
+#include <optional>
+#include <string>
+
+#include "base/calendar.h"
+#include "base/result.h"
+#include "chart/chart_document.h"
+#include "places/civil_time.h"
+
+namespace zv {
+
+// The moment of a Julian day (UT) to the nearest second: base/calendar.h's JulianDayOf read
+// backwards.
+UniversalSeconds SecondsOfJulianDay(double jdUT);
+
+// The clock of a document's zone: a named zone's offset in force at each moment, or the
+// fixed offset.
+class EventClock {
+  public:
+    explicit EventClock(const ChartDocument& document);
+
+    // The offset in force at a moment (local time minus universal time, seconds).
+    std::int32_t OffsetAt(UniversalSeconds moment) const;
+    // The local clock time of a moment, to the nearest second.
+    CivilTime LocalAt(double jdUT) const;
+    // The same to the nearest minute, as the date box shows it, with the offset then.
+    struct Minute {
+        DateTime Local;
+        std::int32_t OffsetSeconds = 0;
+    };
+    Minute MinuteAt(double jdUT) const;
+    DateTime LocalMinuteAt(double jdUT) const;
+    // "2024-03-20T03:06:24Z": universal time to the nearest second.
+    static std::string UtcText(double jdUT);
+    // "20/03/2024 04.06.24": the local clock to the nearest second.
+    std::string LocalText(double jdUT) const;
+
+  private:
+    std::int32_t fixedOffset_;
+    std::optional<TimeZone> zone_;
+};
+
+// The document at the local minute nearest a moment, in its zone: a fixed offset stays; a
+// named zone takes the offset in force then. Refused outside the years 1 to 9999.
+Result<ChartDocument> DocumentAt(const ChartDocument& document, double jdUT);
+
+}  // namespace zv

@@ -1,0 +1,137 @@
+#include "output/event_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "chart/texts.h"
+#include "platform/text_rules.h"
+
+namespace zv {
+namespace {
+
+// The shortest text that reads back as the same double, always with a point or an exponent.
+std::string Number(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+// A UTF-8 text as a JSON string.
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string QuoteOrNull(bool present, std::string_view text) {
+    return present ? Quote(text) : "null";
+}
+
+std::string LowerLatin1(const std::string& text) {
+    std::string lower = Latin1ToUtf8(text);
+    while (!lower.empty() && lower.back() == ' ') lower.pop_back();
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+constexpr std::array<std::string_view, 13> kSignNames = {
+    "",      "aries",   "taurus",      "gemini",    "cancer",   "leo",   "virgo",
+    "libra", "scorpio", "sagittarius", "capricorn", "aquarius", "pisces"};
+
+std::string ZoneHeading(const ChartDocument& document) {
+    std::string zone = OffsetLabel(document.OffsetSeconds);
+    if (!document.ZoneName.empty()) zone = document.ZoneName;
+    return zone;
+}
+
+std::string LocalMinuteText(const DateTime& local) {
+    return FormatDateText(local);
+}
+
+}  // namespace
+
+std::string EventsTable(const ChartDocument& document, const std::vector<Event>& events,
+                        const AstroData& astro, const AspectSet& aspects, double fromJD,
+                        double toJD) {
+    const EventClock clock(document);
+    std::string out = "Events from " + LocalMinuteText(clock.LocalMinuteAt(fromJD)) + " to " +
+                      LocalMinuteText(clock.LocalMinuteAt(toJD)) + ", zone " +
+                      ZoneHeading(document) +
+                      (document.Ephemeris == EphemerisChoice::Precise
+                           ? ", precise positions (Swiss Ephemeris)\n\n"
+                           : ", the program's model\n\n");
+    bool estimated = false;
+    char line[400];
+    for (const Event& event : events) {
+        estimated = estimated || event.Estimated;
+        std::snprintf(line, sizeof line, "%s  %-8s  %-44s  %s\n",
+                      clock.LocalText(event.JulianDayUT).c_str(),
+                      std::string(EventKindName(event.Kind)).c_str(),
+                      EventDescription(event, astro, aspects).c_str(),
+                      LongitudeText(event.Longitude, astro).c_str());
+        out += line;
+    }
+    if (events.empty()) out += "No events.\n";
+    if (estimated) {
+        out +=
+            "\nNote: the model estimates eclipses from its new and full moons near the node; "
+            "--ephemeris precise finds them with the Swiss Ephemeris.\n";
+    }
+    return out;
+}
+
+std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects) {
+    std::string bodies = "[" + Quote(EventBodyName(event.Body));
+    if (event.Other != 0) bodies += "," + Quote(EventBodyName(event.Other));
+    bodies += "]";
+    const bool aspect = event.Kind == EventKind::Aspect && event.Aspect >= 0 &&
+                        static_cast<std::size_t>(event.Aspect) < aspects.Kinds.size();
+    const bool ingress = event.Kind == EventKind::Ingress;
+    const bool station = event.Kind == EventKind::Station;
+    std::string direction = "null";
+    if (station) direction = Quote(TurnName(event.Station));
+    if (ingress) direction = Quote(event.Backward ? "retrograde" : "direct");
+
+    std::string out = "{\"kind\":" + Quote(EventKindName(event.Kind));
+    out += ",\"utc\":" + Quote(EventClock::UtcText(event.JulianDayUT));
+    out += ",\"jd_ut\":" + Number(event.JulianDayUT);
+    out += ",\"local\":" + Quote(FormatDateText(clock.LocalMinuteAt(event.JulianDayUT)));
+    out += ",\"bodies\":" + bodies;
+    out +=
+        ",\"aspect\":" +
+        QuoteOrNull(aspect,
+                    aspect ? LowerLatin1(aspects.Kinds[static_cast<std::size_t>(event.Aspect)].Name)
+                           : std::string());
+    out += ",\"sign\":" +
+           QuoteOrNull(ingress && event.Sign >= 1 && event.Sign <= 12,
+                       kSignNames[static_cast<std::size_t>(ingress ? event.Sign : 0) % 13]);
+    out += ",\"direction\":" + direction;
+    out +=
+        ",\"phase\":" + QuoteOrNull(event.Kind == EventKind::Lunation, LunarPhaseName(event.Phase));
+    out += ",\"eclipse\":" +
+           QuoteOrNull(event.Kind == EventKind::Eclipse, EclipseKindName(event.Eclipse));
+    out += ",\"longitude\":" + Number(event.Longitude);
+    out += ",\"natal\":false";
+    out += ",\"source\":" + Quote(SourceName(event.Source));
+    out += "}\n";
+    return out;
+}
+
+}  // namespace zv
