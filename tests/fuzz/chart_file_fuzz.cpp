@@ -1,6 +1,6 @@
 // The chart-file readers on any bytes: the first byte chooses JSON (even) or AAF (odd).
-// Every chart read lies in range, remarks stay within their cap, and what was read writes
-// as JSON and reads back the same.
+// Every chart read lies in range (a local mean time's offset may pass 14 hours, never a day),
+// remarks stay within their cap, and what was read writes as JSON and reads back the same.
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!zv::CheckDateTime(d.Local)) std::abort();
         if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
             std::abort();
-        if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
+        if (d.OffsetSeconds < -zv::kLongestKeptOffsetSeconds ||
+            d.OffsetSeconds > zv::kLongestKeptOffsetSeconds) {
+            std::abort();
+        }
     }
     // A JSON file holds the settings an AAF chart was given (the first ones).
     std::vector<zv::ChartEntry> charts = read->Charts;
