@@ -5,11 +5,13 @@
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -92,9 +94,19 @@ BENCHMARK_CAPTURE(BM_EncodeYear, webp, AnimationFormat::WebP)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// zodivex-chart --animate with the most frames it takes, start to exit: the peak resident
-// memory of the process (which the kept frames or bytes of an animation would make grow with
-// its length) and the file's size. Argument: the number of frames.
+// VmHWM of a running process, in megabytes; 0 once it has ended.
+double HighWaterMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
+// zodivex-chart --animate, start to exit, with 365 frames and with the most it takes: the peak
+// resident memory of the process (which kept frames or bytes would make grow with the
+// animation's length) and the file's size. Argument: the number of frames.
 void BM_CompanionAnimationProcess(benchmark::State& state, const char* extension) {
     const std::string program = std::string(ZV_BIN_DIR) + "/zodivex-chart";
     const std::string out = (std::filesystem::temp_directory_path() /
@@ -116,14 +128,19 @@ void BM_CompanionAnimationProcess(benchmark::State& state, const char* extension
             state.SkipWithError("cannot start zodivex-chart");
             break;
         }
+        // The child's own high-water mark of resident memory, read while it runs (its
+        // rusage would count the memory of this process, which it started from).
         int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
+        double highest = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            highest = std::max(highest, HighWaterMegabytes(pid));
+            usleep(2000);
+        }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("zodivex-chart failed");
             break;
         }
-        peakMB = static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+        peakMB = highest;
     }
     posix_spawn_file_actions_destroy(&actions);
     state.counters["peak_rss_MB"] = peakMB;
@@ -132,6 +149,12 @@ void BM_CompanionAnimationProcess(benchmark::State& state, const char* extension
     std::filesystem::remove(out, error);
 }
 BENCHMARK_CAPTURE(BM_CompanionAnimationProcess, gif, "gif")
+    ->Arg(365)
+    ->Arg(3660)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CompanionAnimationProcess, webp, "webp")
     ->Arg(365)
     ->Arg(3660)
     ->Unit(benchmark::kMillisecond)

@@ -138,13 +138,19 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
     OutputFile file;
     if (Result<void> opened = file.Open(path); !opened) return opened;
     std::optional<Problem> unwritten;  // the file's own problem, said as it is
+    const auto noted = [&unwritten](Result<void> written) {
+        if (!written) unwritten = written.Error();
+        return written;
+    };
+    AnimationSink sink;
+    sink.Write = [&file, noted](std::string_view bytes) { return noted(file.Write(bytes)); };
+    if (file.CanWriteAt()) {
+        sink.WriteAt = [&file, noted](std::uint64_t offset, std::string_view bytes) {
+            return noted(file.WriteAt(offset, bytes));
+        };
+    }
     const std::unique_ptr<AnimationEncoder> encoder =
-        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps,
-                             [&file, &unwritten](std::string_view bytes) -> Result<void> {
-                                 Result<void> written = file.Write(bytes);
-                                 if (!written) unwritten = written.Error();
-                                 return written;
-                             });
+        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps, sink);
     const auto failed = [&](const Result<void>& encoded) -> Result<void> {
         if (unwritten) return *unwritten;
         return Fail(path + ": " + encoded.Reason());

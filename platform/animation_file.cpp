@@ -10,10 +10,15 @@ std::unique_ptr<AnimationEncoder> MakeWebPEncoder(int width, int height, int fps
                                                   AnimationSink sink);
 
 AnimationSink AppendTo(std::string& bytes) {
-    return [&bytes](std::string_view piece) -> Result<void> {
-        bytes.append(piece);
-        return {};
-    };
+    return {[&bytes](std::string_view piece) -> Result<void> {
+                bytes.append(piece);
+                return {};
+            },
+            [&bytes](std::uint64_t offset, std::string_view piece) -> Result<void> {
+                if (offset + piece.size() > bytes.size()) return Fail("beyond what was written");
+                bytes.replace(static_cast<std::size_t>(offset), piece.size(), piece);
+                return {};
+            }};
 }
 
 std::optional<AnimationFormat> AnimationFormatOf(std::string_view path) {

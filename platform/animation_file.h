@@ -4,6 +4,7 @@
 // writes them on into an OutputFile, so that a cancelled or failed animation leaves its path
 // as it was).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,13 @@ inline constexpr int kMaxFps = 50;
 
 // Where an animation's bytes go as they are encoded. A failure there ends the animation: the
 // encoder hands the sink's problem back from the Add or Finish that met it.
-using AnimationSink = std::function<Result<void>(std::string_view bytes)>;
+struct AnimationSink {
+    // Appends bytes.
+    std::function<Result<void>(std::string_view bytes)> Write;
+    // Writes over bytes written before, from offset on; empty where the output cannot go back
+    // (a pipe).
+    std::function<Result<void>(std::uint64_t offset, std::string_view bytes)> WriteAt;
+};
 // A sink that appends to bytes (which must outlive the encoder).
 AnimationSink AppendTo(std::string& bytes);
 
@@ -43,9 +50,11 @@ class AnimationEncoder {
 };
 
 // An encoder; width, height and fps must be in range (checked by the caller: 1 to 16384, and
-// kMinFps to kMaxFps). A GIF reaches the sink frame by frame, holding back no more than a
-// buffer of 64 KiB, so that its memory is the same however many frames it has; a WebP reaches
-// it whole at Finish, since libwebp keeps the encoded frames until it assembles the file.
+// kMinFps to kMaxFps). The file reaches the sink frame by frame, so that the encoder's memory
+// is the same however many frames there are: a GIF's through a buffer of 64 KiB; a WebP's
+// each frame once the next shows it differs (a run of equal frames is one frame of their time
+// together), with the size in its header written over at the end; to a sink that cannot go
+// back, a WebP comes whole at Finish.
 std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,
                                                        int height, int fps, AnimationSink sink);
 

@@ -204,7 +204,7 @@ class GifEncoder final : public AnimationEncoder {
     Result<void> Flush() {
         if (sinkFailed_) return *sinkFailed_;
         if (buffer_.empty()) return {};
-        Result<void> written = sink_(buffer_);
+        Result<void> written = sink_.Write(buffer_);
         buffer_.clear();
         if (!written) sinkFailed_ = written.Error();
         return written;

@@ -355,6 +355,22 @@ Result<void> OutputFile::Write(std::string_view bytes) {
     return {};
 }
 
+bool OutputFile::CanWriteAt() const {
+    return fd_ >= 0 && (!inPlace_ || ::lseek(fd_, 0, SEEK_CUR) >= 0);
+}
+
+Result<void> OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+    if (fd_ < 0) return Fail(shown_ + ": not open for writing");
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Failed("cannot be written", n < 0 ? errno : EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return {};
+}
+
 Result<void> OutputFile::Commit() {
     if (fd_ < 0) {
         return Fail(shown_ + ": not open for writing");

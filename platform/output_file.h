@@ -27,6 +27,7 @@
 
 #include "base/result.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ class OutputFile {
     Result<void> Open(const std::string& path);
     // Appends bytes. On failure the write is abandoned.
     Result<void> Write(std::string_view bytes);
+    // Whether bytes already written can be written over (a header whose value is known only
+    // once the rest is written): for a file, not for a FIFO or a terminal written in place.
+    bool CanWriteAt() const;
+    // Writes bytes over what was written from offset on. On failure the write is abandoned.
+    Result<void> WriteAt(std::uint64_t offset, std::string_view bytes);
     // Makes what was written the file's content. On failure the write is abandoned.
     Result<void> Commit();
     // Drops what was written; the path keeps what it held.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/animation_file.h"
 #include "platform/whole_file.h"
@@ -74,41 +75,69 @@ TEST(AnimationEncoder, FormatByExtension) {
     EXPECT_FALSE(MakeAnimationEncoder(AnimationFormat::Gif, 10, 10, 5, AppendTo(bytes))->Finish());
 }
 
-// A GIF reaches its sink as its frames are encoded, never more than a buffer at a time; a sink
-// that fails ends the animation with the sink's own reason.
-TEST(AnimationEncoder, GifBytesFlowAsFramesAreAdded) {
-    std::string bytes;
-    std::size_t largest = 0;
-    int pieces = 0;
-    const auto encoder = MakeAnimationEncoder(AnimationFormat::Gif, 80, 60, 25,
-                                              [&](std::string_view piece) -> Result<void> {
-                                                  bytes.append(piece);
-                                                  largest = std::max(largest, piece.size());
-                                                  ++pieces;
-                                                  return {};
-                                              });
-    ASSERT_TRUE(encoder->Add(Gradient(0)));
-    const std::size_t afterOne = bytes.size();
-    EXPECT_GT(afterOne, 0u);  // the first frame is out before the second comes
-    for (int i = 1; i < 200; ++i) ASSERT_TRUE(encoder->Add(Gradient(i)));
-    ASSERT_TRUE(encoder->Finish());
-    EXPECT_GT(bytes.size(), afterOne);
-    EXPECT_EQ(bytes.back(), ';');  // the trailer
-    EXPECT_LE(largest, 64u * 1024 + 255 + 1);
-    EXPECT_GE(pieces, 200);
+// The file reaches its sink as the frames are encoded, a frame or a buffer at a time, and
+// reads back whole; a WebP's size in its header is written over at the end, and a sink that
+// cannot go back gets the same bytes at the end.
+TEST(AnimationEncoder, BytesFlowAsFramesAreAdded) {
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::WebP}) {
+        const bool gif = format == AnimationFormat::Gif;
+        SCOPED_TRACE(gif ? "gif" : "webp");
+        std::string bytes;
+        std::size_t largest = 0;
+        AnimationSink sink = AppendTo(bytes);
+        const auto append = sink.Write;
+        sink.Write = [&](std::string_view piece) {
+            largest = std::max(largest, piece.size());
+            return append(piece);
+        };
+        const auto encoder = MakeAnimationEncoder(format, 80, 60, 25, sink);
+        std::vector<std::size_t> sizes;
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(encoder->Add(Gradient(i)));
+            sizes.push_back(bytes.size());
+        }
+        // Out before the animation ends: the first frame by the time the third comes.
+        EXPECT_GT(sizes[2], sizes[0]);
+        EXPECT_GT(sizes[199], sizes[100]);
+        ASSERT_TRUE(encoder->Finish());
+        EXPECT_LE(largest, 64u * 1024 + 256);
+        testing::TempFolder folder;
+        const std::string path = folder.Str() + (gif ? "/a.gif" : "/a.webp");
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+        const testing::ReadAnimation read = gif ? testing::ReadGif(path) : testing::ReadWebP(bytes);
+        ASSERT_TRUE(read.Ok) << read.Error;
+        ASSERT_EQ(read.Frames.size(), 200u);
+        if (!gif) {
+            for (int i = 0; i < 200; i += 37) EXPECT_TRUE(read.Frames[i] == Gradient(i)) << i;
+            std::string whole;
+            const auto once = MakeAnimationEncoder(format, 80, 60, 25, {AppendTo(whole).Write, {}});
+            for (int i = 0; i < 200; ++i) ASSERT_TRUE(once->Add(Gradient(i)));
+            EXPECT_TRUE(whole.empty());
+            ASSERT_TRUE(once->Finish());
+            EXPECT_EQ(whole, bytes);
+        }
+    }
+}
 
-    int calls = 0;
-    const auto failing = MakeAnimationEncoder(
-        AnimationFormat::Gif, 80, 60, 25, [&calls](std::string_view) -> Result<void> {
-            if (++calls < 3) return {};
-            return Fail("/tmp/x.gif: no space left on device", 28);
-        });
-    Result<void> added;
-    for (int i = 0; i < 10 && added; ++i) added = failing->Add(Gradient(i));
-    ASSERT_FALSE(added);
-    EXPECT_EQ(added.Reason(), "/tmp/x.gif: no space left on device");
-    EXPECT_EQ(added.Error().Number, 28);
-    EXPECT_FALSE(failing->Finish());
+// A sink that fails ends the animation with the sink's own reason.
+TEST(AnimationEncoder, AFailingSinkEndsTheAnimationWithItsReason) {
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::WebP}) {
+        SCOPED_TRACE(format == AnimationFormat::Gif ? "gif" : "webp");
+        int calls = 0;
+        const AnimationSink sink{
+            [&calls](std::string_view) -> Result<void> {
+                if (++calls < 3) return {};
+                return Fail("/tmp/x: no space left on device", 28);
+            },
+            [](std::uint64_t, std::string_view) -> Result<void> { return {}; }};
+        const auto encoder = MakeAnimationEncoder(format, 80, 60, 25, sink);
+        Result<void> added;
+        for (int i = 0; i < 10 && added; ++i) added = encoder->Add(Gradient(i));
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.Reason(), "/tmp/x: no space left on device");
+        EXPECT_EQ(added.Error().Number, 28);
+        EXPECT_FALSE(encoder->Finish());
+    }
 }
 
 }  // namespace
