@@ -407,6 +407,15 @@ void MainWindow::ShowZone() {
     zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
     zoneBox_->setCursorPosition(0);  // the narrow box shows the hours first
     ClearBoxProblem(zoneBox_);
+    // Before 1970 the note shows beside the box at once, the first time for each zone, as
+    // well as in its tooltip; not while a button is held.
+    if (facts.HistoryNote.empty()) {
+        historyNoteShown_.clear();
+    } else if (facts.HistoryNote != historyNoteShown_ && !buttonHeld_) {
+        historyNoteShown_ = facts.HistoryNote;
+        if (auto* edit = qobject_cast<BoxEdit*>(zoneBox_); edit && zoneBox_->isVisible())
+            edit->ShowNote(QString::fromStdString(facts.HistoryNote));
+    }
 }
 
 void MainWindow::RunTimeSteps(int index, int direction) {
@@ -754,22 +763,25 @@ void MainWindow::OpenHelp() {
 
 void MainWindow::FindPlace() {
     if (!findPlace_) {
-        findPlace_ = new FindPlaceWindow(ProgramAtlas(), this);
+        findPlace_ = new FindPlaceWindow(ProgramAtlas(), placesPath_, this);
         findPlace_->setWindowIcon(pictures_.WindowIcon);
-        connect(findPlace_, &FindPlaceWindow::Picked, this, [this](std::size_t index) {
-            const Result<Atlas>& atlas = ProgramAtlas().Wait();
-            if (atlas && index < atlas->Size()) PlacePicked((*atlas)[index]);
-        });
+        connect(findPlace_, &FindPlaceWindow::Picked, this,
+                [this](std::size_t index, const QString& spelling) {
+                    const Result<Atlas>& atlas = ProgramAtlas().Wait();
+                    if (atlas && index < atlas->Size())
+                        PlacePicked((*atlas)[index], spelling.toStdString());
+                });
     }
-    findPlace_->Open();
+    StartAtlas();
+    findPlace_->Open({document_.LatitudeDegrees, document_.LongitudeDegrees});
 }
 
 // The boxes, the cross-hair and the zone of the city; the clock time stays, the town's.
-void MainWindow::PlacePicked(const City& city) {
-    MomentResult set = MoveToCity(document_, city, Fold::Ask);
+void MainWindow::PlacePicked(const City& city, const std::string& spelling) {
+    MomentResult set = MoveToCity(document_, city, Fold::Ask, spelling);
     if (!set && set.Error().Twice) {
         const Fold fold = AskReading(*set.Error().Twice);
-        if (fold != Fold::Ask) set = SetZoneKeepingClock(document_, city.Zone, fold);
+        if (fold != Fold::Ask) set = MoveToCity(document_, city, fold, spelling);
     }
     longitudeBox_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
     latitudeBox_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
@@ -779,6 +791,11 @@ void MainWindow::PlacePicked(const City& city) {
         ShowBoxProblem(zoneBox_, set.Reason() + "; the zone stays", false);
     }
     UpdatePlace();
+}
+
+// The atlas loads once, on a thread of its own, with the user's own places.
+void MainWindow::StartAtlas() {
+    StartProgramAtlas(placesPath_, [this](const QString& message) { ShowMessage(message); });
 }
 
 // ---- The window itself
@@ -866,7 +883,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         if (TraceOn()) Trace("least-step-gap-ns", QString::number(StepInterval()));
         PaintMap();
         // The atlas loads once the window is up, on a thread of its own.
-        QTimer::singleShot(0, this, [] { ProgramAtlas().Start(); });
+        QTimer::singleShot(0, this, [this] { StartAtlas(); });
     }
 }
 

@@ -56,7 +56,8 @@ struct WindowSeams {
                                                        // time to the next
     FileDialogs Files;                                 // empty fields: the dialogs a person sees
     QString SettingsFile;                              // empty: the user's (DefaultSettingsPath)
-    std::optional<double> RefreshRate;                 // set: pictures a second; else the screen's
+    std::string PlacesFile;             // empty: the user's own places' file (DefaultOwnPlacesPath)
+    std::optional<double> RefreshRate;  // set: pictures a second; else the screen's
     std::string StartZone;  // with Now: the name of the zone its clock keeps ("": a fixed offset)
     std::function<Fold(const TwiceReadings&)> ChooseReading;  // empty: the question box;
                                                               // Fold::Ask: neither chosen
@@ -125,7 +126,8 @@ class MainWindow : public QWidget {
     const QString& ChartName() const { return chartName_; }
     // Find place (the wheel's menu, Ctrl+F) and a city picked in it.
     void FindPlace();
-    void PlacePicked(const City& city);
+    void StartAtlas();
+    void PlacePicked(const City& city, const std::string& spelling = {});
 
     // The state the window keeps, for tests (the scene's only after Load).
     const ChartDocument& Document() const { return document_; }
@@ -219,6 +221,9 @@ class MainWindow : public QWidget {
     // Files, settings and animations.
     FileDialogs files_;
     QString settingsPath_;
+    std::string placesPath_;
+    std::string historyNoteShown_;  // the zone's before-1970 note last shown beside its box  // the
+                                    // user's own places (places/own_places.h)
     KeptSettings kept_;
     bool settingsFaultShown_ = false;
     std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window

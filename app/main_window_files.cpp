@@ -9,10 +9,12 @@
 #include <QMenu>
 
 #include "app/main_window.h"
+
 #include "chart/restored_start.h"
 #include "chart/texts.h"
 #include "files/chart_file.h"
 #include "output/vector_picture.h"
+#include "places/own_places.h"
 #include "platform/png.h"
 
 namespace zv {
@@ -31,6 +33,7 @@ QString Text(const std::string& text) {
 void MainWindow::BuildFileMenu() {
     files_ = CompleteFileDialogs(seams_.Files, this);
     settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath() : seams_.SettingsFile;
+    placesPath_ = seams_.PlacesFile.empty() ? DefaultOwnPlacesPath() : seams_.PlacesFile;
     wheelMenu_->addSeparator();
     const auto addItem = [this](const char* name, const char* caption, QKeySequence keys,
                                 void (MainWindow::*handler)()) {
@@ -62,13 +65,15 @@ void MainWindow::RestoreSettings() {
     QString message;
     kept_ = LoadSettings(settingsPath_, message);
     if (!message.isEmpty()) ShowMessage(message);
-    if (kept_.LongitudeDegrees && kept_.LatitudeDegrees && kept_.OffsetSeconds) {
+    if (kept_.LongitudeDegrees || kept_.LatitudeDegrees || kept_.OffsetSeconds ||
+        !kept_.ZoneName.isEmpty()) {
+        // What was kept; a value that was not, as a new chart has it.
         KeptPlace place;
-        place.OffsetSeconds = *kept_.OffsetSeconds;
+        place.OffsetSeconds = kept_.OffsetSeconds.value_or(document_.OffsetSeconds);
         place.ZoneName = kept_.ZoneName.toStdString();
         place.PlaceName = kept_.PlaceName.toStdString();
-        place.LongitudeDegrees = *kept_.LongitudeDegrees;
-        place.LatitudeDegrees = *kept_.LatitudeDegrees;
+        place.LongitudeDegrees = kept_.LongitudeDegrees.value_or(document_.LongitudeDegrees);
+        place.LatitudeDegrees = kept_.LatitudeDegrees.value_or(document_.LatitudeDegrees);
         document_ = RestoredStart(LocalClock{document_.Local, document_.OffsetSeconds}, place);
     }
     document_.Options = kept_.Options;

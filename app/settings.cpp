@@ -39,8 +39,19 @@ std::optional<double> Number(const QSettings& file, const char* key, double limi
     return value;
 }
 
-// The settings as the file gives them; the reason when something in it is not right.
-QString Read(const QString& path, KeptSettings& out) {
+// A value as a message quotes it: at most 40 characters, control characters as "?".
+QString Quoted(const QSettings& file, const char* key) {
+    QString text = file.value(key).toString().left(40);
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = '?';
+    }
+    return "\"" + text + "\"";
+}
+
+// The settings as the file gives them. The reason when the file as a whole is not a
+// settings file of this program; each value that cannot be is left at its first setting
+// and named in lost, so that one bad value loses only itself.
+QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
     QFile raw(path);
     if (!raw.open(QIODevice::ReadOnly)) return raw.errorString();
     const QByteArray bytes = raw.read(1 << 20);
@@ -53,15 +64,18 @@ QString Read(const QString& path, KeptSettings& out) {
     if (file.status() != QSettings::NoError) return "it is not a settings file";
     if (file.allKeys().isEmpty())
         return bytes.trimmed().isEmpty() ? QString() : "it holds no settings";
-    // A key left out keeps its first setting; a key with a value that cannot be is damage.
+    // A later version's file is kept whole for that version.
     if (file.contains("version") && file.value("version").toString() != QString::number(kVersion)) {
         return "its version is not 1";
     }
     for (const OptionKey& k : kOptionKeys) {
         if (!file.contains(k.Key)) continue;
         const std::optional<bool> value = Switch(file, k.Key);
-        if (!value) return QString("%1 is not true or false").arg(k.Key);
-        out.Options.*k.Member = *value;
+        if (value) {
+            out.Options.*k.Member = *value;
+        } else {
+            lost << QString("%1 (%2 is not true or false)").arg(k.Key, Quoted(file, k.Key));
+        }
     }
     const QString ephemeris = file.value("ephemeris", "model").toString();
     if (ephemeris == "model") {
@@ -69,23 +83,31 @@ QString Read(const QString& path, KeptSettings& out) {
     } else if (ephemeris == "precise") {
         out.Ephemeris = EphemerisChoice::Precise;
     } else {
-        return "ephemeris is not model or precise";
+        lost << QString("ephemeris (%1 is not model or precise)").arg(Quoted(file, "ephemeris"));
     }
-    if (file.contains("place/longitude") || file.contains("place/latitude") ||
-        file.contains("zone/offsetseconds")) {
-        out.LongitudeDegrees = Number(file, "place/longitude", 180);
-        out.LatitudeDegrees = Number(file, "place/latitude", 90);
-        const std::optional<double> offset = Number(file, "zone/offsetseconds", 14 * 3600);
-        if (!out.LongitudeDegrees || !out.LatitudeDegrees || !offset ||
-            *offset != std::floor(*offset)) {
-            return "the place or zone is not right";
-        }
+    // The place and zone, each value on its own; offsets as far as a place's local mean time
+    // reaches.
+    const auto number = [&](const char* key, double limit, const char* what) {
+        std::optional<double> value;
+        if (!file.contains(key)) return value;
+        value = Number(file, key, limit);
+        if (!value) lost << QString("%1 (%2 is not %3)").arg(key, Quoted(file, key), what);
+        return value;
+    };
+    out.LongitudeDegrees = number("place/longitude", 180, "a longitude");
+    out.LatitudeDegrees = number("place/latitude", 90, "a latitude");
+    const std::optional<double> offset =
+        number("zone/offsetseconds", kLongestKeptOffsetSeconds, "an offset in seconds");
+    if (offset && *offset != std::floor(*offset)) {
+        lost << QString("zone/offsetseconds (%1 is not a whole number of seconds)")
+                    .arg(Quoted(file, "zone/offsetseconds"));
+    } else if (offset) {
         out.OffsetSeconds = static_cast<std::int32_t>(*offset);
-        // A name is kept as it was written; a zone the machine no longer knows leaves the
-        // offset, when the window starts.
-        out.ZoneName = file.value("zone/name").toString();
-        out.PlaceName = file.value("place/name").toString();
     }
+    // A name is kept as it was written; a zone the machine no longer knows leaves the
+    // offset, when the window starts.
+    out.ZoneName = file.value("zone/name").toString();
+    out.PlaceName = file.value("place/name").toString();
     for (const QString& chart : file.value("recent/charts").toStringList()) {
         if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts)
             out.RecentCharts << chart;
@@ -104,8 +126,18 @@ KeptSettings LoadSettings(const QString& path, QString& message) {
     message.clear();
     if (!QFileInfo::exists(path)) return {};
     KeptSettings settings;
-    const QString fault = Read(path, settings);
-    if (fault.isEmpty()) return settings;
+    QStringList lost;
+    const QString fault = Read(path, settings, lost);
+    if (fault.isEmpty()) {
+        if (!lost.isEmpty()) {
+            message = QString(
+                          "Some values in the settings file %1 could not be read and are back at "
+                          "their first settings: %2. The other settings and the recent charts are "
+                          "kept.")
+                          .arg(path, lost.join("; "));
+        }
+        return settings;
+    }
     const QString aside =
         path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     if (QFile::rename(path, aside)) {

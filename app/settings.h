@@ -18,7 +18,8 @@ inline constexpr int kMaxRecentCharts = 10;
 struct KeptSettings {
     DisplayOptions Options;
     EphemerisChoice Ephemeris = EphemerisChoice::Model;
-    // The last place and zone; none before the first run has ended.
+    // The last place and zone, each none before the first run has ended or where the file's
+    // value could not be read.
     std::optional<double> LongitudeDegrees;
     std::optional<double> LatitudeDegrees;
     std::optional<std::int32_t> OffsetSeconds;
@@ -30,9 +31,11 @@ struct KeptSettings {
 // The settings file of the user: under the XDG configuration folder as it is now.
 QString DefaultSettingsPath();
 
-// Reads the settings. A file that cannot be read whole and right (not a settings file, a
-// value out of its range) is set aside under a new name, and message says so, naming both;
-// the settings are then the defaults. No file yet: the defaults, no message.
+// Reads the settings. A value that cannot be (not true or false, out of its range) is left
+// at its first setting and message names it; the others are kept. A file that is not a
+// settings file of this program as a whole (not text, not a settings file, a later version)
+// is set aside under a new name, and message says so, naming both; the settings are then the
+// defaults. No file yet: the defaults, no message.
 KeptSettings LoadSettings(const QString& path, QString& message);
 
 // Writes the settings (QSettings replaces the file whole), or says why it cannot.

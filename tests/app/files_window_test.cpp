@@ -138,7 +138,7 @@ class FilesWindowTest : public QObject {
     void aDamagedSettingsFileIsSetAside() {
         QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
         for (const QByteArray& damage :
-             {QByteArray("\x00\x01\x02garbage", 10), QByteArray("version=1\nephemeris=banana\n")}) {
+             {QByteArray("\x00\x01\x02garbage", 10), QByteArray("version=2\nephemeris=model\n")}) {
             QFile file(SettingsFile());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(damage);
@@ -156,6 +156,40 @@ class FilesWindowTest : public QObject {
             for (const QString& aside : folder.entryList({"zodivex.conf.damaged-*"}))
                 folder.remove(aside);
         }
+    }
+
+    // One bad value loses only itself, with a message; the rest, the recent charts and an
+    // offset beyond 14 hours (Manila's local mean time in 1800) are kept.
+    void oneBadValueLosesOnlyThatValue() {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile file(SettingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "version=1\nephemeris=banana\n[options]\nhouses=true\naspects=maybe\n"
+            "[place]\nlongitude=120.9822\nlatitude=north\n"
+            "[zone]\noffsetseconds=-57364\n[recent]\ncharts=/a/one.json, /a/two.json\n");
+        file.close();
+        QVERIFY(Open());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("could not be read and are back at their first settings: "
+                                       "options/aspects (\"maybe\" is not true or false); "
+                                       "ephemeris (\"banana\" is not model or precise); "
+                                       "place/latitude (\"north\" is not a latitude)."),
+                 qPrintable(messages_[0]));
+        QCOMPARE(window_->RecentCharts(), (QStringList{"/a/one.json", "/a/two.json"}));
+        QVERIFY(window_->Document().Options.Houses);
+        QVERIFY(window_->Document().Options.Aspects);  // its first setting
+        QCOMPARE(window_->Document().LongitudeDegrees, 120.9822);
+        QCOMPARE(window_->Document().LatitudeDegrees, kStartLatitude);
+        QCOMPARE(window_->Document().OffsetSeconds, -57364);  // a fixed offset, as kept
+        QDir folder(QFileInfo(SettingsFile()).absolutePath());
+        QVERIFY(folder.entryList({"zodivex.conf.damaged-*"}).isEmpty());
+        // Kept again as it now is, the file reads without a word.
+        messages_.clear();
+        Restart();
+        QCOMPARE(messages_.size(), 0);
+        QCOMPARE(window_->Document().OffsetSeconds, -57364);
+        QCOMPARE(window_->RecentCharts(), (QStringList{"/a/one.json", "/a/two.json"}));
     }
 
     void aSavedChartOpensAgainAfterARestart() {

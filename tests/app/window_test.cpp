@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -72,6 +76,7 @@ class WindowTest : public QObject {
     QTemporaryDir scratch_;                  // settings and files of the tests, emptied before each
 
     QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
+    QString PlacesFile() const { return scratch_.path() + "/data/zodivex/places.tsv"; }
     QStringList questions_;      // the readings each twice-occurring time offered
     Fold answer_ = Fold::First;  // the answer to them
 
@@ -84,6 +89,7 @@ class WindowTest : public QObject {
         seams.YieldWaitMs = 0;
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
         seams.SettingsFile = SettingsFile();
+        seams.PlacesFile = PlacesFile().toStdString();
         seams.OnStepWait = [this](long long wait) {
             waits_.push_back(wait);
             if (onStep_) onStep_(wait);
@@ -1299,18 +1305,22 @@ class WindowTest : public QObject {
         auto* find = Find<FindPlaceWindow>("findPlace");
         QVERIFY(find && find->isVisible());
         auto* query = find->findChild<QLineEdit*>("findPlaceQuery");
-        auto* list = find->findChild<QListWidget*>("findPlaceList");
+        auto* list = find->findChild<QTreeWidget*>("findPlaceList");
+        const auto currentRow = [list] { return list->indexOfTopLevelItem(list->currentItem()); };
         QTest::keyClicks(query, "zur");
-        QTRY_VERIFY(list->count() > 0);
-        const QString first = list->item(0)->text();
-        QVERIFY2(FoldName(first.toStdString()).rfind("zurich", 0) == 0, qPrintable(first));
-        QVERIFY2(first.endsWith(QString::fromUtf8(" \u2014 Europe/Zurich")), qPrintable(first));
-        QCOMPARE(list->currentRow(), 0);
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        const QTreeWidgetItem* first = list->topLevelItem(0);
+        QVERIFY2(FoldName(first->text(0).toStdString()).rfind("zurich", 0) == 0,
+                 qPrintable(first->text(0)));
+        QCOMPARE(first->text(2), "Switzerland");
+        QCOMPARE(first->text(3), "341,730");
+        QCOMPARE(first->text(4), "Europe/Zurich");
+        QCOMPARE(currentRow(), 0);
         QTest::keyClick(query, Qt::Key_Down);
-        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(currentRow(), 1);
         QTest::keyClick(query, Qt::Key_Up);
         QTest::keyClick(query, Qt::Key_Up);
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(currentRow(), 0);
         QTest::keyClick(query, Qt::Key_Return);
         QVERIFY(!find->isVisible());
 
@@ -1340,8 +1350,8 @@ class WindowTest : public QObject {
         QVERIFY(!find->isVisible());
         window_->FindPlace();
         query->setText("kathmandu");
-        QTRY_VERIFY(list->count() > 0);
-        const QRect row = list->visualItemRect(list->item(0));
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QVERIFY(!find->isVisible());
         QCOMPARE(window_->Document().ZoneName, "Asia/Kathmandu");
@@ -1349,9 +1359,90 @@ class WindowTest : public QObject {
         QCOMPARE(window_->Document().OffsetSeconds, 20700);
 
         query->setText("Kathmandoo");
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(list->topLevelItemCount(), 0);
         auto* status = find->findChild<QLabel*>("findPlaceStatus");
         QTRY_VERIFY(status->text().contains("nearest: Kathmandu"));
+    }
+
+    // A name in another language finds its town, shown under that name and the atlas's own;
+    // towns of one name are told apart by region, country and people; a town the atlas
+    // lacks is added as a place of one's own, kept in the places file and found again.
+    void findPlaceFindsEverySpellingAndAddsAPlaceOfOnesOwn() {
+        QVERIFY(Open());
+        window_->FindPlace();
+        auto* find = Find<FindPlaceWindow>("findPlace");
+        auto* query = find->findChild<QLineEdit*>("findPlaceQuery");
+        auto* list = find->findChild<QTreeWidget*>("findPlaceList");
+        query->setText(QString::fromUtf8("Köln"));
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString::fromUtf8("Köln (Cologne)"));
+        QCOMPARE(list->topLevelItem(0)->text(1), "North Rhine-Westphalia");
+        QCOMPARE(list->topLevelItem(0)->text(3), "963,395");
+        QTest::keyClick(query, Qt::Key_Return);
+        QCOMPARE(window_->Document().PlaceName,
+                 std::string("Köln (Cologne), North Rhine-Westphalia, Germany"));
+        QCOMPARE(window_->Document().ZoneName, "Europe/Berlin");
+
+        window_->FindPlace();
+        query->setText("Springfield");
+        QTRY_VERIFY(list->topLevelItemCount() >= 8);
+        QStringList regions;
+        for (int i = 0; i < 3; ++i) regions << list->topLevelItem(i)->text(1);
+        QCOMPARE(regions, (QStringList{"Missouri", "Massachusetts", "Illinois"}));
+        QCOMPARE(list->topLevelItem(2)->text(3), "116,565");
+
+        query->setText("Braunau am Inn");
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QTest::mouseClick(find->findChild<QPushButton*>("findPlaceAdd"), Qt::LeftButton);
+        QVERIFY(find->findChild<QGroupBox*>("findPlaceForm")->isVisible());
+        QCOMPARE(find->findChild<QLineEdit*>("ownName")->text(), "Braunau am Inn");
+        find->findChild<QLineEdit*>("ownLatitude")->setText("48.15");
+        find->findChild<QLineEdit*>("ownLongitude")->setText("13.02");
+        QVERIFY2(find->findChild<QLabel*>("ownNearby")->text().contains("Burghausen, Bavaria"),
+                 qPrintable(find->findChild<QLabel*>("ownNearby")->text()));
+        QCOMPARE(find->findChild<QLineEdit*>("ownZone")->text(), "Europe/Berlin");  // the nearest
+        find->findChild<QLineEdit*>("ownZone")->setText("Nowhere/Atall");
+        QTest::mouseClick(find->findChild<QPushButton*>("ownAdd"), Qt::LeftButton);
+        QVERIFY(find->isVisible());
+        QVERIFY(find->findChild<QLabel*>("findPlaceStatus")->text().contains("no time zone"));
+        find->findChild<QLineEdit*>("ownZone")->setText("Europe/Vienna");
+        find->findChild<QLineEdit*>("ownRegion")->setText("Upper Austria");
+        find->findChild<QLineEdit*>("ownCountry")->setText("Austria");
+        QTest::mouseClick(find->findChild<QPushButton*>("ownAdd"), Qt::LeftButton);
+        QVERIFY(!find->isVisible());
+        QCOMPARE(window_->Document().PlaceName,
+                 std::string("Braunau am Inn, Upper Austria, Austria"));
+        QCOMPARE(window_->Document().ZoneName, "Europe/Vienna");
+        QCOMPARE(window_->Document().LatitudeDegrees, 48.25);
+        QFile places(PlacesFile());
+        QVERIFY(places.open(QIODevice::ReadOnly));
+        QVERIFY(places.readAll().contains(
+            "Braunau am Inn\tUpper Austria\tAustria\t48.250000\t13.033333\tEurope/Vienna\n"));
+        window_->FindPlace();
+        query->setText("braunau");
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QCOMPARE(list->topLevelItem(0)->text(0), "Braunau am Inn");
+        QCOMPARE(list->topLevelItem(0)->text(3), "your own");
+    }
+
+    // Before 1970 the zone box says at once that the zone's history is one city's; the
+    // tooltip keeps it, and the town's own mean time is named.
+    void beforeNineteenSeventyTheZoneSaysItsHistoryIsOneCitys() {
+        QVERIFY(Open());
+        TypeAndEnter("txtTZ", "Europe/Berlin");
+        TypeAndEnter("txtOL", "9.59");
+        TypeAndEnter("txtDate", "14/03/1879 11.30");
+        QCOMPARE(window_->Document().OffsetSeconds, 2396);  // 9°59′ E: +0:39:56
+        const QString note = QString::fromUtf8(
+            "Before 1970 the time-zone database keeps one history for Europe/Berlin, Berlin's, "
+            "and this place's clocks may have been set otherwise then.");
+        QCOMPARE(NoteOf(Box("txtTZ")), note);
+        QCOMPARE(Box("txtTZ")->toolTip(),
+                 ZoneTip("Europe/Berlin: LMT, +0:39:56, the local mean time of 9°59′00″ E")
+                         .replace("; tzdata", "; tzdata") +
+                     "\n" + note);
+        TypeAndEnter("txtDate", "14/03/1979 11.30");
+        QCOMPARE(Box("txtTZ")->toolTip(), ZoneTip("Europe/Berlin: CET, +1:00, standard time"));
     }
 
     void zoneBoxTakesANameAndANumberAgain() {
