@@ -146,12 +146,17 @@ std::string PoolText(const std::vector<const std::string*>& texts) {
     return pool;
 }
 
+// A pool is the atlas's own spellings and codes, "|" between them, then "#" and the
+// catalogues' spellings the same way.
 bool PoolHas(const std::string& pool, const std::string& part) {
-    // The start of a spelling, or of a word in one.
-    for (std::size_t at = pool.find(part); at != std::string::npos; at = pool.find(part, at + 1)) {
+    const std::size_t more = pool.find('#');
+    // The start of one of the atlas's own spellings, or of a word in one.
+    for (std::size_t at = pool.find(part); at != std::string::npos && at < more;
+         at = pool.find(part, at + 1)) {
         if (at > 0 && (pool[at - 1] == '|' || pool[at - 1] == ' ')) return true;
     }
-    return false;
+    // A catalogue's spelling whole: "Deutschland", not any word that begins "de".
+    return more != std::string::npos && pool.find("|" + part + "|", more) != std::string::npos;
 }
 
 }  // namespace
@@ -223,13 +228,14 @@ std::uint32_t Atlas::Intern(std::vector<std::string>& pool,
                             std::initializer_list<const std::string*> texts) {
     const auto found = index.find(group);
     if (found != index.end()) return found->second;
-    std::vector<const std::string*> all(texts);
+    std::vector<const std::string*> own(texts);
     for (const std::vector<std::string>* list : lists) {
-        for (const std::string& text : *list) all.push_back(&text);
+        for (const std::string& text : *list) own.push_back(&text);
     }
-    for (const std::string& text : more) all.push_back(&text);
+    std::vector<const std::string*> translated;
+    for (const std::string& text : more) translated.push_back(&text);
     const auto at = static_cast<std::uint32_t>(pool.size());
-    pool.push_back(PoolText(all));
+    pool.push_back(PoolText(own) + "#" + PoolText(translated));
     index.emplace(group, at);
     return at;
 }
@@ -607,6 +613,27 @@ bool SameNames(const City& a, const City& b) {
 
 namespace {
 
+// The abbreviations people write for the provinces and territories of Canada ("Victoria,
+// BC") and the states of Australia ("Perth, WA"), whose GeoNames codes are numbers.
+const char* PostalAbbreviation(std::string_view country, std::string_view region) {
+    struct Abbreviation {
+        const char* Country;
+        const char* Region;
+        const char* Postal;
+    };
+    static constexpr Abbreviation kAbbreviations[] = {
+        {"CA", "01", "AB"},  {"CA", "02", "BC"},  {"CA", "03", "MB"},  {"CA", "04", "NB"},
+        {"CA", "05", "NL"},  {"CA", "07", "NS"},  {"CA", "08", "ON"},  {"CA", "09", "PE"},
+        {"CA", "10", "QC"},  {"CA", "11", "SK"},  {"CA", "12", "YT"},  {"CA", "13", "NT"},
+        {"CA", "14", "NU"},  {"AU", "01", "ACT"}, {"AU", "02", "NSW"}, {"AU", "03", "NT"},
+        {"AU", "04", "QLD"}, {"AU", "05", "SA"},  {"AU", "06", "TAS"}, {"AU", "07", "VIC"},
+        {"AU", "08", "WA"}};
+    for (const Abbreviation& a : kAbbreviations) {
+        if (country == a.Country && region == a.Region) return a.Postal;
+    }
+    return nullptr;
+}
+
 // The folder libgeonames' catalogues lie in: gettext's for the domain.
 std::string CatalogueFolder() {
     const char* folder = bindtextdomain("geonames", nullptr);
@@ -715,8 +742,13 @@ Result<Atlas> LoadAtlas(std::vector<CityRecord> ownPlaces) {
             } else {
                 city = PlainCity(raw);
             }
-            // Letter codes only: the numbered ones ("11" for Île-de-France) name nothing.
-            if (g_ascii_isalpha(raw.RegionCode[0])) record.OtherRegions.push_back(raw.RegionCode);
+            // Letter codes only: the numbered ones ("11" for Île-de-France) name nothing;
+            // Canada's and Australia's are numbered, and their postal abbreviations stand in.
+            if (g_ascii_isalpha(raw.RegionCode[0])) {
+                record.OtherRegions.push_back(raw.RegionCode);
+            } else if (const char* postal = PostalAbbreviation(raw.CountryCode, raw.RegionCode)) {
+                record.OtherRegions.push_back(postal);
+            }
             record.RegionKey = Text(raw.CountryCode) + "." + Text(raw.RegionCode);
             city.GeoNameId = static_cast<std::uint32_t>(g_ascii_strtoull(raw.Id, nullptr, 10));
         } else {

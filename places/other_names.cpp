@@ -73,6 +73,8 @@ constexpr OtherCityName kOtherNames[] = {
     {"CDMX", 3530597, "Mexico City"},
     {"México D.F.", 3530597, "Mexico City"},
     {"Ciudad de México", 3530597, "Mexico City"},
+    {"'s-Gravenhage", 2747373, "The Hague"},
+    {"Frankfurt/Main", 2925533, "Frankfurt am Main"},
 };
 
 }  // namespace

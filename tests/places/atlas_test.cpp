@@ -125,6 +125,7 @@ TEST(AtlasSearch, QualifiersNarrowByRegionOrCountry) {
         {"Zurich, Schweiz", {kZurich}},
         {"Paris, Ontario", {}},
         {"London, Ontario, Canada", {kLondonOntario}},
+        {"Zurich, Schw", {kZurich}},  // the start of a spelling of the atlas's own
         {"London, Ontario, France", {}},
         {"London,", {kLondon, kLondonOntario, kLondonderry, kNewLondon}},
     };
@@ -396,6 +397,29 @@ TEST(WholeAtlas, FindsEverySpellingInAnyLanguage) {
 }
 
 // Each former or other name of the table belongs to the city it says, and finds it first.
+// A qualifier in another language names a region or country whole; the atlas's own
+// spellings and codes, and the postal abbreviations of Canada's provinces and Australia's
+// states, also by their start.
+TEST(WholeAtlas, QualifiersInEveryLanguage) {
+    struct Case {
+        const char* query;
+        std::uint32_t id;
+    } const cases[] = {
+        {"Wien, Österreich", 2761369}, {"Springfield, MA", 4951788}, {"Victoria, BC", 6174041},
+        {"Perth, WA", 2063523},        {"London, ont", 6058560},     {"Paris, Texas", 4717560},
+    };
+    for (const Case& c : cases) {
+        const Found found = Whole().Search(c.query, 1);
+        ASSERT_EQ(found.size(), 1u) << c.query;
+        EXPECT_EQ(Whole()[found.front()].GeoNameId, c.id)
+            << c.query << ": " << CityLabel(Whole()[found.front()]);
+    }
+    // "MA" is Massachusetts, not any catalogue's word that begins "ma".
+    for (const std::size_t city : Whole().Search("Springfield, MA", 20)) {
+        EXPECT_EQ(Whole()[city].Region, "Massachusetts") << CityLabel(Whole()[city]);
+    }
+}
+
 TEST(WholeAtlas, OtherNamesNameTheirCities) {
     const Atlas& atlas = Whole();
     std::unordered_map<std::uint32_t, std::size_t> byId;
