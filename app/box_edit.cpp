@@ -21,6 +21,9 @@ namespace {
 
 // The frame and a pixel of air on either side of the text.
 constexpr double kMargin = 2;
+// A text typed and not yet applied: the ground and the frame of the box.
+const QColor kTypedGround(255, 240, 190);
+const QColor kTypedFrame(200, 140, 0);
 // Narrowing is tried only on texts that could fit a box at all; longer ones scroll.
 constexpr int kLongestNarrowed = 64;
 
@@ -144,6 +147,12 @@ void BoxEdit::HideNote() {
     noteTimer_.stop();
     qApp->removeEventFilter(this);
     if (note_) note_->hide();
+}
+
+void BoxEdit::SetTyped(bool typed) {
+    if (typed_ == typed) return;
+    typed_ = typed;
+    update();
 }
 
 const QLabel* BoxEdit::Note() const {
@@ -306,10 +315,11 @@ void BoxEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colours = palette();
     const QRect inside = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(rect(), colours.color(QPalette::Base));
-    // A grey frame one pixel wide (focus shows as the blinking cursor), as four filled edges:
-    // the same pixels as an outlined rectangle, in a fraction of its time.
-    const QColor frame(128, 128, 128);
+    painter.fillRect(rect(), typed_ ? kTypedGround : colours.color(QPalette::Base));
+    // A frame one pixel wide, grey, or amber round a text typed and not yet applied (focus
+    // shows as the blinking cursor), as four filled edges: the same pixels as an outlined
+    // rectangle, in a fraction of its time.
+    const QColor frame = typed_ ? kTypedFrame : QColor(128, 128, 128);
     painter.fillRect(QRect(0, 0, width(), 1), frame);
     painter.fillRect(QRect(0, height() - 1, width(), 1), frame);
     painter.fillRect(QRect(0, 1, 1, height() - 2), frame);

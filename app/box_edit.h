@@ -15,6 +15,8 @@
 // double-click on a run); the cursor blinks as the desktop says; keyboard editing, the
 // context menu and the clipboard are the line edit's own.
 //
+// A text typed and not yet applied is marked so (SetTyped), for the window to say so.
+//
 // A note (why a text was refused, what it was read as) shows at once just below the box, in
 // the look of a tooltip, whatever the pointer and the mouse buttons do then; it goes when the
 // box is edited, at the next mouse press, or after a while, like a tooltip.
@@ -65,6 +67,11 @@ class BoxEdit : public QLineEdit {
 
     void ShowNote(const QString& note);
     void HideNote();
+
+    // Marks the box as holding a text typed and not yet applied: a pale amber ground inside an
+    // amber frame, until it is applied or set again.
+    void SetTyped(bool typed);
+    bool Typed() const { return typed_; }
     // The note on show, or nullptr.
     const QLabel* Note() const;
 
@@ -91,6 +98,7 @@ class BoxEdit : public QLineEdit {
     int anchor_ = 0;             // where a mouse selection started
     bool selecting_ = false;
     bool cursorShown_ = true;
+    bool typed_ = false;
     QTimer blink_;
     QLabel* note_ = nullptr;
     QTimer noteTimer_;

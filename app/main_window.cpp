@@ -43,6 +43,8 @@ namespace {
 constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 330;
 const QColor kFaultColor(200, 0, 0);
+// What the tooltip of a box says of a text typed and not yet applied.
+constexpr const char* kTypedNote = "Typed, not yet applied: Enter or leaving the box applies it";
 
 // The face of the text boxes: the program's own stand-in for the classic dialog face, so
 // that their texts fit the boxes alike on every machine.
@@ -91,13 +93,16 @@ MainWindow::MainWindow(WindowSeams seams)
 
 MainWindow::~MainWindow() = default;
 
-BoxEdit* MainWindow::AddTextBox(const char* name, const QString& text, const QString& tip, int left,
-                                int top, int width, int height) {
+BoxEdit* MainWindow::AddTextBox(Box part, const char* name, const QString& text, const QString& tip,
+                                int left, int top, int width, int height) {
     auto* box = new BoxEdit(this);
     box->setText(text);
     box->setObjectName(name);
     box->setToolTip(tip);
     box->setProperty("zvTip", tip);
+    boxes_[static_cast<std::size_t>(part)] = box;
+    // Whether it holds a text typed and not yet applied, as the user types.
+    connect(box, &QLineEdit::textChanged, this, [this, part] { MarkTyped(part); });
     box->setGeometry(left, top, width, height);
     // The place and zone values, down to "-179.59" and "12.45", show whole in their small
     // boxes: at 10 pixels, narrowed only as far as a value needs.
@@ -134,7 +139,8 @@ void MainWindow::BuildControls() {
         stepDownButtons_[i] = down;
     }
 
-    BoxEdit* date = AddTextBox("txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
+    BoxEdit* date =
+        AddTextBox(Box::Date, "txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
     date->setFont(BoxFont(16, true));  // 12 points at 96 dpi
     date->setMaxLength(16);
     // Day, month, year, hour and minute each under the buttons that step it.
@@ -173,9 +179,9 @@ void MainWindow::BuildControls() {
         connect(button, &PictureButton::MouseUp, this, &MainWindow::NudgeReleased);
         nudgeButtons_[i] = button;
     }
-    longitudeBox_ = AddTextBox("txtOL", "02.40", "Lengte", 24, 301, 35, 19);
-    zoneBox_ = AddTextBox("txtTZ", "1", "Time Zone", 84, 301, 21, 19);
-    latitudeBox_ = AddTextBox("txtNB", "51.05", "Breedte", 129, 301, 35, 19);
+    longitudeBox_ = AddTextBox(Box::Longitude, "txtOL", "02.40", "Lengte", 24, 301, 35, 19);
+    zoneBox_ = AddTextBox(Box::Zone, "txtTZ", "1", "Time Zone", 84, 301, 21, 19);
+    latitudeBox_ = AddTextBox(Box::Latitude, "txtNB", "51.05", "Breedte", 129, 301, 35, 19);
 
     tableView_ = new SurfaceView(this);
     tableView_->setObjectName("picPos");
@@ -200,25 +206,28 @@ void MainWindow::BuildControls() {
     wheelMenu_->setObjectName("mnuRadix");
     wheelMenu_->installEventFilter(this);
     wheelMenu_->setToolTipsVisible(true);
-    const auto addItem = [this](const char* name, const char* caption, bool checked,
-                                void (MainWindow::*handler)()) {
-        QAction* item = wheelMenu_->addAction(caption);
-        item->setObjectName(name);
-        item->setCheckable(true);
-        item->setChecked(checked);
-        connect(item, &QAction::triggered, this, handler);
-        return item;
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
     };
-    ascMcItem_ = addItem("mnuAscMc", "Ascendant/&MC", true, &MainWindow::ToggleAscMc);
-    housesItem_ = addItem("mnuHouses", "&Houses", false, &MainWindow::ToggleHouses);
-    aspectsItem_ = addItem("mnuAspects", "&Aspects", true, &MainWindow::ToggleAspects);
-    fixedZodiacItem_ =
-        addItem("mnuFixedZodiak", "&Fixed Zodiak", false, &MainWindow::ToggleFixedZodiac);
-    variantRadiiItem_ =
-        addItem("mnuVariantRadii", "&Variant radii", true, &MainWindow::ToggleVariantRadii);
+    // The wheel's options, as the one table of them names them.
+    for (std::size_t i = 0; i < kDisplayOptionNames.size(); ++i) {
+        const DisplayOptionName& entry = kDisplayOptionNames[i];
+        QAction* item = wheelMenu_->addAction(text(entry.Caption));
+        item->setObjectName(text(entry.MenuName));
+        item->setCheckable(true);
+        item->setChecked(IsOn(DisplayOptions{}, entry.Option));
+        const DisplayOption option = entry.Option;
+        connect(item, &QAction::triggered, this,
+                [this, option](bool on) { SetOption(option, on); });
+        optionItems_[i] = item;
+        if (option == DisplayOption::Houses) housesItem_ = item;
+    }
     wheelMenu_->addSeparator();
-    preciseItem_ = addItem("mnuPrecise", "&Precise positions", false, &MainWindow::TogglePrecise);
+    preciseItem_ = wheelMenu_->addAction("&Precise positions");
+    preciseItem_->setObjectName("mnuPrecise");
+    preciseItem_->setCheckable(true);
     preciseItem_->setToolTip("The Swiss Ephemeris instead of the program's own model");
+    connect(preciseItem_, &QAction::triggered, this, &MainWindow::SetPrecise);
     findPlaceItem_ = wheelMenu_->addAction("Find &place...");
     findPlaceItem_->setObjectName("mnuFindPlace");
     findPlaceItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -234,7 +243,6 @@ bool MainWindow::Load() {
         ShowMessage(QString::fromLocal8Bit(LoadErrorMessage(loaded.Error())));
         return false;
     }
-    ephemerides_ = std::make_unique<Ephemerides>(reference_);
     // The program's own faces, for the boxes as for the pictures.
     SetFontFolder(AppFolderOf(folder_) + "/fonts");
     for (const std::string& file : ProgramFontFiles()) {
@@ -254,18 +262,13 @@ bool MainWindow::Load() {
     }
     wheelView_->SetSurface(&scene_->Radix());
     tableView_->SetSurface(&scene_->Positions());
-    // 4, 5, 8. The moment and zone of the system's clock now, the start place and options.
-    document_ = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
-                           : StartDocument(CurrentLocalClock(), SystemZoneName());
-    RestoreSettings();  // the menu's options, the ephemeris, the last place and zone
-    // 6.
-    ephemerides_->Compute(document_, chart_);
-    // 9, 10. The boxes.
-    latitudeBox_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
-    longitudeBox_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
-    zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
-    dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
-    ShowZone();
+    // 4, 5, 8. The moment and zone of the system's clock now, the start place and options,
+    // with the menu's options, the ephemeris and the last place and zone kept from the last run.
+    ChartDocument start = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
+                                     : StartDocument(CurrentLocalClock(), SystemZoneName());
+    // 6, 9, 10. The chart, the boxes, the menu, the panels.
+    editor_ = std::make_unique<ChartEditor>(reference_, RestoreSettings(std::move(start)));
+    ShowEditor(Changes::All());
     // 15. The repeat speed: counted once the window has painted, so that counting holds
     // nothing back; a test's count at once.
     if (seams_.CalibrationCount) {
@@ -275,12 +278,6 @@ bool MainWindow::Load() {
     }
     update();
     return true;
-}
-
-void MainWindow::RefreshChart() {
-    ephemerides_->Compute(document_, chart_);
-    PaintWheel();
-    PaintTable();
 }
 
 void MainWindow::CalibrateRepeatSpeed() {
@@ -350,63 +347,73 @@ void MainWindow::StepDownReleased(int) {
     buttonHeld_ = false;
 }
 
-// The moment of the date box into the document; false (and the box says why) when the
-// text is not a date and time.
-bool MainWindow::ReadDateBox() {
-    const Result<DateTime> read = ReadDateTimeText(dateBox_->text().toStdString());
-    if (!read) {
-        ShowBoxProblem(dateBox_, read.Reason(), true);
-        return false;
+// ---- The one redraw
+
+void MainWindow::ShowEditor(Changes changed, std::initializer_list<Box> rewrite) {
+    const bool all = changed == Changes::All();
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<Box>(i);
+        bool force = all;
+        for (const Box b : rewrite) force = force || b == box;
+        ShowBoxText(box, force);
     }
-    return SetMoment(*read);
+    // (A zone's local mean time is the place's.)
+    if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place)) ShowZoneLabel();
+    if (all || changed.HasAny(Change::Options | Change::Ephemeris)) {
+        const ChartDocument& document = editor_->Document();
+        for (std::size_t i = 0; i < kDisplayOptionNames.size(); ++i)
+            optionItems_[i]->setChecked(IsOn(document.Options, kDisplayOptionNames[i].Option));
+        preciseItem_->setChecked(document.Ephemeris == EphemerisChoice::Precise);
+    }
+    if (all || changed.Has(Change::Name)) {
+        const QString name = ChartName();
+        setWindowTitle(name.isEmpty() ? "Zodivex" : "Zodivex - " + name);
+    }
+    if (all || changed.Has(Change::Place)) DrawCrossHair();
+    if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Settings |
+                              Change::Ephemeris)) {
+        PaintWheel();
+        PaintTable();
+    } else if (changed.Has(Change::Options)) {
+        PaintWheel();
+    }
 }
 
-// A local time into the document, in its zone: a time that came twice asks which reading
-// is meant (asked tells whether it did), one that never came is refused, and the date box
-// says why.
-bool MainWindow::SetMoment(const DateTime& local, bool* asked) {
-    MomentResult set = SetLocalTime(document_, local, Fold::Ask);
-    if (asked) *asked = !set && set.Error().Twice;
-    if (!set && set.Error().Twice) {
-        const Fold fold = AskReading(*set.Error().Twice);
-        if (fold == Fold::Ask) {
-            ShowBoxProblem(dateBox_, set.Reason() + "; neither was chosen", false);
-            return false;
-        }
-        set = SetLocalTime(document_, local, fold);
+// A box shows the editor's text for its value whenever that text changed, and when forced
+// (the action set the value, whatever the box showed); a text it was given clears what the
+// box said of the one before.
+void MainWindow::ShowBoxText(Box box, bool force) {
+    const auto i = static_cast<std::size_t>(box);
+    const std::string& text = editor_->TextOf(box);
+    if (!force && text == shownTexts_[i]) return;
+    shownTexts_[i] = text;
+    appliedTexts_[i] = text;
+    QLineEdit* widget = BoxWidget(box);
+    const QString shown = QString::fromStdString(text);
+    if (widget->text() != shown) {
+        widget->setText(shown);
+        if (box == Box::Zone) widget->setCursorPosition(0);  // the narrow box shows the hours
     }
-    if (!set) {
-        ShowBoxProblem(dateBox_, set.Reason(), true);
-        return false;
-    }
-    ClearBoxProblem(dateBox_);
-    ShowZone();
-    return true;
+    ClearBoxProblem(widget);
+    MarkTyped(box);
 }
 
-Fold MainWindow::AskReading(const TwiceReadings& twice) {
-    if (seams_.ChooseReading) return seams_.ChooseReading(twice);
-    return AskWhichReading(isVisible() ? this : nullptr, twice);
-}
-
-// A named zone shows the offset in force as hours.minutes, its tooltip the zone; a fixed
-// offset keeps the box's text as typed.
-void MainWindow::ShowZone() {
-    const QString shown = zoneBox_->property("zvTip").toString();
-    if (document_.ZoneName.empty()) {
-        // Back at a fixed offset, the box's own label replaces the zone's description; what
-        // the box says of its text stays.
-        zoneBox_->setProperty("zvTip", "Time Zone");
-        if (zoneBox_->toolTip() == shown && shown != "Time Zone") ClearBoxProblem(zoneBox_);
-        return;
+// A named zone is described in the zone box's tooltip ("Europe/Paris: CEST, +2:00, summer
+// time; tzdata 2025b"); at a fixed offset the box has its own label. What the box says of its
+// text stays.
+void MainWindow::ShowZoneLabel() {
+    const ChartDocument& document = editor_->Document();
+    const ZoneFacts facts = ZoneFactsOf(document);
+    QString label("Time Zone");
+    if (!document.ZoneName.empty()) {
+        std::string tip = ZoneFactsLine(facts, document.LongitudeDegrees);
+        if (!facts.HistoryNote.empty()) tip += "\n" + facts.HistoryNote;
+        label = QString::fromStdString(tip);
     }
-    const ZoneFacts facts = ZoneFactsOf(document_);
-    std::string tip = ZoneFactsLine(facts, document_.LongitudeDegrees);
-    if (!facts.HistoryNote.empty()) tip += "\n" + facts.HistoryNote;
-    zoneBox_->setProperty("zvTip", QString::fromStdString(tip));
-    zoneBox_->setText(QString::fromStdString(ZoneText(document_.OffsetSeconds)));
-    zoneBox_->setCursorPosition(0);  // the narrow box shows the hours first
-    ClearBoxProblem(zoneBox_);
+    if (zoneBox_->property("zvTip").toString() != label) {
+        zoneBox_->setProperty("zvTip", label);
+        RefreshBoxTip(zoneBox_);
+    }
     // Before 1970 the note shows beside the box at once, the first time for each zone, as
     // well as in its tooltip; not while a button is held.
     if (facts.HistoryNote.empty()) {
@@ -418,36 +425,99 @@ void MainWindow::ShowZone() {
     }
 }
 
+// ---- Typed, not yet applied
+
+bool MainWindow::IsTyped(Box box) const {
+    if (!editor_) return false;
+    const auto i = static_cast<std::size_t>(box);
+    const std::string text = BoxWidget(box)->text().toStdString();
+    return !editor_->Shows(box, text) && text != appliedTexts_[i];
+}
+
+void MainWindow::MarkTyped(Box box) {
+    QLineEdit* widget = BoxWidget(box);
+    if (!widget) return;  // while the boxes are made
+    const bool typed = IsTyped(box);
+    if (widget->property("zvTyped").toBool() == typed) return;
+    widget->setProperty("zvTyped", typed);
+    if (auto* edit = qobject_cast<BoxEdit*>(widget)) edit->SetTyped(typed);
+    RefreshBoxTip(widget);
+}
+
+EditResult MainWindow::WithReading(const std::function<EditResult(Fold)>& action, bool* asked) {
+    EditResult done = action(Fold::Ask);
+    if (done || !done.Error().Twice) return done;
+    if (asked) *asked = true;
+    const Fold fold = AskReading(*done.Error().Twice);
+    if (fold != Fold::Ask) return action(fold);
+    MomentProblem neither = done.Error();
+    neither.Reason += "; neither was chosen";
+    return neither;
+}
+
+Fold MainWindow::AskReading(const TwiceReadings& twice) {
+    if (seams_.ChooseReading) return seams_.ChooseReading(twice);
+    return AskWhichReading(isVisible() ? this : nullptr, twice);
+}
+
+bool MainWindow::ApplyBox(Box box, bool* asked) {
+    QLineEdit* widget = BoxWidget(box);
+    const std::string text = widget->text().toStdString();
+    appliedTexts_[static_cast<std::size_t>(box)] = text;
+    const EditResult done = WithReading(
+        [&](Fold fold) { return editor_->Type(box, text, Reading::Leading, fold); }, asked);
+    if (!done) {
+        // A time whose reading was not chosen is no fault of the text.
+        ShowBoxProblem(widget, done.Reason(), !done.Error().Twice);
+        MarkTyped(box);
+        return false;
+    }
+    ShowEditor(done->Changed, {box});
+    ShowBoxNote(widget, done->Note);
+    if (!done->ZoneNote.empty()) ShowBoxProblem(zoneBox_, done->ZoneNote, false);
+    return true;
+}
+
+// The place boxes are applied together: the one given, and the other where it does not show
+// the value in force.
+bool MainWindow::ApplyPlaceBoxes(Box first) {
+    const Box other = first == Box::Longitude ? Box::Latitude : Box::Longitude;
+    bool applied = ApplyBox(first);
+    if (!editor_->Shows(other, BoxWidget(other)->text().toStdString()))
+        applied = ApplyBox(other) && applied;
+    return applied;
+}
+
+bool MainWindow::ApplyTypedBoxes(bool* asked) {
+    // The zone first, so that a date typed beside it is read on that zone's clock.
+    bool applied = true;
+    for (const Box box : {Box::Zone, Box::Date, Box::Longitude, Box::Latitude}) {
+        if (!editor_->Shows(box, BoxWidget(box)->text().toStdString()))
+            applied = ApplyBox(box, asked) && applied;
+    }
+    return applied;
+}
+
 void MainWindow::RunTimeSteps(int index, int direction) {
     // A second mouse button on a held button would start a loop inside the loop.
     if (buttonHeld_ || index < 0 || index > 4) return;
-    // The steps start from the box's text, typed without Enter or not.
-    const Result<DateTime> start = ReadDateTimeText(dateBox_->text().toStdString());
-    if (!start) {
-        ShowBoxProblem(dateBox_, start.Reason(), true);
-        return;
-    }
-    if (*start != document_.Local) {
-        // A question about the reading takes the press: the button is let go by then.
-        bool asked = false;
-        if (!SetMoment(*start, &asked) || asked) return;
-    }
+    // The steps start from what the boxes show, typed without Enter or not. A question about
+    // a reading takes the press: the button is let go by then.
+    bool asked = false;
+    if (!ApplyTypedBoxes(&asked) || asked) return;
     const auto unit = static_cast<TimeUnit>(index);
     RepeatSchedule schedule(repeatYields_, kTimeStepShrink, StepInterval());
     buttonHeld_ = true;
     long long due = SteadyNanoseconds();
     while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
-        const Result<void> next = StepDocument(document_, unit, direction);
+        const EditResult next = editor_->Step(unit, direction);
         if (!next) {
             buttonHeld_ = false;
             ShowBoxProblem(dateBox_, next.Reason(), false);
             break;
         }
-        dateBox_->setText(QString::fromStdString(FormatDateText(document_.Local)));
-        ClearBoxProblem(dateBox_);
-        if (!document_.ZoneName.empty()) ShowZone();
-        RefreshChart();
+        ShowEditor(next->Changed);
         if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
         if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + dateBox_->text());
         due = NextStepDue(due, started, schedule.WaitNs());
@@ -462,177 +532,88 @@ void MainWindow::RunTimeSteps(int index, int direction) {
 void MainWindow::DateBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    if (ReadDateBox()) RefreshChart();
+    ApplyBox(Box::Date);
 }
 
 void MainWindow::ZoneBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    const std::string text = zoneBox_->text().toStdString();
-    // The offset the box was given for a named zone keeps the zone.
-    if (ZoneBoxShows(text, document_.ZoneName, document_.OffsetSeconds)) {
-        UpdatePlace();
-        return;
+    ApplyBox(Box::Zone);
+    for (const Box place : {Box::Longitude, Box::Latitude}) {
+        if (!editor_->Shows(place, BoxWidget(place)->text().toStdString())) ApplyBox(place);
     }
-    const auto zone = ReadZoneEntry(text, Reading::Leading);
-    if (!zone) {
-        ShowBoxProblem(zoneBox_, zone.Reason(), true);
-    } else if (zone->Name.empty()) {
-        SetFixedOffset(document_, zone->OffsetSeconds);
-        ShowZone();
-        ShowBoxNote(zoneBox_, zone->Note);
-    } else {
-        MomentResult set = SetZoneKeepingClock(document_, zone->Name, Fold::Ask);
-        if (!set && set.Error().Twice) {
-            const Fold fold = AskReading(*set.Error().Twice);
-            if (fold != Fold::Ask) set = SetZoneKeepingClock(document_, zone->Name, fold);
-        }
-        if (set) {
-            ShowZone();
-        } else {
-            ShowBoxProblem(zoneBox_, set.Reason(), true);
-        }
-    }
-    UpdatePlace();
 }
 
 void MainWindow::LongitudeBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    UpdatePlace();
+    ApplyPlaceBoxes(Box::Longitude);
 }
 
 void MainWindow::LatitudeBoxKey(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    UpdatePlace();
+    ApplyPlaceBoxes(Box::Latitude);
 }
 
 // ---- Place and map
 
-void MainWindow::UpdatePlace() {
-    const std::string longitudeText = longitudeBox_->text().toStdString();
-    const std::string latitudeText = latitudeBox_->text().toStdString();
-    // A box that still shows the document's value keeps it to more than the minute shown.
-    const bool keepLongitude = PlaceBoxShows(longitudeText, document_.LongitudeDegrees);
-    const bool keepLatitude = PlaceBoxShows(latitudeText, document_.LatitudeDegrees);
-    const auto longitude = ReadLongitudeText(longitudeText, Reading::Leading);
-    const auto latitude = ReadLatitudeText(latitudeText, Reading::Leading);
-    if (longitude) {
-        if (!keepLongitude) {
-            document_.LongitudeDegrees = longitude->Value;
-            document_.PlaceName.clear();  // no longer the town's place
-        }
-        ShowBoxNote(longitudeBox_, longitude->Note);
-    } else {
-        ShowBoxProblem(longitudeBox_, longitude.Reason(), true);
-    }
-    if (latitude) {
-        if (!keepLatitude) {
-            document_.LatitudeDegrees = latitude->Value;
-            document_.PlaceName.clear();
-        }
-        ShowBoxNote(latitudeBox_, latitude->Note);
-    } else {
-        ShowBoxProblem(latitudeBox_, latitude.Reason(), true);
-    }
-    // In a named zone the clock's offset is the place's where the zone kept local mean time.
-    if (!document_.ZoneName.empty()) {
-        const std::int32_t before = document_.OffsetSeconds;
-        if (const MomentResult settled = SettleOffsetAtPlace(document_, Fold::Ask); !settled) {
-            ShowBoxProblem(zoneBox_, settled.Reason() + "; the offset stays", false);
-        } else if (document_.OffsetSeconds != before) {
-            ShowZone();
-        }
-    }
-    DrawCrossHair();
-    RefreshChart();
-}
-
 // The cross-hair at the place the chart has.
 void MainWindow::DrawCrossHair() {
+    const ChartDocument& document = editor_->Document();
     MapCanvas* map = map_->Canvas();
     map->Clear();
-    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(document_.LongitudeDegrees)),
-                       CrossHairRow(MapYOfLatitude(document_.LatitudeDegrees)));
+    map->DrawCrossHair(CrossHairColumn(MapXOfLongitude(document.LongitudeDegrees)),
+                       CrossHairRow(MapYOfLatitude(document.LatitudeDegrees)));
 }
 
-void MainWindow::MapPointToPlaceText(float x, float y) {
-    const PlaceTexts texts = MapPointToPlace(x, y);
-    longitudeBox_->setText(QString::fromStdString(texts.Longitude));
-    latitudeBox_->setText(QString::fromStdString(texts.Latitude));
+// The place of the map point. In a named zone the clock time stays, as for a town picked, in
+// the zone of the nearest town; a click asks which reading of a time that came twice there is
+// meant, a drag keeps the zone then.
+void MainWindow::MoveOnMap(float x, float y, bool dragging) {
+    const Atlas* atlas = nullptr;
+    if (!editor_->Document().ZoneName.empty()) {
+        const Result<Atlas>& loaded = ProgramAtlas().Wait();
+        if (loaded) atlas = &*loaded;
+    }
+    const EditResult moved = WithReading(
+        [&](Fold fold) { return editor_->MoveToMapPoint(x, y, atlas, fold, dragging); });
+    if (!moved) {
+        ShowBoxProblem(zoneBox_, moved.Reason(), false);
+        return;
+    }
+    ShowEditor(moved->Changed, {Box::Longitude, Box::Latitude});
+    if (!moved->ZoneNote.empty()) ShowBoxProblem(zoneBox_, moved->ZoneNote, false);
 }
 
 void MainWindow::MapPressed(Qt::MouseButton, Qt::MouseButtons, float x, float y) {
-    MapPointToPlaceText(x, y);
-    FollowZoneOfMap(true);
-    UpdatePlace();
-}
-
-// The clock time stays where the map moves the place, as it does for a town picked: in a
-// named zone it is the nearest town's zone's, at the new place's offset. A click asks which
-// reading of a time that came twice is meant; a drag keeps the zone then.
-void MainWindow::FollowZoneOfMap(bool ask) {
-    if (document_.ZoneName.empty()) return;
-    const auto longitude = ReadLongitudeText(longitudeBox_->text().toStdString(), Reading::Leading);
-    const auto latitude = ReadLatitudeText(latitudeBox_->text().toStdString(), Reading::Leading);
-    if (!longitude || !latitude) return;
-    const Result<Atlas>& atlas = ProgramAtlas().Wait();
-    ChartDocument moved = document_;
-    moved.LongitudeDegrees = longitude->Value;
-    moved.LatitudeDegrees = latitude->Value;
-    const Atlas* towns = atlas ? &*atlas : nullptr;
-    MomentResult set = FollowPlace(moved, towns, Fold::Ask);
-    if (!set && set.Error().Twice && ask) {
-        const Fold fold = AskReading(*set.Error().Twice);
-        if (fold != Fold::Ask) set = FollowPlace(moved, towns, fold);
-    }
-    if (!set) {
-        ShowBoxProblem(zoneBox_, set.Reason() + "; the zone stays", false);
-        return;
-    }
-    document_.ZoneName = moved.ZoneName;
-    document_.OffsetSeconds = moved.OffsetSeconds;
-    ShowZone();
+    MoveOnMap(x, y, false);
 }
 
 void MainWindow::MapDragged(Qt::MouseButtons buttons, float x, float y) {
     if (buttons != Qt::LeftButton) return;
     const MapCanvas* map = map_->Canvas();
-    if (x > 0 && x < map->width() && y > 0 && y < map->height()) {
-        MapPointToPlaceText(x, y);
-        FollowZoneOfMap(false);
-        UpdatePlace();
-    }
-}
-
-// The map keeps its picture and cross-hair, so a repaint shows them as they are; the
-// place is drawn onto it once the window first shows, and by every UpdatePlace after.
-void MainWindow::PaintMap() {
-    if (placeShown_) return;
-    placeShown_ = true;
-    UpdatePlace();
+    if (x > 0 && x < map->width() && y > 0 && y < map->height()) MoveOnMap(x, y, true);
 }
 
 void MainWindow::NudgePressed(int index) {
     if (buttonHeld_ || index < 0 || index > 3) return;
-    const std::optional<MapPoint> start =
-        NudgeStart(longitudeBox_->text().toStdString(), latitudeBox_->text().toStdString());
-    if (!start) return;  // a box's text is refused, and says why
-    float a = start->X;
-    float b = start->Y;
+    // A nudge starts from what the boxes show: what was typed is applied first.
+    bool asked = false;
+    if (!ApplyTypedBoxes(&asked) || asked) return;
+    MapPoint point = editor_->NudgeStart();
     RepeatSchedule schedule(repeatYields_, kNudgeShrink, StepInterval());
     buttonHeld_ = true;
     long long due = SteadyNanoseconds();
     while (buttonHeld_) {
         const long long started = SteadyNanoseconds();
-        NudgeMapPoint(index, a, b);
-        if (!InsideNudgeBounds(a, b)) {
+        const EditResult nudged = editor_->Nudge(index, point);
+        if (!nudged) {
             buttonHeld_ = false;  // the map's edge: the loop ends although the button is held
             break;
         }
-        MapPointToPlaceText(a, b);
-        UpdatePlace();
+        ShowEditor(nudged->Changed, {Box::Longitude, Box::Latitude});
+        if (!nudged->ZoneNote.empty()) ShowBoxProblem(zoneBox_, nudged->ZoneNote, false);
         if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
         due = NextStepDue(due, started, schedule.WaitNs());
         WaitForNextStep(due);
@@ -654,26 +635,29 @@ void MainWindow::WheelPressed(Qt::MouseButton, float x, float y) {
 }
 
 void MainWindow::PaintWheel() {
-    scene_->DrawRadix(chart_, document_.Options);
+    const Chart& chart = editor_->CurrentChart();
+    const DisplayOptions& options = editor_->Document().Options;
+    scene_->DrawRadix(chart, options);
     wheelView_->SurfaceChanged();
     // Why the house lines may cross, where the houses are shown and where they are chosen.
-    const QString note = QString::fromStdString(HouseNote(chart_));
-    wheelView_->setToolTip(document_.Options.Houses ? note : QString());
+    const QString note = QString::fromStdString(HouseNote(chart));
+    wheelView_->setToolTip(options.Houses ? note : QString());
     housesItem_->setToolTip(note);
 }
 
 void MainWindow::PaintTable() {
-    const ChartScene::RowSpan changed = scene_->DrawPositions(chart_.Result);
+    const ChartScene::RowSpan changed = scene_->DrawPositions(editor_->CurrentChart().Result);
     tableView_->SurfaceChanged(changed.Top, changed.Bottom);
 }
 
 void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
     const int row = HoverRow(y);
     if (row < 1 || row > kBodyCount) return;
-    QString sentence = QString::fromLatin1(HoverSentence(chart_.Result, reference_.Astro, row));
+    const Chart& chart = editor_->CurrentChart();
+    QString sentence = QString::fromLatin1(HoverSentence(chart.Result, reference_.Astro, row));
     // Where the precise positions fell back, and why.
     for (const std::string& note :
-         {SourceNote(chart_, *ephemerides_, row), HouseSystemNote(chart_)}) {
+         {SourceNote(chart, editor_->Sources(), row), HouseSystemNote(chart)}) {
         if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
     }
     if (sentence == tableView_->toolTip()) return;
@@ -681,37 +665,17 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
     if (QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), sentence, tableView_);
 }
 
-void MainWindow::ToggleAscMc() {
-    document_.Options.AscMc = ascMcItem_->isChecked();
-    PaintWheel();
-}
-
-void MainWindow::ToggleHouses() {
-    document_.Options.Houses = housesItem_->isChecked();
-    ephemerides_->Compute(document_, chart_);
-    PaintWheel();
-}
-
-void MainWindow::ToggleAspects() {
-    document_.Options.Aspects = aspectsItem_->isChecked();
-    PaintWheel();
-}
-
-void MainWindow::ToggleFixedZodiac() {
-    document_.Options.FixedZodiac = fixedZodiacItem_->isChecked();
-    PaintWheel();
-}
-
-void MainWindow::ToggleVariantRadii() {
-    document_.Options.VariantRadii = variantRadiiItem_->isChecked();
-    PaintWheel();
-}
-
-void MainWindow::TogglePrecise() {
-    document_.Ephemeris =
-        preciseItem_->isChecked() ? EphemerisChoice::Precise : EphemerisChoice::Model;
+void MainWindow::SetOption(DisplayOption option, bool on) {
+    const EditResult set = editor_->SetOption(option, on);
+    if (set) ShowEditor(set->Changed);
     KeepSettings();
-    RefreshChart();
+}
+
+void MainWindow::SetPrecise(bool on) {
+    const EditResult set =
+        editor_->SetEphemeris(on ? EphemerisChoice::Precise : EphemerisChoice::Model);
+    if (set) ShowEditor(set->Changed);
+    KeepSettings();
 }
 
 // ---- Help
@@ -773,24 +737,19 @@ void MainWindow::FindPlace() {
                 });
     }
     StartAtlas();
-    findPlace_->Open({document_.LatitudeDegrees, document_.LongitudeDegrees});
+    findPlace_->Open({editor_->Document().LatitudeDegrees, editor_->Document().LongitudeDegrees});
 }
 
 // The boxes, the cross-hair and the zone of the city; the clock time stays, the town's.
 void MainWindow::PlacePicked(const City& city, const std::string& spelling) {
-    MomentResult set = MoveToCity(document_, city, Fold::Ask, spelling);
-    if (!set && set.Error().Twice) {
-        const Fold fold = AskReading(*set.Error().Twice);
-        if (fold != Fold::Ask) set = MoveToCity(document_, city, fold, spelling);
+    const EditResult picked =
+        WithReading([&](Fold fold) { return editor_->PickTown(city, fold, spelling); });
+    if (!picked) {
+        ShowBoxProblem(zoneBox_, picked.Reason(), false);
+        return;
     }
-    longitudeBox_->setText(QString::fromStdString(PlaceText(document_.LongitudeDegrees)));
-    latitudeBox_->setText(QString::fromStdString(PlaceText(document_.LatitudeDegrees)));
-    if (set) {
-        ShowZone();
-    } else {
-        ShowBoxProblem(zoneBox_, set.Reason() + "; the zone stays", false);
-    }
-    UpdatePlace();
+    ShowEditor(picked->Changed, {Box::Longitude, Box::Latitude});
+    if (!picked->ZoneNote.empty()) ShowBoxProblem(zoneBox_, picked->ZoneNote, false);
 }
 
 // The atlas loads once, on a thread of its own, with the user's own places.
@@ -800,15 +759,18 @@ void MainWindow::StartAtlas() {
 
 // ---- The window itself
 
+// What a box says of its text, in its tooltip after its label and at once in a note beside it;
+// a fault also turns the text red.
 void MainWindow::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault) {
-    const QString tip = box->property("zvTip").toString() + ": " + QString::fromStdString(reason);
-    box->setToolTip(tip);
+    box->setProperty("zvReason", QString::fromStdString(reason));
+    box->setProperty("zvProblem", fault);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, fault ? kFaultColor : QApplication::palette().text().color());
     box->setPalette(palette);
-    box->setProperty("zvProblem", fault);
+    RefreshBoxTip(box);
     // At once beside the box, whatever the pointer does; kept in the box's tooltip.
-    if (auto* edit = qobject_cast<BoxEdit*>(box); edit && box->isVisible()) edit->ShowNote(tip);
+    if (auto* edit = qobject_cast<BoxEdit*>(box); edit && box->isVisible())
+        edit->ShowNote(box->property("zvTip").toString() + ": " + QString::fromStdString(reason));
 }
 
 // What a box was read as, when its text was not wholly a number; nothing to say clears it.
@@ -821,12 +783,23 @@ void MainWindow::ShowBoxNote(QLineEdit* box, const std::string& note) {
 }
 
 void MainWindow::ClearBoxProblem(QLineEdit* box) {
-    const QString tip = box->property("zvTip").toString();
-    if (box->toolTip() == tip) return;
-    box->setToolTip(tip);
-    box->setPalette(QPalette());
+    if (box->property("zvReason").toString().isEmpty() && !box->property("zvProblem").toBool())
+        return;
+    box->setProperty("zvReason", QString());
     box->setProperty("zvProblem", false);
+    box->setPalette(QPalette());
+    RefreshBoxTip(box);
     if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->HideNote();
+}
+
+// The tooltip: the box's label, what it says of its text, and whether that text is typed and
+// not yet applied.
+void MainWindow::RefreshBoxTip(QLineEdit* box) {
+    QString tip = box->property("zvTip").toString();
+    const QString reason = box->property("zvReason").toString();
+    if (!reason.isEmpty()) tip += ": " + reason;
+    if (box->property("zvTyped").toBool()) tip += "\n" + QString(kTypedNote);
+    if (box->toolTip() != tip) box->setToolTip(tip);
 }
 
 void MainWindow::ShowMessage(const QString& text) {
@@ -847,6 +820,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             if (watched == longitudeBox_) LongitudeBoxKey(keyAscii);
             if (watched == latitudeBox_) LatitudeBoxKey(keyAscii);
             if (keyAscii == 0) return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // A text typed into a box is applied when the focus leaves it for another control of
+        // the window (not for a menu or another window, from which it comes back).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        for (int i = 0; i < kBoxCount; ++i) {
+            const auto box = static_cast<Box>(i);
+            if (watched != BoxWidget(box) || reason == Qt::PopupFocusReason ||
+                reason == Qt::ActiveWindowFocusReason)
+                continue;
+            // After the focus has moved, so that a question asked meanwhile finds it settled.
+            QTimer::singleShot(0, this, [this, box] {
+                if (IsTyped(box) && !buttonHeld_ && !closing_) ApplyBox(box);
+            });
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == wheelMenu_) {
         // The menu's items are chosen with the left button.
@@ -879,9 +866,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placeShown_) {
+        placeShown_ = true;
         Trace("shown");
         if (TraceOn()) Trace("least-step-gap-ns", QString::number(StepInterval()));
-        PaintMap();
         // The atlas loads once the window is up, on a thread of its own.
         QTimer::singleShot(0, this, [this] { StartAtlas(); });
     }

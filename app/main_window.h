@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@
 #include "app/steady_wait.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
+#include "chart/chart_editor.h"
 #include "chart/moment.h"
+#include "chart/vocabulary.h"
 #include "data/reference.h"
 #include "output/chart_scene.h"
 #include "platform/datetime.h"
@@ -63,6 +66,9 @@ struct WindowSeams {
                                                               // Fold::Ask: neither chosen
 };
 
+// The window keeps its widgets, the held-button loops and the dialogs; every user action goes
+// to the chart editor, and every control is then redrawn from the editor in one place
+// (ShowEditor), so that no control shows a state the document does not hold.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -73,8 +79,6 @@ class MainWindow : public QWidget {
     // shown and answered, and the window is not to be shown.
     bool Load();
 
-    // Every change of the moment or the place ends here: compute, then redraw both panels.
-    void RefreshChart();
     // Counts the yields that fit into 0.375 s into repeatYields. The window runs it once its
     // first paint has reached the screen; until then a held button counts 375.
     void CalibrateRepeatSpeed();
@@ -86,31 +90,23 @@ class MainWindow : public QWidget {
     void StepDownReleased(int index);
 
     // Enter (key code 13) applies a box; the handler sets the code to 0 to swallow the key.
+    // Enter in the zone box or a place box also applies what the place boxes show.
     void DateBoxKey(int& keyAscii);
     void ZoneBoxKey(int& keyAscii);
     void LongitudeBoxKey(int& keyAscii);
     void LatitudeBoxKey(int& keyAscii);
 
-    // The place: the boxes are its record; every path ends in UpdatePlace.
-    void UpdatePlace();
-    void MapPointToPlaceText(float x, float y);
+    // The map and the nudge buttons.
     void MapPressed(Qt::MouseButton button, Qt::MouseButtons buttons, float x, float y);
     void MapDragged(Qt::MouseButtons buttons, float x, float y);
-    void PaintMap();
     void NudgePressed(int index);
     void NudgeReleased(int index);
 
     // The wheel, its menu and the positions table.
     void WheelPressed(Qt::MouseButton button, float x, float y);
-    void PaintWheel();
-    void PaintTable();
     void TableHovered(Qt::MouseButtons buttons, float x, float y);
-    void ToggleAscMc();
-    void ToggleHouses();
-    void ToggleAspects();
-    void ToggleFixedZodiac();
-    void ToggleVariantRadii();
-    void TogglePrecise();
+    void SetOption(DisplayOption option, bool on);
+    void SetPrecise(bool on);
 
     void OpenHelp();
 
@@ -123,15 +119,21 @@ class MainWindow : public QWidget {
     // opened, and the message said why.
     bool OpenChartFile(const QString& path);
     const QStringList& RecentCharts() const { return kept_.RecentCharts; }
-    const QString& ChartName() const { return chartName_; }
+    QString ChartName() const;
     // Find place (the wheel's menu, Ctrl+F) and a city picked in it.
     void FindPlace();
     void StartAtlas();
     void PlacePicked(const City& city, const std::string& spelling = {});
 
-    // The state the window keeps, for tests (the scene's only after Load).
-    const ChartDocument& Document() const { return document_; }
-    const Chart& ShownChart() const { return chart_; }
+    // Applies every box whose text is not the one for the value in force (typed and not yet
+    // applied, or refused); false when one was refused (its note says why). asked tells
+    // whether a question about a reading was put meanwhile.
+    bool ApplyTypedBoxes(bool* asked = nullptr);
+
+    // The state the window keeps, for tests (the editor's and the scene's only after Load).
+    const ChartEditor& Editor() const { return *editor_; }
+    const ChartDocument& Document() const { return editor_->Document(); }
+    const Chart& ShownChart() const { return editor_->CurrentChart(); }
     const ReferenceData& Reference() const { return reference_; }
     const ChartScene& Scene() const { return *scene_; }
     const RadixOptions& Options() const { return scene_->Options(); }
@@ -148,30 +150,48 @@ class MainWindow : public QWidget {
 
   private:
     void BuildControls();
-    BoxEdit* AddTextBox(const char* name, const QString& text, const QString& tip, int left,
-                        int top, int width, int height);
+    BoxEdit* AddTextBox(Box box, const char* name, const QString& text, const QString& tip,
+                        int left, int top, int width, int height);
     void RunTimeSteps(int index, int direction);
-    bool ReadDateBox();
-    void DrawCrossHair();
     void Yield();
     // Handles events until the next step of a held button is due, or it is let go.
     void WaitForNextStep(long long steadyNs);
     long long StepInterval() const;
     void SetRepeatYields(int count);
+
+    // The one redraw: every control that shows a part of the document that changed, from the
+    // editor. A box is rewritten when the text for its value changed, or when it is among
+    // rewrite (the action set it, whatever it showed).
+    void ShowEditor(Changes changed, std::initializer_list<Box> rewrite = {});
+    void ShowBoxText(Box box, bool force);
+    void ShowZoneLabel();
+    void PaintWheel();
+    void PaintTable();
+    void DrawCrossHair();
+    void MoveOnMap(float x, float y, bool dragging);
+    // An action that may meet a local time that came twice: then the question which reading
+    // is meant, and the action again with the answer (asked says so). Neither chosen: refused,
+    // with the readings, and the reason says so.
+    EditResult WithReading(const std::function<EditResult(Fold)>& action, bool* asked = nullptr);
+    Fold AskReading(const TwiceReadings& twice);
+    // Applies one box's text; false when it was refused, and the box says why.
+    bool ApplyBox(Box box, bool* asked = nullptr);
+    bool ApplyPlaceBoxes(Box first);
+    // Whether a box holds a text typed and not yet applied, and its mark.
+    bool IsTyped(Box box) const;
+    void MarkTyped(Box box);
+
+    QLineEdit* BoxWidget(Box box) const { return boxes_[static_cast<std::size_t>(box)]; }
     void ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault);
     void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);
+    void RefreshBoxTip(QLineEdit* box);
     void ShowMessage(const QString& text);
     void BuildFileMenu();
-    void RestoreSettings();
+    ChartDocument RestoreSettings(ChartDocument start);
     void KeepSettings();
     void RefreshRecentMenu();
-    void ShowDocument();
     QString SuggestedPath(const QString& extension) const;
-    bool SetMoment(const DateTime& local, bool* asked = nullptr);
-    Fold AskReading(const TwiceReadings& twice);
-    void ShowZone();
-    void FollowZoneOfMap(bool ask);
 
     WindowSeams seams_;
     std::string folder_;
@@ -186,12 +206,13 @@ class MainWindow : public QWidget {
     bool placeShown_ = false;
     bool firstPaintReported_ = false;
 
-    // The chart the window works on, how it is computed and what it is drawn with.
+    // The chart the window works on and what it is drawn with.
     ReferenceData reference_;
-    ChartDocument document_;
-    std::unique_ptr<Ephemerides> ephemerides_;
+    std::unique_ptr<ChartEditor> editor_;
     std::unique_ptr<ChartScene> scene_;  // the backdrop, glyph sheet, fonts and panel pictures
-    Chart chart_;
+    // Per box: the editor's text it was last given, and the text last applied from it.
+    std::array<std::string, kBoxCount> shownTexts_;
+    std::array<std::string, kBoxCount> appliedTexts_;
 
     QTimer yieldTimer_;
     SteadyWait stepWait_;
@@ -200,6 +221,7 @@ class MainWindow : public QWidget {
     std::array<PictureButton*, 5> stepUpButtons_{};
     std::array<PictureButton*, 5> stepDownButtons_{};
     std::array<PictureButton*, 4> nudgeButtons_{};
+    std::array<QLineEdit*, kBoxCount> boxes_{};  // by Box
     QLineEdit* dateBox_ = nullptr;
     QLineEdit* longitudeBox_ = nullptr;
     QLineEdit* zoneBox_ = nullptr;
@@ -208,11 +230,8 @@ class MainWindow : public QWidget {
     SurfaceView* tableView_ = nullptr;
     SurfaceView* wheelView_ = nullptr;
     QMenu* wheelMenu_ = nullptr;
-    QAction* ascMcItem_ = nullptr;
+    std::array<QAction*, kDisplayOptionNames.size()> optionItems_{};  // as kDisplayOptionNames
     QAction* housesItem_ = nullptr;
-    QAction* aspectsItem_ = nullptr;
-    QAction* fixedZodiacItem_ = nullptr;
-    QAction* variantRadiiItem_ = nullptr;
     QAction* preciseItem_ = nullptr;
     QAction* findPlaceItem_ = nullptr;
     QPointer<FindPlaceWindow> findPlace_;
@@ -221,13 +240,11 @@ class MainWindow : public QWidget {
     // Files, settings and animations.
     FileDialogs files_;
     QString settingsPath_;
-    std::string placesPath_;
-    std::string historyNoteShown_;  // the zone's before-1970 note last shown beside its box  // the
-                                    // user's own places (places/own_places.h)
+    std::string placesPath_;        // the user's own places (places/own_places.h)
+    std::string historyNoteShown_;  // the zone's before-1970 note last shown beside its box
     KeptSettings kept_;
     bool settingsFaultShown_ = false;
     std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window
-    QString chartName_;       // of the chart opened or saved last; empty: none
     AnimationPlan lastPlan_;
     QMenu* recentMenu_ = nullptr;
     QAction* openChartItem_ = nullptr;

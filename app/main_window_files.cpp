@@ -9,7 +9,6 @@
 #include <QMenu>
 
 #include "app/main_window.h"
-
 #include "chart/restored_start.h"
 #include "chart/texts.h"
 #include "files/chart_file.h"
@@ -53,15 +52,12 @@ void MainWindow::BuildFileMenu() {
     savePictureItem_ = addItem("mnuSavePicture", "Save &picture...", {}, &MainWindow::SavePicture);
     saveAnimationItem_ =
         addItem("mnuSaveAnimation", "Save a&nimation...", {}, &MainWindow::SaveAnimation);
-    // The options are kept whenever they change.
-    for (QAction* option :
-         {ascMcItem_, housesItem_, aspectsItem_, fixedZodiacItem_, variantRadiiItem_}) {
-        connect(option, &QAction::triggered, this, &MainWindow::KeepSettings);
-    }
     RefreshRecentMenu();
 }
 
-void MainWindow::RestoreSettings() {
+// The start document with what was kept from the last run: the place and zone (the moment
+// then now on the kept zone's clock), the menu's options and the ephemeris.
+ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
     QString message;
     kept_ = LoadSettings(settingsPath_, message);
     if (!message.isEmpty()) ShowMessage(message);
@@ -69,33 +65,29 @@ void MainWindow::RestoreSettings() {
         !kept_.ZoneName.isEmpty()) {
         // What was kept; a value that was not, as a new chart has it.
         KeptPlace place;
-        place.OffsetSeconds = kept_.OffsetSeconds.value_or(document_.OffsetSeconds);
+        place.OffsetSeconds = kept_.OffsetSeconds.value_or(start.OffsetSeconds);
         place.ZoneName = kept_.ZoneName.toStdString();
         place.PlaceName = kept_.PlaceName.toStdString();
-        place.LongitudeDegrees = kept_.LongitudeDegrees.value_or(document_.LongitudeDegrees);
-        place.LatitudeDegrees = kept_.LatitudeDegrees.value_or(document_.LatitudeDegrees);
-        document_ = RestoredStart(LocalClock{document_.Local, document_.OffsetSeconds}, place);
+        place.LongitudeDegrees = kept_.LongitudeDegrees.value_or(start.LongitudeDegrees);
+        place.LatitudeDegrees = kept_.LatitudeDegrees.value_or(start.LatitudeDegrees);
+        start = RestoredStart(LocalClock{start.Local, start.OffsetSeconds}, place);
     }
-    document_.Options = kept_.Options;
-    document_.Ephemeris = kept_.Ephemeris;
-    ascMcItem_->setChecked(document_.Options.AscMc);
-    housesItem_->setChecked(document_.Options.Houses);
-    aspectsItem_->setChecked(document_.Options.Aspects);
-    fixedZodiacItem_->setChecked(document_.Options.FixedZodiac);
-    variantRadiiItem_->setChecked(document_.Options.VariantRadii);
-    preciseItem_->setChecked(document_.Ephemeris == EphemerisChoice::Precise);
+    start.Options = kept_.Options;
+    start.Ephemeris = kept_.Ephemeris;
     RefreshRecentMenu();
+    return start;
 }
 
 void MainWindow::KeepSettings() {
-    if (!scene_) return;  // the window never started: nothing of this run to keep
-    kept_.Options = document_.Options;
-    kept_.Ephemeris = document_.Ephemeris;
-    kept_.LongitudeDegrees = document_.LongitudeDegrees;
-    kept_.LatitudeDegrees = document_.LatitudeDegrees;
-    kept_.OffsetSeconds = document_.OffsetSeconds;
-    kept_.ZoneName = QString::fromStdString(document_.ZoneName);
-    kept_.PlaceName = QString::fromStdString(document_.PlaceName);
+    if (!editor_) return;  // the window never started: nothing of this run to keep
+    const ChartDocument& document = editor_->Document();
+    kept_.Options = document.Options;
+    kept_.Ephemeris = document.Ephemeris;
+    kept_.LongitudeDegrees = document.LongitudeDegrees;
+    kept_.LatitudeDegrees = document.LatitudeDegrees;
+    kept_.OffsetSeconds = document.OffsetSeconds;
+    kept_.ZoneName = QString::fromStdString(document.ZoneName);
+    kept_.PlaceName = QString::fromStdString(document.PlaceName);
     const Result<void> saved = SaveSettings(settingsPath_, kept_);
     if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run
@@ -117,28 +109,16 @@ void MainWindow::RefreshRecentMenu() {
     recentMenu_->setEnabled(!kept_.RecentCharts.isEmpty());
 }
 
-// Every control shows the document: after a chart was opened.
-void MainWindow::ShowDocument() {
-    dateBox_->setText(Text(FormatDateText(document_.Local)));
-    longitudeBox_->setText(Text(PlaceText(document_.LongitudeDegrees)));
-    latitudeBox_->setText(Text(PlaceText(document_.LatitudeDegrees)));
-    zoneBox_->setText(Text(ZoneText(document_.OffsetSeconds)));
-    for (QLineEdit* box : {dateBox_, longitudeBox_, latitudeBox_, zoneBox_}) ClearBoxProblem(box);
-    ascMcItem_->setChecked(document_.Options.AscMc);
-    housesItem_->setChecked(document_.Options.Houses);
-    aspectsItem_->setChecked(document_.Options.Aspects);
-    fixedZodiacItem_->setChecked(document_.Options.FixedZodiac);
-    variantRadiiItem_->setChecked(document_.Options.VariantRadii);
-    setWindowTitle(chartName_.isEmpty() ? "Zodivex" : "Zodivex - " + chartName_);
-    DrawCrossHair();
-    RefreshChart();
+QString MainWindow::ChartName() const {
+    return editor_ ? Text(editor_->Name()) : QString();
 }
 
 QString MainWindow::SuggestedPath(const QString& extension) const {
     QString folder = QDir::homePath();
     if (!kept_.RecentCharts.isEmpty())
         folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
-    return folder + "/" + (chartName_.isEmpty() ? "chart" : chartName_) + extension;
+    const QString name = ChartName();
+    return folder + "/" + (name.isEmpty() ? "chart" : name) + extension;
 }
 
 bool MainWindow::OpenChartFile(const QString& path) {
@@ -159,15 +139,15 @@ bool MainWindow::OpenChartFile(const QString& path) {
         if (picked < 0 || picked >= names.size()) return false;
         index = static_cast<std::size_t>(picked);
     }
+    // Every control shows the chart opened. An AAF chart keeps the window's own options and
+    // ephemeris, as the format has none.
     const ChartEntry& entry = read->Charts[index];
-    ChartDocument opened = entry.Document;
-    if (!entry.HasSettings) {  // AAF: the window keeps its own options and ephemeris
-        opened.Options = document_.Options;
-        opened.Ephemeris = document_.Ephemeris;
+    const EditResult opened = editor_->Open(entry.Document, entry.Name, entry.HasSettings);
+    if (!opened) {
+        ShowMessage(Text(opened.Reason()));
+        return false;
     }
-    document_ = opened;
-    chartName_ = Text(entry.Name);
-    ShowDocument();
+    ShowEditor(opened->Changed);
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
@@ -195,6 +175,8 @@ void MainWindow::OpenChart() {
 }
 
 void MainWindow::SaveChart() {
+    // What is saved is what the boxes show.
+    if (!ApplyTypedBoxes()) return;
     const QString path = files_.ChooseFile(FileRole::SaveChart, SuggestedPath(".json"));
     if (path.isEmpty()) return;
     const std::string target = LocalPath(path);
@@ -202,21 +184,21 @@ void MainWindow::SaveChart() {
         ShowMessage(Text(free.Reason()));
         return;
     }
-    const std::string name = ChartNameForFile(chartName_.toStdString(), path.toStdString());
+    const std::string name = ChartNameForFile(editor_->Name(), path.toStdString());
     if (const Result<void> written =
-            WriteChartFile(target, {ChartEntry{name, document_, {}, true}});
+            WriteChartFile(target, {ChartEntry{name, editor_->Document(), {}, true}});
         !written) {
         ShowMessage(Text(written.Reason()));
         return;
     }
-    chartName_ = Text(name);
-    setWindowTitle("Zodivex - " + chartName_);
+    if (const EditResult named = editor_->SetName(name)) ShowEditor(named->Changed);
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
 }
 
 void MainWindow::SavePicture() {
+    if (!ApplyTypedBoxes()) return;  // the picture is what the boxes show
     const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
     if (path.isEmpty()) return;
     const std::string target = LocalPath(path);
@@ -226,13 +208,13 @@ void MainWindow::SavePicture() {
             written = WritePng(scene_->Compose(), target);
             break;
         case PictureFormat::Svg:
-            written = WriteSvgPicture(target, document_, ShownChart(), reference_);
+            written = WriteSvgPicture(target, editor_->Document(), ShownChart(), reference_);
             break;
         case PictureFormat::Pdf: {
             VectorSetup setup;
-            setup.Title = chartName_.toStdString();
+            setup.Title = editor_->Name();
             setup.Paper = LocalePaperSize();
-            written = WritePdfChart(target, document_, ShownChart(), reference_, setup);
+            written = WritePdfChart(target, editor_->Document(), ShownChart(), reference_, setup);
             break;
         }
     }
@@ -240,13 +222,15 @@ void MainWindow::SavePicture() {
 }
 
 void MainWindow::SaveAnimation() {
+    if (!ApplyTypedBoxes()) return;  // it starts where the boxes show
     const std::optional<AnimationPlan> plan = files_.AskAnimation(lastPlan_);
     if (!plan) return;
     lastPlan_ = *plan;
     const QString path = files_.ChooseFile(FileRole::SaveAnimation, SuggestedPath(".gif"));
     if (path.isEmpty()) return;
     // Refusals before any frame is drawn.
-    if (const Result<std::vector<DateTime>> moments = FrameMoments(document_.Local, *plan);
+    if (const Result<std::vector<DateTime>> moments =
+            FrameMoments(editor_->Document().Local, *plan);
         !moments) {
         ShowMessage(Text(moments.Reason()));
         return;
@@ -257,7 +241,7 @@ void MainWindow::SaveAnimation() {
     }
     if (!files_.AnimationProgress(0, plan->Frames)) return;
     const Result<void> written = WriteAnimation(
-        LocalPath(path), document_, *plan, *ephemerides_, reference_, seed_,
+        LocalPath(path), editor_->Document(), *plan, editor_->Sources(), reference_, seed_,
         [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
     if (!written && written.Reason() != kCancelled) {
         files_.AnimationProgress(-1, plan->Frames);

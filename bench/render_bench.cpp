@@ -1,7 +1,8 @@
 // The drawings of one animation step: the wheel with every layer, the positions table,
-// the whole held-button step, and the companion's picture as a whole process. Beside the
-// step its floor: the same chart computed and the same pixels put down plainly, in straight
-// loops over the pictures; after the runs the program prints the step against the floor.
+// the whole held-button step (computed directly and through the chart editor), and the
+// companion's picture as a whole process. Beside the step its floor: the same chart computed
+// and the same pixels put down plainly, in straight loops over the pictures; after the runs
+// the program prints the step against the floor.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 
 #include "bench/bench_report.h"
 #include "chart/chart.h"
+#include "chart/chart_editor.h"
 #include "chart/moment.h"
 #include "data/reference.h"
 #include "ephemeris/angles.h"
@@ -248,6 +250,28 @@ void BM_AnimationStepNamedZone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimationStepNamedZone)->Unit(benchmark::kMicrosecond);
+
+// The same steps through the chart editor, as the window takes them: the document one hour
+// on, its chart, both panels. Argument 0: the fixed offset of BM_AnimationStep; 1: the named
+// zone of BM_AnimationStepNamedZone.
+void BM_EditorHourStep(benchmark::State& state) {
+    Setup& s = TheSetup();
+    ChartDocument start = s.document;
+    if (state.range(0) == 1) {
+        start.ZoneName = "Europe/Paris";
+        if (!SetLocalTime(start, {2026, 3, 29, 0, 0}, Fold::First)) std::abort();
+    }
+    ChartEditor editor(s.data, start);
+    for (auto _ : state) {
+        if (!editor.Step(TimeUnit::Hour, 1)) {
+            if (!editor.Open(start, {}, true)) std::abort();
+        }
+        s.scene->Draw(editor.CurrentChart(), editor.Document().Options);
+        benchmark::DoNotOptimize(s.scene->Radix().Data());
+    }
+    state.SetLabel(state.range(0) == 1 ? "Europe/Paris" : "fixed offset");
+}
+BENCHMARK(BM_EditorHourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The step's own part: the document one hour on, with and without a named zone.
 void BM_StepDocument(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,35 @@ void BM_InProcessStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One press of the hour button as the window takes it: what was typed applied, the document
+// one hour on, every control redrawn, the panels painted, the release seen in the yields.
+// Argument 0: a fixed offset; 1: Europe/Paris, whose offset is looked up at every step.
+void BM_HeldHourStep(benchmark::State& state) {
+    QTemporaryDir config;
+    zv::WindowSeams seams;
+    seams.Folder = ZV_BIN_DIR;
+    seams.CalibrationCount = 0;
+    seams.YieldWaitMs = 0;
+    seams.RefreshRate = 1000;
+    seams.Now = [] { return zv::LocalClock{{2026, 3, 28, 12, 0}, 3600}; };
+    if (state.range(0) == 1) seams.StartZone = "Europe/Paris";
+    seams.SettingsFile = config.filePath("zodivex.conf");
+    zv::MainWindow window(seams);
+    if (!window.Load()) {
+        state.SkipWithError("the data files could not be read");
+        return;
+    }
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTimer::singleShot(0, &window, [&window] { window.StepUpReleased(3); });
+        window.StepUpPressed(3);
+        QApplication::processEvents();  // the paints
+    }
+    state.SetLabel(state.range(0) == 1 ? "Europe/Paris" : "fixed offset");
+}
+BENCHMARK(BM_HeldHourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One Xvfb for the process benchmarks, ended by main.
 class VirtualDisplay {

@@ -22,16 +22,6 @@ std::string SourceText(PositionSource source, const Ephemerides& ephemerides) {
 
 }  // namespace
 
-std::string_view EphemerisName(EphemerisChoice choice) {
-    return choice == EphemerisChoice::Precise ? "precise" : "model";
-}
-
-Result<EphemerisChoice> ReadEphemerisName(std::string_view name) {
-    if (name == "model") return EphemerisChoice::Model;
-    if (name == "precise") return EphemerisChoice::Precise;
-    return Fail("not model or precise");
-}
-
 std::string SourceNote(const Chart& chart, const Ephemerides& ephemerides, int body) {
     if (body < 1 || body > kBodyCount || chart.Ephemeris != EphemerisChoice::Precise) return {};
     const PositionSource source = chart.Positions.Bodies[body].Source;

@@ -1,7 +1,6 @@
 #pragma once
-// The names of the ephemeris choices, as the companion's --ephemeris, the JSON and the
-// window's remembered setting write them, and what a chart says where its positions did
-// not come from the ephemeris chosen.
+// What a chart says where its positions did not come from the ephemeris chosen. (The
+// choices' names are in chart/vocabulary.h.)
 
 #include <string>
 #include <string_view>
@@ -9,14 +8,10 @@
 
 #include "base/result.h"
 #include "chart/chart.h"
+#include "chart/vocabulary.h"
 #include "data/astro.h"
 
 namespace zv {
-
-// "model" or "precise".
-std::string_view EphemerisName(EphemerisChoice choice);
-// The choice a name stands for; anything but "model" or "precise" is refused.
-Result<EphemerisChoice> ReadEphemerisName(std::string_view name);
 
 // Where a body's position came from, when that is a fallback of the precise ephemeris: the
 // library's Moshier model where its files end, or the element model after AD 3000. Empty

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "chart/vocabulary.h"
+
 namespace zv {
 
 bool BeyondPolarCircles(double latitudeDegrees, double obliquityDegrees) {

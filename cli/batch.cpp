@@ -159,8 +159,9 @@ void WriteOptionsLine(Chunk& chunk, BatchContext& context, std::size_t line,
         args.push_back(option);
         args.push_back(value.get<std::string>());
     }
-    Result<CliOptions> options = ParseCliOptions(args, context.Now, context.StartZone);
+    const Result<CliOptions> options = ParseCliOptions(args);
     if (!options) return Refuse(chunk, line, options.Reason());
+    const Atlas* atlas = nullptr;
     if (!options->PlaceQuery.empty()) {
         std::call_once(context.AtlasOnce, [&context] {
             std::vector<std::string> remarks;
@@ -168,29 +169,21 @@ void WriteOptionsLine(Chunk& chunk, BatchContext& context, std::size_t line,
             for (const std::string& remark : remarks)
                 std::fprintf(stderr, "zodivex-chart: warning: %s\n", remark.c_str());
         });
-        const Result<Atlas>& atlas = *context.LoadedAtlas;
-        if (!atlas) return Refuse(chunk, line, atlas.Reason());
-        if (const Result<void> settled = SettleDocument(*options, &*atlas); !settled) {
-            return Refuse(chunk, line, settled.Reason());
-        }
+        const Result<Atlas>& loaded = *context.LoadedAtlas;
+        if (!loaded) return Refuse(chunk, line, loaded.Reason());
+        atlas = &*loaded;
     }
-    WriteChart(chunk, context, options->Document);
+    // The line's chart through the chart editor, from the start of now, as a single run's.
+    ChartEditor editor(context.Charts, StartDocument(context.Now, context.StartZone));
+    if (const auto edited = EditChart(editor, *options, atlas); !edited)
+        return Refuse(chunk, line, edited.Reason());
+    WriteChart(chunk, context, editor.Document());
 }
 
 void WriteJsonLine(Chunk& chunk, BatchContext& context, const Item& item) {
     if (item.Text.find_first_not_of(" \t") == std::string::npos) return;  // a blank line
-    nlohmann::json object;
-    try {
-        object = nlohmann::json::parse(item.Text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without its
-        // tag, and the column is the line's own.
-        std::string why = e.what();
-        if (const std::size_t tag = why.find("] "); tag != std::string::npos) why.erase(0, tag + 2);
-        const std::size_t at = why.find(" at line 1, column ");
-        if (at != std::string::npos) why.replace(at, 19, " at column ");
-        return Refuse(chunk, item.Line, "not JSON: " + why);
-    }
+    const nlohmann::json object = nlohmann::json::parse(item.Text, nullptr, false);
+    if (object.is_discarded()) return Refuse(chunk, item.Line, "not JSON");
     if (!object.is_object()) return Refuse(chunk, item.Line, "not a JSON object");
     if (object.contains("Format") || object.contains("Date")) {
         // A whole chart file, or one chart of one.
@@ -597,7 +590,7 @@ Result<BatchCounts> RunBatch(const BatchRequest& request, const ReferenceData& d
     // The options beside --batch, read as every line will read them.
     std::vector<std::string> given = request.Given;
     given.erase(std::remove(given.begin(), given.end(), "--json"), given.end());
-    const Result<CliOptions> shared = ParseCliOptions(given, now, startZone);
+    const Result<CliOptions> shared = ParseCliOptions(given);
     if (!shared) return Fail(shared.Reason());
 
     int fd = 0;
@@ -612,9 +605,7 @@ Result<BatchCounts> RunBatch(const BatchRequest& request, const ReferenceData& d
     }
     const Ephemerides ephemerides(data);
     BatchContext context{data, ephemerides, now, startZone, given, {}, {}, {}};
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        if (given[i].rfind("--ephemeris", 0) == 0) context.Ephemeris = shared->Document.Ephemeris;
-    }
+    context.Ephemeris = shared->Ephemeris;
 
     const int jobs = request.Jobs > 0
                          ? request.Jobs

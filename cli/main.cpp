@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
     const Result<std::optional<BatchRequest>> batch = ReadBatchRequest(args);
     if (!batch) return Refuse(batch.Reason());
     if (*batch) return Batch(**batch);
-    Result<CliOptions> parse = ParseCliOptions(args, CurrentLocalClock(), SystemZoneName());
+    Result<CliOptions> parse = ParseCliOptions(args);
     if (!parse) return Refuse(parse.Reason());
-    CliOptions& options = *parse;
+    const CliOptions& options = *parse;
     if (options.Help) return Answer(CliUsage());
     if (options.Version) {
         return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
@@ -115,9 +115,10 @@ int main(int argc, char** argv) {
         if (!history) return Refuse(history.Reason());
         return Answer(*history);
     }
+    Result<Atlas> atlas = Fail("not needed");
     if (!options.PlacesQuery.empty() || !options.PlaceQuery.empty()) {
         std::vector<std::string> remarks;
-        const Result<Atlas> atlas = LoadAtlasWithOwnPlaces(remarks);
+        atlas = LoadAtlasWithOwnPlaces(remarks);
         for (const std::string& remark : remarks) {
             std::fprintf(stderr, "zodivex-chart: warning: %s\n", remark.c_str());
         }
@@ -128,22 +129,23 @@ int main(int argc, char** argv) {
             std::fputs(listing->c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        if (const Result<void> settled = SettleDocument(options, &*atlas); !settled) {
-            return Refuse(settled.Reason());
-        }
     }
     ReferenceData data;
     if (!LoadData(data)) return 2;
 
+    // The chart of now in the system's zone, as the options change it.
+    ChartEditor editor(data, StartDocument(CurrentLocalClock(), SystemZoneName()));
+    const Result<std::vector<std::string>> notes =
+        EditChart(editor, options, atlas ? &*atlas : nullptr);
+    if (!notes) return Refuse(notes.Reason());
     // What reading the chart file noted or refused: the chart read is the one asked for.
-    for (const std::string& note : options.ChartNotes) {
+    for (const std::string& note : *notes) {
         std::fprintf(stderr, "zodivex-chart: %s: %s\n", Printable(options.ChartPath).c_str(),
                      Printable(note).c_str());
     }
-    const ChartDocument& document = options.Document;
-    const Ephemerides ephemerides(data);
-    Chart chart;
-    ephemerides.Compute(document, chart);
+    const ChartDocument& document = editor.Document();
+    const Ephemerides& ephemerides = editor.Sources();
+    const Chart& chart = editor.CurrentChart();
     // The pictures first: when one cannot be written nothing is printed.
     if (!options.SheetPath.empty()) {
         if (const Result<void> written = WriteGlyphSheetPng(data, options.SheetPath); !written) {
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
     }
     if (!options.PdfPath.empty()) {
         VectorSetup setup;
-        setup.Title = options.ChartName;
+        setup.Title = editor.Name();
         setup.Caption = options.Caption;
         setup.Paper = options.Paper;
         if (const Result<void> written =
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.SavePath.empty()) {
-        ChartEntry entry{ChartNameForFile(options.ChartName, options.SavePath), document, {}, true};
+        ChartEntry entry{ChartNameForFile(editor.Name(), options.SavePath), document, {}, true};
         if (const Result<void> target = CheckChartSaveTarget(options.SavePath); !target) {
             return Failed(Printable(target.Reason()));
         }
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.Events) {
-        const Result<EventSpan> span = EventSpanOf(options);
+        const Result<EventSpan> span = EventSpanOf(options, document);
         if (!span) return Refuse(span.Reason());
         EventQuery query;
         query.Kinds = *options.Events;

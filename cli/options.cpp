@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 
-#include "chart/ephemeris_choice.h"
 #include "chart/place.h"
 #include "chart/texts.h"
 #include "chart/zone_history.h"
@@ -41,160 +41,179 @@ bool SamePath(const std::string& a, const std::string& b) {
 }  // namespace
 
 const char* CliUsage() {
-    return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM | --tz "
-           "AREA/CITY]\n"
-           "                     [--fold first|second] [--place NAME]\n"
-           "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
-           "                     [--json]\n"
-           "                     [--png FILE [--houses] [--no-ascmc] [--no-aspects]\n"
-           "                      [--fixed-zodiac] [--common-radius] [--seed N]]\n"
-           "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
-           "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
-           "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
-           "                     [--events KINDS [--until DD/MM/YYYY [HH.MM]] [--bodies LIST]]\n"
-           "                     [--help] [--version]\n"
-           "       zodivex-chart --places QUERY\n"
-           "       zodivex-chart --zone-history AREA/CITY\n"
-           "       zodivex-chart --batch FILE|- [--jobs N] [--ephemeris model|precise]\n"
-           "\n"
-           "Computes the horoscope chart of one moment and place and prints its positions.\n"
-           "\n"
-           "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999; also YYYY-MM-DD\n"
-           "                     and DD.MM.YYYY, and with the time (\"1990-03-21 12:00\")\n"
-           "  --time HH.MM       local clock time, hours.minutes or HH:MM (default: now)\n"
-           "  --zone H.MM        time zone east of Greenwich, -14.00 to 14.00: hours.minutes\n"
-           "                     (5.30 is +5:30, -3.30 is -3:30), 5:30, +5:30, UTC+5:30 or\n"
-           "                     +0530 (default: the system's zone)\n"
-           "  --tz AREA/CITY     an IANA time zone (Europe/Paris): the offset its clocks kept at\n"
-           "                     that local time, summer time and history included\n"
-           "  --fold first|second  which reading of a local time that occurred twice (the hour\n"
-           "                     after the clocks went back); without it such a time is refused\n"
-           "  --place NAME       the town a name names, in any language or a former name\n"
-           "                     (\"Köln\", \"Bombay\", \"London, Ontario\"): its longitude,\n"
-           "                     latitude and zone, unless given beside it; refused when several\n"
-           "                     towns answer it about equally, each named with the query that\n"
-           "                     picks it (\"Springfield, Illinois\"), or when none does, with\n"
-           "                     the nearest spellings and, with --lon and --lat, towns nearby\n"
-           "  --places QUERY     list the atlas's matches, best first, one a line: name, region,\n"
-           "                     country, latitude, longitude, zone, population and the name\n"
-           "                     that matched, set off by tabs\n"
-           "  --zone-history AREA/CITY  list a zone's changes to the end of 2037, one a line:\n"
-           "                     from and to (universal time), offset, abbreviation and whether\n"
-           "                     it is summer time, set off by tabs\n"
-           "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40);\n"
-           "                     also 0.07W, 151.13E, 0W07, 2°20′E, \"0 7 W\" and decimal\n"
-           "                     degrees with the degree sign (-0.1278°)\n"
-           "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05);\n"
-           "                     also 33.52S, 51N30, 51°30′N, \"51 30 N\" and 51.5074°\n"
-           "  --ephemeris model|precise\n"
-           "                     the program's own orbital-element model (default) or the\n"
-           "                     Swiss Ephemeris: its files for 1800 to 2399, its Moshier model\n"
-           "                     for 3000 BC to AD 3000, the program's model after that\n"
-           "  --json             print the chart as one JSON object\n"
-           "  --png FILE         draw the positions table and the wheel into a PNG picture\n"
-           "    --houses           with house lines and numbers\n"
-           "    --no-ascmc         without the Ascendant and MC glyphs and axes\n"
-           "    --no-aspects       without aspect lines\n"
-           "    --fixed-zodiac     0 degrees Aries on the right instead of the Ascendant on the "
-           "left\n"
-           "    --common-radius    all body glyphs on one circle\n"
-           "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
-           "  --svg FILE         draw the positions table and the wheel as an SVG picture\n"
-           "  --pdf FILE         a PDF page: a caption, the picture and the tables of positions,\n"
-           "                     houses and aspects\n"
-           "    --paper a4|letter  the page's size (default: the locale's paper)\n"
-           "    --no-caption       without the caption (name, moment, place and settings)\n"
-           "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
-           "  --chart FILE       read the chart from a chart file (.json or .aaf); the options\n"
-           "                     given beside it change what it holds\n"
-           "    --pick N           the Nth chart of a file that holds several\n"
-           "  --save FILE        write the chart as a chart file: .json (with the wheel's options\n"
-           "                     and the ephemeris) or .aaf (the exchange format)\n"
-           "  --animate FILE     write an animation (.gif or .webp) from the moment given on\n"
-           "    --step NUNIT       between frames: a count and min, h, d, mo or y (default 1d;\n"
-           "                       15min, 1h, 1mo, 1y; -1d runs backwards)\n"
-           "    --frames N         how many frames, 1 to 3660 (default 365)\n"
-           "    --fps N            frames a second, 1 to 50 (default 30)\n"
-           "  --batch FILE|-     many charts in (a JSON chart file, an AAF file, or one chart a\n"
-           "                     line: a chart file's chart object or {\"date\": ..., \"time\": "
-           "...,\n"
-           "                     \"tz\"|\"zone\": ..., \"lon\": ..., \"lat\": ..., \"place\": "
-           "...}),\n"
-           "                     one JSON chart a line out, in the input's order; - reads\n"
-           "                     standard input\n"
-           "    --jobs N           threads (default: every core)\n"
-           "  --events KINDS     list the events from the moment on instead of the chart: a comma\n"
-           "                     list of aspect (of the aspect set, exact), ingress (a body\n"
-           "                     enters a sign), station (a planet turns retrograde or direct),\n"
-           "                     lunation (new moon, quarters, full moon) and eclipse, or all;\n"
-           "                     with --json one JSON object a line\n"
-           "    --until DD/MM/YYYY [HH.MM]  where the list ends, local time (default: a year on)\n"
-           "    --bodies LIST      only events of these bodies: sun, moon, mercury, venus, mars,\n"
-           "                       jupiter, saturn, uranus, neptune, pluto, node; ascendant and\n"
-           "                       mc take part only when listed (an aspect is listed when either\n"
-           "                       of its bodies is)\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n"
-           "\n"
-           "Bad input exits with status 2 and one line on standard error; a batch with lines\n"
-           "that could not be read writes an error line for each and exits with status 3.\n";
+    static const std::string usage = [] {
+        // The wheel's switches, as the one table of the options names them.
+        std::string synopsis = "                     [--png FILE";
+        std::size_t column = synopsis.size();
+        std::string switches;
+        const auto add = [&](const std::string& word) {
+            if (column + 1 + word.size() > 72) {
+                synopsis += "\n                     ";
+                column = 21;
+            }
+            synopsis += " " + word;
+            column += 1 + word.size();
+        };
+        for (const DisplayOptionName& entry : kDisplayOptionNames) {
+            add("[" + std::string(entry.Switch) + "]");
+            std::string name(entry.Switch);
+            name.resize(std::max<std::size_t>(name.size() + 1, 19), ' ');
+            switches += "    " + name + std::string(entry.SwitchHelp) + "\n";
+        }
+        add("[--seed N]]");
+        return "Usage: zodivex-chart [--date DD/MM/YYYY] [--time HH.MM] [--zone H.MM | --tz "
+               "AREA/CITY]\n"
+               "                     [--fold first|second] [--place NAME]\n"
+               "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
+               "                     [--json]\n" +
+               synopsis +
+               "\n"
+               "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
+               "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
+               "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
+               "                     [--events KINDS [--until DD/MM/YYYY [HH.MM]] [--bodies "
+               "LIST]]\n"
+               "                     [--help] [--version]\n"
+               "       zodivex-chart --places QUERY\n"
+               "       zodivex-chart --zone-history AREA/CITY\n"
+               "       zodivex-chart --batch FILE|- [--jobs N] [--ephemeris model|precise]\n"
+               "\n"
+               "Computes the horoscope chart of one moment and place and prints its positions.\n"
+               "\n"
+               "  --date DD/MM/YYYY  local date (default: today); years 1 to 9999; also "
+               "YYYY-MM-DD\n"
+               "                     and DD.MM.YYYY, and with the time (\"1990-03-21 12:00\")\n"
+               "  --time HH.MM       local clock time, hours.minutes or HH:MM (default: now)\n"
+               "  --zone H.MM        time zone east of Greenwich, -14.00 to 14.00: hours.minutes\n"
+               "                     (5.30 is +5:30, -3.30 is -3:30), 5:30, +5:30, UTC+5:30 or\n"
+               "                     +0530 (default: the system's zone)\n"
+               "  --tz AREA/CITY     an IANA time zone (Europe/Paris): the offset its clocks kept "
+               "at\n"
+               "                     that local time, summer time and history included\n"
+               "  --fold first|second  which reading of a local time that occurred twice (the "
+               "hour\n"
+               "                     after the clocks went back); without it such a time is "
+               "refused\n"
+               "  --place NAME       the town a name names, in any language or a former name\n"
+               "                     (\"Köln\", \"Bombay\", \"London, Ontario\"): its longitude,\n"
+               "                     latitude and zone, unless given beside it; refused when "
+               "several\n"
+               "                     towns answer it about equally, each named with the query "
+               "that\n"
+               "                     picks it (\"Springfield, Illinois\"), or when none does, "
+               "with\n"
+               "                     the nearest spellings and, with --lon and --lat, towns "
+               "nearby\n"
+               "  --places QUERY     list the atlas's matches, best first, one a line: name, "
+               "region,\n"
+               "                     country, latitude, longitude, zone, population and the name\n"
+               "                     that matched, set off by tabs\n"
+               "  --zone-history AREA/CITY  list a zone's changes to the end of 2037, one a line:\n"
+               "                     from and to (universal time), offset, abbreviation and "
+               "whether\n"
+               "                     it is summer time, set off by tabs\n"
+               "  --lon DEG.MIN      longitude, degrees.minutes, east positive (default 2.40);\n"
+               "                     also 0.07W, 151.13E, 0W07, 2°20′E, \"0 7 W\" and decimal\n"
+               "                     degrees with the degree sign (-0.1278°)\n"
+               "  --lat DEG.MIN      latitude, degrees.minutes, north positive (default 51.05);\n"
+               "                     also 33.52S, 51N30, 51°30′N, \"51 30 N\" and 51.5074°\n"
+               "  --ephemeris model|precise\n"
+               "                     the program's own orbital-element model (default) or the\n"
+               "                     Swiss Ephemeris: its files for 1800 to 2399, its Moshier "
+               "model\n"
+               "                     for 3000 BC to AD 3000, the program's model after that\n"
+               "  --json             print the chart as one JSON object\n"
+               "  --png FILE         draw the positions table and the wheel into a PNG picture\n" +
+               switches +
+               "    --seed N           seed of the backdrop's specks (default: from the clock)\n"
+               "  --svg FILE         draw the positions table and the wheel as an SVG picture\n"
+               "  --pdf FILE         a PDF page: a caption, the picture and the tables of "
+               "positions,\n"
+               "                     houses and aspects\n"
+               "    --paper a4|letter  the page's size (default: the locale's paper)\n"
+               "    --no-caption       without the caption (name, moment, place and settings)\n"
+               "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
+               "  --chart FILE       read the chart from a chart file (.json or .aaf); the "
+               "options\n"
+               "                     given beside it change what it holds\n"
+               "    --pick N           the Nth chart of a file that holds several\n"
+               "  --save FILE        write the chart as a chart file: .json (with the wheel's "
+               "options\n"
+               "                     and the ephemeris) or .aaf (the exchange format)\n"
+               "  --animate FILE     write an animation (.gif or .webp) from the moment given on\n"
+               "    --step NUNIT       between frames: a count and min, h, d, mo or y (default "
+               "1d;\n"
+               "                       15min, 1h, 1mo, 1y; -1d runs backwards)\n"
+               "    --frames N         how many frames, 1 to 3660 (default 365)\n"
+               "    --fps N            frames a second, 1 to 50 (default 30)\n"
+               "  --batch FILE|-     many charts in (a JSON chart file, an AAF file, or one chart "
+               "a\n"
+               "                     line: a chart file's chart object or {\"date\": ..., "
+               "\"time\": "
+               "...,\n"
+               "                     \"tz\"|\"zone\": ..., \"lon\": ..., \"lat\": ..., "
+               "\"place\": "
+               "...}),\n"
+               "                     one JSON chart a line out, in the input's order; - reads\n"
+               "                     standard input\n"
+               "    --jobs N           threads (default: every core)\n"
+               "  --events KINDS     list the events from the moment on instead of the chart: a "
+               "comma\n"
+               "                     list of aspect (of the aspect set, exact), ingress (a body\n"
+               "                     enters a sign), station (a planet turns retrograde or "
+               "direct),\n"
+               "                     lunation (new moon, quarters, full moon) and eclipse, or "
+               "all;\n"
+               "                     with --json one JSON object a line\n"
+               "    --until DD/MM/YYYY [HH.MM]  where the list ends, local time (default: a year "
+               "on)\n"
+               "    --bodies LIST      only events of these bodies: sun, moon, mercury, venus, "
+               "mars,\n"
+               "                       jupiter, saturn, uranus, neptune, pluto, node; ascendant "
+               "and\n"
+               "                       mc take part only when listed (an aspect is listed when "
+               "either\n"
+               "                       of its bodies is)\n"
+               "  --help             show this text\n"
+               "  --version          show the version\n"
+               "\n"
+               "Bad input exits with status 2 and one line on standard error; a batch with "
+               "lines\n"
+               "that could not be read writes an error line for each and exits with status 3.\n";
+    }();
+    return usage.c_str();
 }
 
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,
-                                   std::string_view startZone) {
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
     CliOptions o;
-    o.Document = StartDocument(now, startZone);
-    std::size_t given = 0;  // options of any kind, for --places, which stands alone
-    std::optional<std::string> date;
-    std::optional<std::string> time;
+    std::size_t given = 0;        // options of any kind, for --places, which stands alone
     std::string pictureSwitch;    // the last option that only a picture takes
     std::string animationSwitch;  // the last option that only an animation takes
     std::string pageSwitch;       // the last option that only a PDF page takes
-    std::optional<std::string> pick;
     std::optional<std::string> until;
     std::optional<std::string> untilTime;  // --until's time, when given as a word of its own
 
     // Each returns a refusal, or "" when the value is taken.
     using Handler = std::function<std::string(const std::string&)>;
-    const auto place = [&](const char* option, double& into, auto read, bool& taken) -> Handler {
-        return [&into, option, read, &taken](const std::string& v) -> std::string {
-            const auto value = read(v, Reading::Whole);
-            if (!value) return Show(option, v) + ": " + value.Reason();
-            into = value->Value;
-            taken = true;
-            return {};
+    const auto keep = [](std::optional<std::string>& into) -> Handler {
+        return [&into](const std::string& v) {
+            into = v;
+            return std::string();
         };
     };
     const std::map<std::string, Handler> valued = {
-        {"--date",
-         [&](const std::string& v) {
-             date = v;
-             return std::string();
-         }},
-        {"--time",
-         [&](const std::string& v) {
-             time = v;
-             return std::string();
-         }},
-        {"--zone",
-         [&](const std::string& v) -> std::string {
-             const auto zone = ReadZoneText(v, Reading::Whole);
-             if (!zone) return Show("--zone", v) + ": " + zone.Reason();
-             SetFixedOffset(o.Document, zone->Value);
-             o.FixedZone = true;
-             return {};
-         }},
-        {"--tz",
-         [&](const std::string& v) -> std::string {
-             const Result<std::string> zone = ReadZoneName(v);
-             if (!zone) return Show("--tz", v) + ": " + zone.Reason();
-             o.ZoneName = *zone;
-             return {};
-         }},
+        {"--date", keep(o.Date)},
+        {"--time", keep(o.Time)},
+        {"--zone", keep(o.Zone)},
+        {"--tz", keep(o.ZoneName)},
+        {"--lon", keep(o.Longitude)},
+        {"--lat", keep(o.Latitude)},
+        {"--pick", keep(o.Pick)},
         {"--fold",
          [&](const std::string& v) -> std::string {
-             if (v != "first" && v != "second") return Show("--fold", v) + ": not first or second";
-             o.Reading = v == "first" ? Fold::First : Fold::Second;
+             const Result<Fold> fold = ReadFold(v);
+             if (!fold) return Show("--fold", v) + ": " + fold.Reason();
+             o.Reading = *fold;
              return {};
          }},
         {"--place",
@@ -216,13 +235,11 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
              o.PlacesQuery = v;
              return {};
          }},
-        {"--lon", place("--lon", o.Document.LongitudeDegrees, ReadLongitudeText, o.LongitudeGiven)},
-        {"--lat", place("--lat", o.Document.LatitudeDegrees, ReadLatitudeText, o.LatitudeGiven)},
         {"--ephemeris",
          [&](const std::string& v) -> std::string {
              const auto choice = ReadEphemerisName(v);
              if (!choice) return Show("--ephemeris", v) + ": " + choice.Reason();
-             o.Document.Ephemeris = *choice;
+             o.Ephemeris = *choice;
              return {};
          }},
         {"--png",
@@ -260,12 +277,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         {"--chart",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--chart needs a file name";
-             return {};  // read before every other option
-         }},
-        {"--pick",
-         [&](const std::string& v) {
-             pick = v;
-             return std::string();
+             o.ChartPath = v;
+             return {};
          }},
         {"--save",
          [&](const std::string& v) -> std::string {
@@ -343,85 +356,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
              return {};
          }},
     };
-    DisplayOptions& display = o.Document.Options;
-    // A switch and the value it sets.
-    const std::map<std::string, std::pair<bool*, bool>> switches = {
-        {"--json", {&o.Json, true}},
-        {"--help", {&o.Help, true}},
-        {"--version", {&o.Version, true}},
-        {"--houses", {&display.Houses, true}},
-        {"--no-ascmc", {&display.AscMc, false}},
-        {"--no-aspects", {&display.Aspects, false}},
-        {"--fixed-zodiac", {&display.FixedZodiac, true}},
-        {"--common-radius", {&display.VariantRadii, false}},
-        {"--no-caption", {&o.Caption, false}},
-    };
-
-    // The chart file first, so that every other option changes what it holds.
-    std::optional<std::string> chartPath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const std::size_t eq = arg.find('=');
-        const std::string name =
-            arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
-        const bool inlined = name.size() != arg.size();
-        if (name == "--chart") {
-            if (inlined) {
-                chartPath = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                chartPath = args[i + 1];
-            }
-        }
-        if (!inlined && valued.count(name)) ++i;
-    }
-    if (chartPath && !chartPath->empty()) {
-        const Result<ChartFileContents> file = ReadChartFile(*chartPath);
-        if (!file) {
-            std::string reason = file.Reason();
-            std::replace(reason.begin(), reason.end(), '\n', ' ');
-            return Fail("--chart " + Printable(reason));
-        }
-        std::size_t index = 0;
-        if (pick || file->Charts.size() > 1) {
-            // --pick is read in the loop below; look it up now.
-            std::optional<std::string> pickText;
-            for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-                if (args[i] == "--pick") pickText = args[i + 1];
-            }
-            for (const std::string& arg : args) {
-                if (arg.rfind("--pick=", 0) == 0) pickText = arg.substr(7);
-            }
-            if (!pickText) {
-                std::string names;
-                for (std::size_t k = 0; k < file->Charts.size() && k < 5; ++k) {
-                    names += (k ? ", " : "") + std::to_string(k + 1) + " \"" +
-                             Printable(file->Charts[k].Name) + "\"";
-                }
-                if (file->Charts.size() > 5) names += ", ...";
-                return Fail(Printable(*chartPath) + " holds " +
-                            std::to_string(file->Charts.size()) + " charts (" + names +
-                            "); choose one with --pick N");
-            }
-            const auto whole = PlainWhole(*pickText);
-            if (!whole || *whole < 1 || *whole > static_cast<long long>(file->Charts.size())) {
-                return Fail(Show("--pick", *pickText) + ": not a whole number from 1 to " +
-                            std::to_string(file->Charts.size()));
-            }
-            index = static_cast<std::size_t>(*whole - 1);
-        }
-        const ChartEntry& entry = file->Charts[index];
-        const DisplayOptions startOptions = o.Document.Options;
-        o.Document = entry.Document;
-        if (!entry.HasSettings) o.Document.Options = startOptions;
-        o.ChartPath = *chartPath;
-        o.ChartName = entry.Name;
-        for (const FileRemark& remark : file->Refused) {
-            o.ChartNotes.push_back("line " + std::to_string(remark.Line) + ": " + remark.Text);
-        }
-        for (const FileRemark& remark : file->Notes) {
-            if (remark.Line == file->Lines[index]) o.ChartNotes.push_back(remark.Text);
-        }
-    }
+    const std::map<std::string, bool*> flags = {
+        {"--json", &o.Json}, {"--help", &o.Help}, {"--version", &o.Version}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         ++given;
@@ -432,14 +368,21 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (const auto s = switches.find(name); s != switches.end()) {
+        if (const auto flag = flags.find(name); flag != flags.end()) {
             if (inlineValue) return Fail(Printable(name) + " takes no value");
-            *s->second.first = s->second.second;
-            if (name == "--no-caption") {
-                pageSwitch = name;
-            } else if (name != "--json" && name != "--help" && name != "--version") {
-                pictureSwitch = name;
-            }
+            *flag->second = true;
+            continue;
+        }
+        if (name == "--no-caption") {
+            if (inlineValue) return Fail(Printable(name) + " takes no value");
+            o.Caption = false;
+            pageSwitch = name;
+            continue;
+        }
+        if (const std::optional<DisplayOption> option = DisplayOptionOfSwitch(name)) {
+            if (inlineValue) return Fail(Printable(name) + " takes no value");
+            o.Switches.emplace_back(*option, NameOf(*option).SwitchSets);
+            pictureSwitch = name;
             continue;
         }
         const auto v = valued.find(name);
@@ -477,7 +420,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
     if (!animationSwitch.empty() && o.AnimatePath.empty()) {
         return Fail(animationSwitch + " only applies with --animate FILE");
     }
-    if (pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
+    if (o.Pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
     if (!o.Events && until) return Fail("--until only applies with --events KINDS");
     if (!o.Events && o.EventBodies) return Fail("--bodies only applies with --events KINDS");
     // No two outputs into one file.
@@ -495,32 +438,9 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
             }
         }
     }
-
     if (!o.PlacesQuery.empty() && given > 1) return Fail("--places takes no other option");
     if (!o.ZoneHistory.empty() && given > 1) return Fail("--zone-history takes no other option");
-    if (o.FixedZone && !o.ZoneName.empty()) return Fail("give either --zone or --tz, not both");
-    // (--zone has cleared the start's zone.)
-    if (o.Reading != Fold::Ask && o.ZoneName.empty() && o.PlaceQuery.empty() &&
-        o.Document.ZoneName.empty()) {
-        return Fail("--fold only applies with --tz or --place");
-    }
-
-    // The moment: the date first, so that a bad time is reported as the time's fault.
-    if (date) {
-        const Result<DateOption> d = ReadDateOption(*date, o.Document.Local);
-        if (!d) return Fail(Show("--date", *date) + ": " + d.Reason());
-        if (d->HasTime && time) {
-            return Fail(Show("--date", *date) +
-                        ": gives the time, and so does --time; give it once");
-        }
-        o.Document.Local = d->Moment;
-    }
-    if (time) {
-        const Result<DateTime> t = ReadTimeOption(*time, o.Document.Local);
-        if (!t) return Fail(Show("--time", *time) + ": " + t.Reason());
-        o.Document.Local = *t;
-    }
-    o.MomentGiven = date || time;
+    if (o.Zone && o.ZoneName) return Fail("give either --zone or --tz, not both");
     if (until) {
         // A date as --date takes it, with its time or with the time as the next word;
         // midnight without one.
@@ -535,48 +455,152 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const L
         }
         o.Until = end;
     }
-    if (o.PlaceQuery.empty() && o.PlacesQuery.empty() && o.ZoneHistory.empty()) {
-        if (const Result<void> settled = SettleDocument(o, nullptr); !settled)
-            return settled.Error();
-    }
     return o;
 }
 
-Result<void> SettleDocument(CliOptions& o, const Atlas* atlas) {
-    ChartDocument& d = o.Document;
-    std::string zone = o.ZoneName;
-    if (!o.PlaceQuery.empty()) {
-        if (!atlas) return Fail("--place needs the atlas");
-        // Where the place is given beside a name the atlas lacks, the towns near it help.
-        std::optional<GeoPoint> near;
-        if (o.LongitudeGiven && o.LatitudeGiven)
-            near = GeoPoint{d.LatitudeDegrees, d.LongitudeDegrees};
-        const Result<AtlasMatch> found = PlaceOfQuery(*atlas, o.PlaceQuery, near);
-        if (!found) return Fail(Show("--place", o.PlaceQuery) + ": " + found.Reason());
-        const City& city = (*atlas)[found->City];
-        if (!o.LongitudeGiven) d.LongitudeDegrees = city.Longitude;
-        if (!o.LatitudeGiven) d.LatitudeDegrees = city.Latitude;
-        if (!o.LongitudeGiven && !o.LatitudeGiven) d.PlaceName = MatchLabel(city, found->Spelling);
-        if (zone.empty() && !o.FixedZone) zone = city.Zone;
+namespace {
+
+// The chart file's chart the options pick, opened in the editor; what reading it noted and
+// refused into notes.
+Result<void> OpenChartOption(ChartEditor& editor, const CliOptions& o,
+                             std::vector<std::string>& notes) {
+    const Result<ChartFileContents> file = ReadChartFile(o.ChartPath);
+    if (!file) {
+        std::string reason = file.Reason();
+        std::replace(reason.begin(), reason.end(), '\n', ' ');
+        return Fail("--chart " + Printable(reason));
     }
-    MomentResult set;
-    if (!zone.empty()) {
-        set = SetZoneKeepingClock(d, zone, o.Reading);
-    } else if (!d.ZoneName.empty() && (o.MomentGiven || o.LongitudeGiven)) {
-        // In the system's zone, or a chart file's: the offset at the time and place given.
-        set =
-            o.MomentGiven ? SetLocalTime(d, d.Local, o.Reading) : SettleOffsetAtPlace(d, o.Reading);
+    std::size_t index = 0;
+    if (o.Pick || file->Charts.size() > 1) {
+        if (!o.Pick) {
+            std::string names;
+            for (std::size_t k = 0; k < file->Charts.size() && k < 5; ++k) {
+                names += (k ? ", " : "") + std::to_string(k + 1) + " \"" +
+                         Printable(file->Charts[k].Name) + "\"";
+            }
+            if (file->Charts.size() > 5) names += ", ...";
+            return Fail(Printable(o.ChartPath) + " holds " + std::to_string(file->Charts.size()) +
+                        " charts (" + names + "); choose one with --pick N");
+        }
+        const auto whole = PlainWhole(*o.Pick);
+        if (!whole || *whole < 1 || *whole > static_cast<long long>(file->Charts.size())) {
+            return Fail(Show("--pick", *o.Pick) + ": not a whole number from 1 to " +
+                        std::to_string(file->Charts.size()));
+        }
+        index = static_cast<std::size_t>(*whole - 1);
     }
-    if (!set) {
-        if (set.Error().Twice)
-            return Fail(set.Reason() + "; choose one with --fold first or --fold second");
-        return Fail(set.Reason());
+    const ChartEntry& entry = file->Charts[index];
+    if (const EditResult opened = editor.Open(entry.Document, entry.Name, entry.HasSettings);
+        !opened) {
+        return Fail("--chart " + Printable(o.ChartPath) + ": " + opened.Reason());
+    }
+    for (const FileRemark& remark : file->Refused)
+        notes.push_back("line " + std::to_string(remark.Line) + ": " + remark.Text);
+    for (const FileRemark& remark : file->Notes) {
+        if (remark.Line == file->Lines[index]) notes.push_back(remark.Text);
     }
     return {};
 }
 
-Result<EventSpan> EventSpanOf(const CliOptions& o) {
-    const ChartDocument& d = o.Document;
+// A refusal of a local time: with both readings, how to choose one.
+Problem MomentRefusal(const MomentProblem& problem) {
+    if (problem.Twice)
+        return Fail(problem.Reason + "; choose one with --fold first or --fold second");
+    return Fail(problem.Reason);
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& o,
+                                           const Atlas* atlas) {
+    std::vector<std::string> notes;
+    // The chart file first, so that every other option changes what it holds.
+    if (!o.ChartPath.empty()) {
+        if (const Result<void> opened = OpenChartOption(editor, o, notes); !opened)
+            return opened.Error();
+    }
+
+    // The zone: a fixed offset now, a named one with the moment below.
+    std::string zone;
+    if (o.Zone) {
+        const auto offset = ReadZoneText(*o.Zone, Reading::Whole);
+        if (!offset) return Fail(Show("--zone", *o.Zone) + ": " + offset.Reason());
+        if (const EditResult set = editor.SetFixedOffset(offset->Value); !set)
+            return Fail(Show("--zone", *o.Zone) + ": " + set.Reason());
+    }
+    if (o.ZoneName) {
+        const Result<std::string> name = ReadZoneName(*o.ZoneName);
+        if (!name) return Fail(Show("--tz", *o.ZoneName) + ": " + name.Reason());
+        zone = *name;
+    }
+
+    // The place: the coordinates typed, then the town's, each unless typed.
+    const std::pair<const char*, const std::optional<std::string>*> typed[] = {
+        {"--lon", &o.Longitude}, {"--lat", &o.Latitude}};
+    for (const auto& [option, text] : typed) {
+        if (!*text) continue;
+        const Box box = text == &o.Longitude ? Box::Longitude : Box::Latitude;
+        if (const EditResult set = editor.Type(box, **text, Reading::Whole); !set)
+            return Fail(Show(option, **text) + ": " + set.Reason());
+    }
+    if (!o.PlaceQuery.empty()) {
+        if (!atlas) return Fail("--place needs the atlas");
+        const ChartDocument& d = editor.Document();
+        // Where the place is given beside a name the atlas lacks, the towns near it help.
+        std::optional<GeoPoint> near;
+        if (o.Longitude && o.Latitude) near = GeoPoint{d.LatitudeDegrees, d.LongitudeDegrees};
+        const Result<AtlasMatch> found = PlaceOfQuery(*atlas, o.PlaceQuery, near);
+        if (!found) return Fail(Show("--place", o.PlaceQuery) + ": " + found.Reason());
+        const City& town = (*atlas)[found->City];
+        const bool whole = !o.Longitude && !o.Latitude;
+        if (const EditResult set =
+                editor.SetPlace(o.Longitude ? d.LongitudeDegrees : town.Longitude,
+                                o.Latitude ? d.LatitudeDegrees : town.Latitude,
+                                whole ? MatchLabel(town, found->Spelling) : std::string());
+            !set)
+            return Fail(Show("--place", o.PlaceQuery) + ": " + set.Reason());
+        if (zone.empty() && !o.Zone) zone = town.Zone;
+    }
+    // (--zone has made the zone a fixed offset.)
+    if (o.Reading != Fold::Ask && zone.empty() && editor.Document().ZoneName.empty())
+        return Fail("--fold only applies with --tz or --place");
+
+    // The moment: the date first, so that a bad time is reported as the time's fault; then
+    // the local time in its zone.
+    DateTime local = editor.Document().Local;
+    if (o.Date) {
+        const Result<DateOption> d = ReadDateOption(*o.Date, local);
+        if (!d) return Fail(Show("--date", *o.Date) + ": " + d.Reason());
+        if (d->HasTime && o.Time) {
+            return Fail(Show("--date", *o.Date) +
+                        ": gives the time, and so does --time; give it once");
+        }
+        local = d->Moment;
+    }
+    if (o.Time) {
+        const Result<DateTime> t = ReadTimeOption(*o.Time, local);
+        if (!t) return Fail(Show("--time", *o.Time) + ": " + t.Reason());
+        local = *t;
+    }
+    if (!zone.empty()) {
+        if (const EditResult set = editor.SetLocalTimeIn(local, zone, o.Reading); !set)
+            return MomentRefusal(set.Error());
+    } else if (o.Date || o.Time) {
+        if (const EditResult set = editor.SetLocalTime(local, o.Reading); !set)
+            return MomentRefusal(set.Error());
+    } else if (o.Longitude) {
+        // In the system's zone, or a chart file's: the offset at the place given.
+        if (const EditResult set = editor.SettleOffset(o.Reading); !set)
+            return MomentRefusal(set.Error());
+    }
+
+    // Neither is ever refused.
+    if (o.Ephemeris) static_cast<void>(editor.SetEphemeris(*o.Ephemeris));
+    for (const auto& [option, on] : o.Switches) static_cast<void>(editor.SetOption(option, on));
+    return notes;
+}
+
+Result<EventSpan> EventSpanOf(const CliOptions& o, const ChartDocument& d) {
     EventSpan span;
     span.From = JulianDayOf(UniversalOf(d));
     ChartDocument end = d;

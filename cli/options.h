@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
 #include "chart/chart_document.h"
+#include "chart/chart_editor.h"
 #include "chart/moment.h"
+#include "chart/vocabulary.h"
 #include "events/events.h"
 #include "output/animation.h"
 #include "output/vector_picture.h"
@@ -18,24 +21,25 @@
 
 namespace zv {
 
+// What the command line asks for. The options that set the chart keep their texts as given:
+// EditChart applies them through the chart editor, which judges them as it judges the
+// window's boxes (strictly, Reading::Whole).
 struct CliOptions {
-    ChartDocument Document;  // the chart to compute, with the wheel's options
     bool Json = false;
     std::string PngPath;                  // empty: no picture
-    std::optional<std::uint32_t> Seed;    // backdrop specks; empty: from the clock
-    std::string SheetPath;                // empty: no glyph sheet
     std::string SvgPath;                  // empty: no SVG picture
     std::string PdfPath;                  // empty: no PDF page
     PaperSize Paper = LocalePaperSize();  // of the PDF page
     bool Caption = true;                  // the PDF page's caption
-    std::string ChartPath;                // the chart file read; empty: none
-    std::string ChartName;                // the name of the chart read; empty: none
-    std::vector<std::string> ChartNotes;  // what reading the chart file noted and refused
+    std::optional<std::uint32_t> Seed;    // backdrop specks; empty: from the clock
+    std::string SheetPath;                // empty: no glyph sheet
     std::string SavePath;                 // empty: no chart file written
     std::string AnimatePath;              // empty: no animation
     AnimationPlan Animation{{1, TimeUnit::Day}, 365, 30};
     bool Help = false;
     bool Version = false;
+    std::string PlacesQuery;  // --places: list the atlas's matches instead of a chart
+    std::string ZoneHistory;  // --zone-history: list a zone's changes instead of a chart
 
     // --events: the events from the moment on, instead of the chart.
     std::optional<EventKinds> Events;
@@ -43,34 +47,38 @@ struct CliOptions {
                                          // one year on
     std::optional<BodySet> EventBodies;  // --bodies; empty: DefaultEventBodies()
 
-    // Real places and clocks: what SettleDocument needs to finish the document.
-    std::string ZoneName;      // --tz; empty: --zone's fixed offset or the start's zone
-    bool FixedZone = false;    // --zone was given
-    Fold Reading = Fold::Ask;  // --fold
-    std::string PlaceQuery;    // --place; empty: none
-    std::string PlacesQuery;   // --places: list the atlas's matches instead of a chart
-    std::string ZoneHistory;   // --zone-history: list a zone's changes instead of a chart
-    bool LongitudeGiven = false;
-    bool LatitudeGiven = false;
-    bool MomentGiven = false;  // --date or --time
+    // The chart, as typed.
+    std::string ChartPath;                 // --chart: the chart file read first; empty: none
+    std::optional<std::string> Pick;       // --pick
+    std::optional<std::string> Date;       // --date
+    std::optional<std::string> Time;       // --time
+    std::optional<std::string> Zone;       // --zone: a fixed offset
+    std::optional<std::string> ZoneName;   // --tz
+    Fold Reading = Fold::Ask;              // --fold
+    std::string PlaceQuery;                // --place; empty: none
+    std::optional<std::string> Longitude;  // --lon
+    std::optional<std::string> Latitude;   // --lat
+    std::optional<EphemerisChoice> Ephemeris;
+    // The wheel's options the switches set (--houses, --no-ascmc, ...), in the order given.
+    std::vector<std::pair<DisplayOption, bool>> Switches;
 };
 
-// args excludes the program name. now gives the moment and zone of an option left out.
-// args excludes the program name. now gives the moment and zone of an option left out.
-// --chart FILE is read first; the other options then change the chart read. A refusal is
-// one line naming the value and why.
-// startZone: the name of the zone the clock keeps (SystemZoneName), "" when none. Without
-// --place the document is settled here; with it, SettleDocument finishes it with the atlas.
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args, const LocalClock& now,
-                                   std::string_view startZone = {});
+// args excludes the program name. A refusal is one line naming the option and why: an
+// unknown option, one without its value, options that do not go together, a value that is
+// not one of an option's names or numbers. The chart's own values are judged by EditChart.
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 
-// The document's place from the atlas (--place: the city the query names, PlaceOfQuery, its
-// coordinates, name and zone, each unless --lon, --lat, --tz or --zone gives it), then the
-// local time in its zone at that place: refused when the atlas has no such place (naming the
-// nearest spellings, and the nearest towns where --lon and --lat are given), when several
-// places answer the query about equally (naming each with the query that picks it), or when
-// the time never came there, or came twice and --fold does not say which.
-Result<void> SettleDocument(CliOptions& options, const Atlas* atlas);
+// The chart of the options, applied to the editor's document (the start's: the moment now,
+// the system's zone): the chart file first (--chart, --pick), then the zone, the place (the
+// town --place names, PlaceOfQuery: its coordinates, name and zone, each unless --lon, --lat,
+// --tz or --zone gives it), the local time in that zone at that place, the ephemeris and the
+// wheel's options. Refused, naming the value and why: a value the window's boxes would refuse
+// too, a place the atlas lacks (with the nearest spellings, and the nearest towns where --lon
+// and --lat are given), one several places answer about equally (naming each with the query
+// that picks it), a local time that never came in its zone, or came twice and --fold does
+// not say which. Done, what reading the chart file noted and refused, one line each.
+Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& options,
+                                           const Atlas* atlas);
 
 // The span of --events, Julian days UT: from the document's moment to --until (in the
 // document's zone, as --date and --time are), or to one year on. Refused when --until does not
@@ -79,7 +87,7 @@ struct EventSpan {
     double From = 0;
     double To = 0;
 };
-Result<EventSpan> EventSpanOf(const CliOptions& options);
+Result<EventSpan> EventSpanOf(const CliOptions& options, const ChartDocument& document);
 
 // The lines of --places: name, region, country, latitude, longitude, zone, population and
 // the spelling that matched of each match, best first, set off by tabs; refused with the

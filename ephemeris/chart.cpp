@@ -440,22 +440,6 @@ void FormChartResult(const ChartPositions& positions, ChartResult& result) {
     }
 }
 
-std::string_view SourceName(PositionSource source) {
-    switch (source) {
-        case PositionSource::Files:
-            return "files";
-        case PositionSource::Moshier:
-            return "moshier";
-        case PositionSource::Model:
-            break;
-    }
-    return "model";
-}
-
-std::string_view HouseSystemName(HouseSystem system) {
-    return system == HouseSystem::Porphyry ? "Porphyry" : "Koch";
-}
-
 Position FormatPosition(double x) {
     struct {
         std::int16_t Sign;

@@ -18,10 +18,6 @@ enum class PositionSource : unsigned char {
     Files,    // the Swiss Ephemeris from its data files
     Moshier,  // the Swiss Ephemeris' analytic model, where its files end
 };
-std::string_view SourceName(PositionSource source);  // "model", "files", "moshier"
-
-// The name of a house system.
-std::string_view HouseSystemName(HouseSystem system);  // "Koch", "Porphyry"
 
 struct BodyPosition {
     double Longitude = 0;         // geocentric ecliptic longitude, degrees, [0, 360)

@@ -3,6 +3,7 @@
 #include "chart/house_note.h"
 #include "chart/moment.h"
 #include "chart/texts.h"
+#include "chart/vocabulary.h"
 #include "platform/text_rules.h"
 
 #include <charconv>

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chart/texts.h"
+#include "chart/vocabulary.h"
 #include "platform/text_rules.h"
 
 namespace zv {

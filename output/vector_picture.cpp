@@ -19,6 +19,7 @@
 #include "chart/house_note.h"
 #include "chart/moment.h"
 #include "chart/texts.h"
+#include "chart/vocabulary.h"
 #include "ephemeris/angles.h"
 #include "output/chart_scene.h"
 #include "platform/font_face.h"

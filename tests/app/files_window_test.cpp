@@ -277,6 +277,79 @@ class FilesWindowTest : public QObject {
         QVERIFY(!window_->RecentCharts().contains(Path("chart8.json")));
     }
 
+    // Every control shows the chart opened.
+    bool OpenInUniversalTime() {
+        WindowSeams seams = Seams();
+        seams.Now = [] { return LocalClock{{1990, 3, 21, 12, 0}, 0}; };
+        seams.StartZone = "Etc/UTC";
+        window_ = std::make_unique<MainWindow>(std::move(seams));
+        if (!window_->Load()) return false;
+        window_->show();
+        return QTest::qWaitForWindowExposed(window_.get());
+    }
+
+    void anOpenedPreciseChartChecksPrecisePositions() {
+        QVERIFY(Open());
+        QVERIFY(!Item("mnuPrecise")->isChecked());
+        ChartEntry precise = Entry("Precise", {1970, 9, 27, 11, 4});
+        precise.Document.Ephemeris = EphemerisChoice::Precise;
+        QVERIFY(WriteChartFile(Path("precise.json").toStdString(), {precise}));
+        QVERIFY(window_->OpenChartFile(Path("precise.json")));
+        QCOMPARE(window_->ShownChart().Ephemeris, EphemerisChoice::Precise);
+        QVERIFY(Item("mnuPrecise")->isChecked());
+        QVERIFY(WriteChartFile(Path("model.json").toStdString(), {Entry("Model", {})}));
+        QVERIFY(window_->OpenChartFile(Path("model.json")));
+        QVERIFY(!Item("mnuPrecise")->isChecked());
+    }
+
+    // The zone box's tooltip names the chart's zone, and a refusal quotes the box's own
+    // label, not the zone it had before.
+    void anOpenedChartsZoneIsTheZoneBoxTooltip() {
+        QVERIFY(OpenInUniversalTime());
+        QVERIFY(Box("txtTZ")->toolTip().startsWith("Etc/UTC: UTC, +0:00"));
+        ChartEntry fixed = Entry("Fixed", {1970, 9, 27, 11, 4});
+        fixed.Document.OffsetSeconds = -5 * 3600;
+        QVERIFY(WriteChartFile(Path("fixed.json").toStdString(), {fixed}));
+        QVERIFY(window_->OpenChartFile(Path("fixed.json")));
+        QCOMPARE(Box("txtTZ")->text(), "-5");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+        TypeAndEnter("txtTZ", "15");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone: 15 is not a time zone (-14.00 to +14.00)");
+
+        ChartEntry paris = Entry("Paris", {1990, 6, 21, 12, 0});
+        paris.Document.ZoneName = "Europe/Paris";
+        paris.Document.OffsetSeconds = 7200;
+        QVERIFY(WriteChartFile(Path("paris.json").toStdString(), {paris}));
+        QVERIFY(window_->OpenChartFile(Path("paris.json")));
+        QCOMPARE(Box("txtTZ")->text(), "2");
+        QVERIFY(Box("txtTZ")->toolTip().startsWith("Europe/Paris: CEST, +2:00, summer time"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // What a box shows is what is saved: a value typed and not yet applied is applied first.
+    void saveTakesWhatTheBoxesShow() {
+        QVERIFY(Open());
+        Box("txtNB")->setText("40.43");
+        Box("txtDate")->setText("27/09/1970 11.04");
+        answer_ = Path("typed.json");
+        Item("mnuSaveChart")->trigger();
+        const Result<ChartFileContents> read = ReadChartFile(answer_.toStdString());
+        QVERIFY2(read, read.Reason().c_str());
+        const ChartDocument& saved = read->Charts.at(0).Document;
+        QCOMPARE(saved.LatitudeDegrees, 40 + 43 / 60.0);
+        QCOMPARE(saved.Local, (DateTime{1970, 9, 27, 11, 4}));
+        QCOMPARE(window_->Document(), saved);
+        // A text that cannot be taken is refused beside its box, and nothing is saved.
+        Box("txtOL")->setText("200");
+        answer_ = Path("refused.json");
+        asked_.clear();
+        Item("mnuSaveChart")->trigger();
+        QVERIFY(asked_.isEmpty());
+        QVERIFY(!QFile::exists(answer_));
+        QVERIFY2(Box("txtOL")->toolTip().contains("200 lies beyond 180 degrees"),
+                 qPrintable(Box("txtOL")->toolTip()));
+    }
+
     void thePictureIsWhatTheCompanionWrites() {
         QVERIFY(Open());
         answer_ = Path("wheel.png");

@@ -701,6 +701,54 @@ class WindowTest : public QObject {
         QCOMPARE(NoteOf(Box("txtDate")), QString());
     }
 
+    // A text typed and not yet applied is marked so, in the box and its tooltip, until it is
+    // applied: by Enter, by the focus leaving the box, or before a step; one refused then
+    // stops the step and says why.
+    void aTypedTextIsMarkedUntilItIsApplied() {
+        QVERIFY(Open());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        auto* latitude = static_cast<BoxEdit*>(Box("txtNB"));
+        const QImage plain = latitude->grab().toImage();
+        latitude->setText("40.43");
+        QVERIFY(latitude->Typed());
+        QVERIFY2(latitude->toolTip().startsWith("Breedte\nTyped, not yet applied"),
+                 qPrintable(latitude->toolTip()));
+        QVERIFY(latitude->grab().toImage() != plain);
+        QCOMPARE(window_->Document().LatitudeDegrees, DegMin(51.05f));
+        latitude->setText(" 51.05");  // back to the value in force
+        QVERIFY(!latitude->Typed());
+        QCOMPARE(latitude->toolTip(), "Breedte");
+        QVERIFY(latitude->grab().toImage() == plain);
+
+        // Leaving the box applies it.
+        latitude->setFocus(Qt::MouseFocusReason);
+        latitude->setText("40.43");
+        Box("txtOL")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!latitude->Typed());
+        QCOMPARE(window_->Document().LatitudeDegrees, DegMin(40.43f));
+        QCOMPARE(latitude->toolTip(), "Breedte");
+
+        // A step applies what was typed first; a text refused then stops it, and says why.
+        Box("txtOL")->setText("-73.58");
+        PressAndRelease(Find<QWidget>("cmdTimeUp(3)"));
+        QCOMPARE(waits_.size(), 1u);
+        QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(-73.58f));
+        latitude->setText("95");
+        PressAndRelease(Find<QWidget>("cmdTimeUp(3)"));
+        QCOMPARE(waits_.size(), 1u);
+        QVERIFY(Shows(latitude, "95 lies beyond 90 degrees"));
+        QVERIFY(!latitude->Typed());  // refused, not waiting to be applied
+        QCOMPARE(NoteOf(latitude), "Breedte: 95 lies beyond 90 degrees north or south");
+        // Mending it marks it typed again, the reason kept until it is applied.
+        latitude->setFocus();
+        QTest::keyClick(latitude, Qt::Key_End);
+        QTest::keyClick(latitude, Qt::Key_Backspace);
+        QVERIFY(latitude->Typed());
+        QVERIFY(latitude->toolTip().contains("95 lies beyond 90 degrees"));
+        QVERIFY(latitude->toolTip().contains("Typed, not yet applied"));
+    }
+
     void stepBeyondTheCalendarEndsTheLoop_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("start");

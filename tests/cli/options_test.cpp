@@ -7,8 +7,34 @@ namespace {
 
 const LocalClock kNow{DateTime{2026, 12, 22, 17, 25}, -5 * 3600};
 
+const ReferenceData& Data() {
+    static const ReferenceData data = [] {
+        ReferenceData loaded;
+        if (!LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
+        return loaded;
+    }();
+    return data;
+}
+
+// What a command line asks for, and the chart it gives: the start of now (in startZone, the
+// system's zone) as the chart editor takes the options.
+struct Asked {
+    CliOptions Options;
+    ChartDocument Document;
+    std::string Name;
+};
+Result<Asked> Parse(const std::vector<std::string>& args, std::string_view startZone = {},
+                    const Atlas* atlas = nullptr) {
+    const Result<CliOptions> parsed = ParseCliOptions(args);
+    if (!parsed) return parsed.Error();
+    ChartEditor editor(Data(), StartDocument(kNow, startZone));
+    const Result<std::vector<std::string>> notes = EditChart(editor, *parsed, atlas);
+    if (!notes) return notes.Error();
+    return Asked{*parsed, editor.Document(), editor.Name()};
+}
+
 TEST(CliOptions, DefaultsAreTheWindowsStartUp) {
-    const Result<CliOptions> p = ParseCliOptions({}, kNow);
+    const Result<Asked> p = Parse({});
     ASSERT_TRUE(p) << p.Reason();
     const ChartDocument& d = p->Document;
     EXPECT_EQ(d.Local, (DateTime{2026, 12, 22, 17, 25}));
@@ -17,32 +43,30 @@ TEST(CliOptions, DefaultsAreTheWindowsStartUp) {
     EXPECT_DOUBLE_EQ(d.LatitudeDegrees, 51 + 5 / 60.0);
     EXPECT_EQ(d.Options, DisplayOptions{});
     EXPECT_EQ(d.Ephemeris, EphemerisChoice::Model);
-    EXPECT_FALSE(p->Json || p->Help || p->Version || p->Seed);
+    EXPECT_FALSE(p->Options.Json || p->Options.Help || p->Options.Version || p->Options.Seed);
 }
 
 TEST(CliOptions, ValuesInBothSpellings) {
-    const Result<CliOptions> p =
-        ParseCliOptions({"--date", "21/03/1990", "--time=9.05", "--zone", "-3.30", "--lon",
-                         "-73.59", "--lat=40.43", "--json", "--png", "out.png", "--houses",
-                         "--seed", "42", "--fixed-zodiac", "--ephemeris", "precise"},
-                        kNow);
+    const Result<Asked> p =
+        Parse({"--date", "21/03/1990", "--time=9.05", "--zone", "-3.30", "--lon", "-73.59",
+               "--lat=40.43", "--json", "--png", "out.png", "--houses", "--seed", "42",
+               "--fixed-zodiac", "--ephemeris", "precise"});
     ASSERT_TRUE(p) << p.Reason();
-    const CliOptions& o = *p;
+    const Asked& o = *p;
     EXPECT_EQ(o.Document.Local, (DateTime{1990, 3, 21, 9, 5}));
     EXPECT_EQ(o.Document.OffsetSeconds, -(3 * 3600 + 30 * 60));
     EXPECT_DOUBLE_EQ(o.Document.LongitudeDegrees, -(73 + 59 / 60.0));
     EXPECT_DOUBLE_EQ(o.Document.LatitudeDegrees, 40 + 43 / 60.0);
-    EXPECT_TRUE(o.Json && o.Document.Options.Houses && o.Document.Options.FixedZodiac);
+    EXPECT_TRUE(o.Options.Json && o.Document.Options.Houses && o.Document.Options.FixedZodiac);
     EXPECT_TRUE(o.Document.Options.AscMc && o.Document.Options.Aspects &&
                 o.Document.Options.VariantRadii);
-    EXPECT_EQ(o.PngPath, "out.png");
-    EXPECT_EQ(o.Seed, 42u);
+    EXPECT_EQ(o.Options.PngPath, "out.png");
+    EXPECT_EQ(o.Options.Seed, 42u);
     EXPECT_EQ(o.Document.Ephemeris, EphemerisChoice::Precise);
-    EXPECT_EQ(ParseCliOptions({"--ephemeris=model"}, kNow)->Document.Ephemeris,
-              EphemerisChoice::Model);
+    EXPECT_EQ(Parse({"--ephemeris=model"})->Document.Ephemeris, EphemerisChoice::Model);
 
-    const Result<CliOptions> off =
-        ParseCliOptions({"--png", "a.png", "--no-ascmc", "--no-aspects", "--common-radius"}, kNow);
+    const Result<Asked> off =
+        Parse({"--png", "a.png", "--no-ascmc", "--no-aspects", "--common-radius"});
     ASSERT_TRUE(off) << off.Reason();
     EXPECT_FALSE(off->Document.Options.AscMc || off->Document.Options.Aspects ||
                  off->Document.Options.VariantRadii);
@@ -50,17 +74,15 @@ TEST(CliOptions, ValuesInBothSpellings) {
 
 // The forms people write, as the window's boxes take them.
 TEST(CliOptions, ValuesAsPeopleWriteThem) {
-    const Result<CliOptions> p = ParseCliOptions(
-        {"--date", "1990-03-21 09:05", "--zone", "UTC-3:30", "--lon", "73°59′W", "--lat=40N43"},
-        kNow);
+    const Result<Asked> p = Parse(
+        {"--date", "1990-03-21 09:05", "--zone", "UTC-3:30", "--lon", "73°59′W", "--lat=40N43"});
     ASSERT_TRUE(p) << p.Reason();
     EXPECT_EQ(p->Document.Local, (DateTime{1990, 3, 21, 9, 5}));
     EXPECT_EQ(p->Document.OffsetSeconds, -(3 * 3600 + 30 * 60));
     EXPECT_DOUBLE_EQ(p->Document.LongitudeDegrees, -(73 + 59 / 60.0));
     EXPECT_DOUBLE_EQ(p->Document.LatitudeDegrees, 40 + 43 / 60.0);
 
-    const Result<CliOptions> q =
-        ParseCliOptions({"--date", "21.03.1990", "--time", "9:05", "--zone", "+5:30"}, kNow);
+    const Result<Asked> q = Parse({"--date", "21.03.1990", "--time", "9:05", "--zone", "+5:30"});
     ASSERT_TRUE(q) << q.Reason();
     EXPECT_EQ(q->Document.Local, (DateTime{1990, 3, 21, 9, 5}));
     EXPECT_EQ(q->Document.OffsetSeconds, 5 * 3600 + 30 * 60);
@@ -141,7 +163,7 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
          "29/03/2026 02.30 does not exist in Europe/Paris: the clocks jumped from 02.00 to 03.00"},
     };
     for (const Case& c : cases) {
-        const Result<CliOptions> p = ParseCliOptions(c.args, kNow);
+        const Result<Asked> p = Parse(c.args);
         ASSERT_FALSE(p) << c.error;
         EXPECT_EQ(p.Reason(), c.error);
     }
@@ -150,7 +172,7 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
 // A named zone gives the offset its clocks kept at the moment given; --zone a fixed one.
 TEST(CliOptions, ZonesByNameAndTheirReadings) {
     const auto parse = [](std::vector<std::string> args, std::string_view startZone = {}) {
-        const Result<CliOptions> p = ParseCliOptions(args, kNow, startZone);
+        const Result<Asked> p = Parse(args, startZone);
         EXPECT_TRUE(p) << p.Reason();
         return p ? p->Document : ChartDocument{};
     };
@@ -190,12 +212,8 @@ TEST(CliOptions, PlaceFromTheAtlas) {
     const Atlas atlas({City("Paris", "Europe/Paris", 48.85341, 2.3488, 2138551),
                        City("Kathmandu", "Asia/Kathmandu", 27.70169, 85.3206, 1442271)});
     const auto settle = [&atlas](std::vector<std::string> args) {
-        Result<CliOptions> p = ParseCliOptions(args, kNow);
-        EXPECT_TRUE(p) << p.Reason();
-        if (!p) return Result<ChartDocument>(Fail(p.Reason()));
-        EXPECT_EQ(p->Document.PlaceName, "");  // not settled before the atlas
-        const Result<void> settled = SettleDocument(*p, &atlas);
-        if (!settled) return Result<ChartDocument>(settled.Error());
+        const Result<Asked> p = Parse(args, {}, &atlas);
+        if (!p) return Result<ChartDocument>(p.Error());
         return Result<ChartDocument>(p->Document);
     };
     Result<ChartDocument> d =
@@ -240,30 +258,29 @@ TEST(CliOptions, PlaceFromTheAtlas) {
 // --events with its span and bodies: the span from the moment to --until in the chart's zone
 // (its time as part of the value or as a word of its own), or a year on; and the refusals.
 TEST(CliOptions, EventsWithTheirSpan) {
-    const Result<CliOptions> p = ParseCliOptions(
-        {"--events", "lunation,eclipse", "--date", "01/03/2024", "--time", "00.00", "--tz",
-         "Europe/Paris", "--until", "01/04/2024", "12.00", "--bodies", "sun,moon", "--json"},
-        kNow);
+    const Result<Asked> p =
+        Parse({"--events", "lunation,eclipse", "--date", "01/03/2024", "--time", "00.00", "--tz",
+               "Europe/Paris", "--until", "01/04/2024", "12.00", "--bodies", "sun,moon", "--json"});
     ASSERT_TRUE(p) << p.Reason();
-    EXPECT_EQ(EventKindsText(*p->Events), "lunation,eclipse");
-    EXPECT_EQ(p->Until, (DateTime{2024, 4, 1, 12, 0}));
-    ASSERT_TRUE(p->EventBodies);
-    EXPECT_EQ(p->EventBodies->count(), 2u);
-    const Result<EventSpan> span = EventSpanOf(*p);
+    EXPECT_EQ(EventKindsText(*p->Options.Events), "lunation,eclipse");
+    EXPECT_EQ(p->Options.Until, (DateTime{2024, 4, 1, 12, 0}));
+    ASSERT_TRUE(p->Options.EventBodies);
+    EXPECT_EQ(p->Options.EventBodies->count(), 2u);
+    const Result<EventSpan> span = EventSpanOf(p->Options, p->Document);
     ASSERT_TRUE(span) << span.Reason();
     // 29 February 23:00 UT to 1 April 10:00 UT (summer time from 31 March).
     EXPECT_NEAR(span->From, 2460370.5 - 1 / 24.0, 1e-9);
     EXPECT_NEAR(span->To, 2460401.5 + 10 / 24.0, 1e-9);
 
-    const Result<CliOptions> year =
-        ParseCliOptions({"--events", "all", "--date", "29/02/2024 06.00", "--zone", "0"}, kNow);
+    const Result<Asked> year =
+        Parse({"--events", "all", "--date", "29/02/2024 06.00", "--zone", "0"});
     ASSERT_TRUE(year) << year.Reason();
-    EXPECT_FALSE(year->Until);
-    EXPECT_NEAR(EventSpanOf(*year)->To - EventSpanOf(*year)->From, 365, 1e-9);  // to 28/02/2025
-    const Result<CliOptions> joined =
-        ParseCliOptions({"--events", "all", "--until", "2027-01-01 06:30"}, kNow);
+    EXPECT_FALSE(year->Options.Until);
+    const Result<EventSpan> yearSpan = EventSpanOf(year->Options, year->Document);
+    EXPECT_NEAR(yearSpan->To - yearSpan->From, 365, 1e-9);  // to 28/02/2025
+    const Result<Asked> joined = Parse({"--events", "all", "--until", "2027-01-01 06:30"});
     ASSERT_TRUE(joined) << joined.Reason();
-    EXPECT_EQ(joined->Until, (DateTime{2027, 1, 1, 6, 30}));
+    EXPECT_EQ(joined->Options.Until, (DateTime{2027, 1, 1, 6, 30}));
 
     struct Case {
         std::vector<std::string> args;
@@ -285,7 +302,7 @@ TEST(CliOptions, EventsWithTheirSpan) {
          "unexpected argument 25.00 (see --help)"},
     };
     for (const Case& c : cases) {
-        const Result<CliOptions> r = ParseCliOptions(c.args, kNow);
+        const Result<Asked> r = Parse(c.args);
         ASSERT_FALSE(r) << c.error;
         EXPECT_EQ(r.Reason(), c.error);
     }
@@ -302,9 +319,9 @@ TEST(CliOptions, EventsWithTheirSpan) {
          "jumped from 02.00 to 03.00"},
     };
     for (const auto& c : spans) {
-        const Result<CliOptions> r = ParseCliOptions(c.args, kNow);
+        const Result<Asked> r = Parse(c.args);
         ASSERT_TRUE(r) << r.Reason();
-        const Result<EventSpan> refusedSpan = EventSpanOf(*r);
+        const Result<EventSpan> refusedSpan = EventSpanOf(r->Options, r->Document);
         ASSERT_FALSE(refusedSpan) << c.error;
         EXPECT_EQ(refusedSpan.Reason(), c.error);
     }

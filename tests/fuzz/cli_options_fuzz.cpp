@@ -1,6 +1,6 @@
-// The companion's option parsing: arguments split at zero bytes. Every parse ends with
-// options whose moment exists and whose place and zone lie in range, and a span of events
-// that ends after it starts, or with one line.
+// The companion's option parsing and the chart editor taking the options: arguments split at
+// zero bytes. Every run ends with a chart whose moment exists and whose place and zone lie in
+// range and a span of events that ends after it starts, or with one line.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -17,20 +17,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.back() += static_cast<char>(data[i]);
         }
     }
-    const auto p =
-        zv::ParseCliOptions(args, zv::LocalClock{zv::DateTime{2026, 12, 22, 17, 25}, 3600});
-    if (!p) {
-        if (p.Reason().empty() || p.Reason().find('\n') != std::string::npos) std::abort();
+    static const zv::ReferenceData reference = [] {
+        zv::ReferenceData loaded;
+        if (!zv::LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
+        return loaded;
+    }();
+    static const zv::Ephemerides ephemerides(reference);
+    const auto oneLine = [](const std::string& reason) {
+        if (reason.empty() || reason.find('\n') != std::string::npos) std::abort();
         return 0;
-    }
-    const zv::ChartDocument& d = p->Document;
+    };
+    const auto p = zv::ParseCliOptions(args);
+    if (!p) return oneLine(p.Reason());
+    zv::ChartEditor editor(ephemerides,
+                           zv::StartDocument(zv::LocalClock{{2026, 12, 22, 17, 25}, 3600}));
+    const auto edited = zv::EditChart(editor, *p, nullptr);
+    if (!edited) return oneLine(edited.Reason());
+    const zv::ChartDocument& d = editor.Document();
     if (!zv::CheckDateTime(d.Local)) std::abort();
     if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
         std::abort();
-    if (d.OffsetSeconds < -14 * 3600 || d.OffsetSeconds > 14 * 3600) std::abort();
+    if (std::abs(d.OffsetSeconds) > zv::kLongestKeptOffsetSeconds) std::abort();
     // The span of --events: after its start, or refused in one line.
     if (p->Events) {
-        const auto span = zv::EventSpanOf(*p);
+        const auto span = zv::EventSpanOf(*p, d);
         if (!span && (span.Reason().empty() || span.Reason().find('\n') != std::string::npos))
             std::abort();
         if (span && !(span->To > span->From)) std::abort();
