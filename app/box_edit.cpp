@@ -124,8 +124,16 @@ void BoxEdit::ShowNote(const QString& note) {
         note_->setFrameStyle(QFrame::Box | QFrame::Plain);
         note_->setMargin(2);
         note_->setTextFormat(Qt::PlainText);
+        // A long note wraps, as a tooltip does, rather than running off its edge.
+        note_->setWordWrap(true);
     }
     note_->setText(note);
+    // One line where it fits in 60 characters' width, else wrapped in lines of that width.
+    int natural = 0;
+    for (const QString& line : note.split('\n'))
+        natural = std::max(natural, note_->fontMetrics().horizontalAdvance(line));
+    natural += 2 * (note_->margin() + note_->frameWidth()) + 2;
+    note_->setFixedWidth(std::min(natural, note_->fontMetrics().averageCharWidth() * 60));
     note_->adjustSize();
     // Below the box, or above it where the screen ends.
     QPoint at = mapToGlobal(QPoint(0, height() + 2));

@@ -526,7 +526,11 @@ Result<ZoneEntry> ReadZoneEntry(std::string_view text, Reading how) {
 }
 
 bool ZoneBoxShows(std::string_view text, std::string_view zoneName, std::int32_t offsetSeconds) {
-    return !zoneName.empty() && Trimmed(text) == ZoneText(offsetSeconds);
+    // A fixed offset beyond what a text can give (a town's local mean time kept fixed, read
+    // from a file on a machine without its zone) is kept too.
+    const bool untypable =
+        offsetSeconds > kLongestZoneSeconds || offsetSeconds < -kLongestZoneSeconds;
+    return (!zoneName.empty() || untypable) && Trimmed(text) == ZoneText(offsetSeconds);
 }
 
 bool PlaceBoxShows(std::string_view text, double degrees) {

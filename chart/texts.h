@@ -78,8 +78,8 @@ Result<ZoneEntry> ReadZoneEntry(std::string_view text, Reading how);
 // The companion's --tz: a zone name only, as tzdata spells it.
 Result<std::string> ReadZoneName(std::string_view text);
 // Whether a box still shows what was written into it for a value, so that Enter keeps the
-// value as it is (a named zone, or a place to more than whole minutes) instead of taking
-// the box's rounded text for it.
+// value as it is (a named zone, a fixed offset beyond ±14 h, or a place to more than whole
+// minutes) instead of taking the box's rounded text for it.
 bool ZoneBoxShows(std::string_view text, std::string_view zoneName, std::int32_t offsetSeconds);
 bool PlaceBoxShows(std::string_view text, double degrees);
 

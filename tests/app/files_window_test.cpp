@@ -218,6 +218,40 @@ class FilesWindowTest : public QObject {
 
     // A file of several charts: the user picks one, or none; an AAF chart keeps the
     // window's own menu options, as the format has none.
+    // Manila on 01/01/1800 kept its own mean time on America's side of the date line,
+    // -15:56:04: saved, opened again, and kept in the settings across a restart.
+    void aTownsMeanTimeBeyondFourteenHoursIsKept() {
+        QVERIFY(Open());
+        TypeAndEnter("txtTZ", "Asia/Manila");
+        TypeAndEnter("txtOL", "120.59");
+        TypeAndEnter("txtNB", "14.36");
+        TypeAndEnter("txtDate", "01/01/1800 12.00");
+        QCOMPARE(window_->Document().OffsetSeconds, -57364);
+        QCOMPARE(Box("txtTZ")->text(), "-15.56");
+        QVERIFY2(Box("txtTZ")->toolTip().startsWith(QString::fromUtf8(
+                     "Asia/Manila: LMT, -15:56:04, the local mean time of 120°59′00″ E")),
+                 qPrintable(Box("txtTZ")->toolTip()));
+        QTest::keyClick(Box("txtTZ"), Qt::Key_Return);  // the offset shown keeps the zone
+        QCOMPARE(window_->Document().OffsetSeconds, -57364);
+        answer_ = Path("Manila 1800.json");
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(answer_));
+        const ChartDocument saved = window_->Document();
+        messages_.clear();
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window_->Document(), saved);
+        QCOMPARE(messages_, QStringList{});
+
+        Restart();
+        QCOMPARE(messages_, QStringList{});  // the settings read back whole
+        QCOMPARE(window_->Document().ZoneName, "Asia/Manila");
+        QCOMPARE(window_->RecentCharts(), QStringList{answer_});
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window_->Document(), saved);
+        QCOMPARE(Box("txtTZ")->text(), "-15.56");
+        QCOMPARE(Box("txtDate")->text(), "01/01/1800 12.00");
+    }
+
     void aFileOfSeveralChartsLetsTheUserPick() {
         const QString path = Path("family.aaf");
         QVERIFY(WriteChartFile(path.toStdString(),

@@ -279,6 +279,7 @@ TEST(ZoneTexts, NamesOrFixedOffsets) {
     // A box that still shows the offset written for a named zone keeps the zone.
     EXPECT_TRUE(ZoneBoxShows(" 2 ", "Europe/Paris", 7200));
     EXPECT_FALSE(ZoneBoxShows("2", "", 7200));
+    EXPECT_TRUE(ZoneBoxShows("-15.56", "", -57364));  // no text gives it
     EXPECT_FALSE(ZoneBoxShows("3", "Europe/Paris", 7200));
     EXPECT_TRUE(PlaceBoxShows(" 47.22", 47.36667));
     EXPECT_FALSE(PlaceBoxShows(" 47.23", 47.36667));
