@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <memory>
 
+#include "chart/vocabulary.h"
+
 namespace zv {
 namespace {
 
@@ -86,14 +88,11 @@ std::optional<AnimationPlan> AskWithDialog(QWidget* parent, const AnimationPlan&
     count->setValue(last.Step.Count);
     auto* unit = new QComboBox(&dialog);
     unit->setObjectName("stepUnit");
-    const std::pair<const char*, TimeUnit> units[] = {{"minutes", TimeUnit::Minute},
-                                                      {"hours", TimeUnit::Hour},
-                                                      {"days", TimeUnit::Day},
-                                                      {"months", TimeUnit::Month},
-                                                      {"years", TimeUnit::Year}};
-    for (const auto& [name, value] : units) {
-        unit->addItem(name, static_cast<int>(value));
-        if (value == last.Step.Unit) unit->setCurrentIndex(unit->count() - 1);
+    for (const TimeUnitNames& names : kTimeUnitNames) {
+        unit->addItem(
+            QString::fromUtf8(names.Plural.data(), static_cast<qsizetype>(names.Plural.size())),
+            static_cast<int>(names.Unit));
+        if (names.Unit == last.Step.Unit) unit->setCurrentIndex(unit->count() - 1);
     }
     auto* step = new QHBoxLayout;
     step->addWidget(count);

@@ -8,20 +8,19 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "chart/vocabulary.h"
+
 namespace zv {
 namespace {
 
 constexpr int kVersion = 1;
 
-struct OptionKey {
-    const char* Key;
-    bool DisplayOptions::*Member;
-};
-constexpr OptionKey kOptionKeys[] = {{"options/ascmc", &DisplayOptions::AscMc},
-                                     {"options/houses", &DisplayOptions::Houses},
-                                     {"options/aspects", &DisplayOptions::Aspects},
-                                     {"options/fixedzodiac", &DisplayOptions::FixedZodiac},
-                                     {"options/variantradii", &DisplayOptions::VariantRadii}};
+// The key of a wheel's option: "options/" and its chart-file name in lower case
+// ("options/ascmc").
+QByteArray OptionKey(const DisplayOptionName& option) {
+    return "options/" +
+           QByteArray(option.Key.data(), static_cast<qsizetype>(option.Key.size())).toLower();
+}
 
 // "true" or "false", as QSettings writes them.
 std::optional<bool> Switch(const QSettings& file, const char* key) {
@@ -68,22 +67,26 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
     if (file.contains("version") && file.value("version").toString() != QString::number(kVersion)) {
         return "its version is not 1";
     }
-    for (const OptionKey& k : kOptionKeys) {
-        if (!file.contains(k.Key)) continue;
-        const std::optional<bool> value = Switch(file, k.Key);
+    for (const DisplayOptionName& option : kDisplayOptionNames) {
+        const QByteArray key = OptionKey(option);
+        if (!file.contains(key)) continue;
+        const std::optional<bool> value = Switch(file, key.constData());
         if (value) {
-            out.Options.*k.Member = *value;
+            SetOn(out.Options, option.Option, *value);
         } else {
-            lost << QString("%1 (%2 is not true or false)").arg(k.Key, Quoted(file, k.Key));
+            lost << QString("%1 (%2 is not true or false)")
+                        .arg(QString::fromLatin1(key), Quoted(file, key.constData()));
         }
     }
-    const QString ephemeris = file.value("ephemeris", "model").toString();
-    if (ephemeris == "model") {
-        out.Ephemeris = EphemerisChoice::Model;
-    } else if (ephemeris == "precise") {
-        out.Ephemeris = EphemerisChoice::Precise;
+    const Result<EphemerisChoice> ephemeris = ReadEphemerisName(
+        file.value("ephemeris", QString::fromUtf8(EphemerisName(EphemerisChoice::Model).data()))
+            .toString()
+            .toStdString());
+    if (ephemeris) {
+        out.Ephemeris = *ephemeris;
     } else {
-        lost << QString("ephemeris (%1 is not model or precise)").arg(Quoted(file, "ephemeris"));
+        lost << QString("ephemeris (%1 is %2)")
+                    .arg(Quoted(file, "ephemeris"), QString::fromStdString(ephemeris.Reason()));
     }
     // The place and zone, each value on its own; offsets as far as a place's local mean time
     // reaches.
@@ -159,9 +162,9 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue("version", kVersion);
-    file.setValue("ephemeris",
-                  settings.Ephemeris == EphemerisChoice::Precise ? "precise" : "model");
-    for (const OptionKey& k : kOptionKeys) file.setValue(k.Key, settings.Options.*k.Member);
+    file.setValue("ephemeris", QString::fromUtf8(EphemerisName(settings.Ephemeris).data()));
+    for (const DisplayOptionName& option : kDisplayOptionNames)
+        file.setValue(OptionKey(option), IsOn(settings.Options, option.Option));
     if (settings.LongitudeDegrees && settings.LatitudeDegrees && settings.OffsetSeconds) {
         file.setValue("place/longitude", QString::number(*settings.LongitudeDegrees, 'g', 17));
         file.setValue("place/latitude", QString::number(*settings.LatitudeDegrees, 'g', 17));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "chart/vocabulary.h"
 #include "files/chart_file.h"
 #include "files/chart_file_internal.h"
 #include "files/chart_zone_fields.h"
@@ -163,35 +164,25 @@ Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
 
     const Json& options = chart.at("Options");
     if (!options.is_object()) return Fail("\"Options\" is an object of true and false values");
-    struct Switch {
-        const char* Key;
-        bool* Value;
-    };
-    DisplayOptions& display = document.Options;
-    const Switch switches[] = {{"AscMc", &display.AscMc},
-                               {"Houses", &display.Houses},
-                               {"Aspects", &display.Aspects},
-                               {"FixedZodiac", &display.FixedZodiac},
-                               {"VariantRadii", &display.VariantRadii}};
     for (const auto& [key, value] : options.items()) {
-        bool known = false;
-        for (const Switch& s : switches) known |= key == s.Key;
-        if (!known) return Fail("unknown option " + Quoted(key));
+        if (!DisplayOptionOfKey(key)) return Fail("unknown option " + Quoted(key));
     }
-    for (const Switch& s : switches) {
-        if (!options.contains(s.Key) || !options.at(s.Key).is_boolean()) {
-            return Fail("the option " + Quoted(s.Key) + " is true or false");
+    for (const DisplayOptionName& option : kDisplayOptionNames) {
+        const std::string key(option.Key);
+        if (!options.contains(key) || !options.at(key).is_boolean()) {
+            return Fail("the option " + Quoted(key) + " is true or false");
         }
-        *s.Value = options.at(s.Key).get<bool>();
+        SetOn(document.Options, option.Option, options.at(key).get<bool>());
     }
 
-    if (*ephemeris == "model") {
-        document.Ephemeris = EphemerisChoice::Model;
-    } else if (*ephemeris == "precise") {
-        document.Ephemeris = EphemerisChoice::Precise;
-    } else {
-        return Fail("\"Ephemeris\" " + Quoted(*ephemeris) + " is \"model\" or \"precise\"");
+    const Result<EphemerisChoice> choice = ReadEphemerisName(*ephemeris);
+    if (!choice) {
+        std::string names;
+        for (const auto& known : kEphemerisNames)
+            names += (names.empty() ? "\"" : " or \"") + std::string(known.Name) + "\"";
+        return Fail("\"Ephemeris\" " + Quoted(*ephemeris) + " is " + names);
     }
+    document.Ephemeris = *choice;
     return TakeZoneAndPlace(ZoneAndPlace{zone, place}, document);
 }
 
@@ -216,12 +207,11 @@ Json ChartObject(const ChartEntry& entry) {
     chart["Place"] = orNull(names.Place);
     chart["Longitude"] = d.LongitudeDegrees;
     chart["Latitude"] = d.LatitudeDegrees;
-    chart["Options"] = {{"AscMc", d.Options.AscMc},
-                        {"Houses", d.Options.Houses},
-                        {"Aspects", d.Options.Aspects},
-                        {"FixedZodiac", d.Options.FixedZodiac},
-                        {"VariantRadii", d.Options.VariantRadii}};
-    chart["Ephemeris"] = d.Ephemeris == EphemerisChoice::Precise ? "precise" : "model";
+    Json options = Json::object();
+    for (const DisplayOptionName& option : kDisplayOptionNames)
+        options[std::string(option.Key)] = IsOn(d.Options, option.Option);
+    chart["Options"] = std::move(options);
+    chart["Ephemeris"] = std::string(EphemerisName(d.Ephemeris));
     return chart;
 }
 

@@ -1,6 +1,7 @@
 #include "output/animation.h"
 
 #include "chart/moment.h"
+#include "chart/vocabulary.h"
 
 #include <cstdlib>
 #include <optional>
@@ -10,19 +11,6 @@
 #include "platform/output_file.h"
 
 namespace zv {
-namespace {
-
-struct UnitName {
-    const char* Text;
-    TimeUnit Unit;
-};
-constexpr UnitName kUnits[] = {{"min", TimeUnit::Minute},
-                               {"h", TimeUnit::Hour},
-                               {"d", TimeUnit::Day},
-                               {"mo", TimeUnit::Month},
-                               {"y", TimeUnit::Year}};
-
-}  // namespace
 
 Result<AnimationStep> ReadStepText(std::string_view text) {
     const auto badForm = [] {
@@ -38,23 +26,17 @@ Result<AnimationStep> ReadStepText(std::string_view text) {
         ++i;
     }
     if (i == digits) return badForm();
-    const std::string_view unit = text.substr(i);
-    for (const UnitName& u : kUnits) {
-        if (unit != u.Text) continue;
-        if (count == 0 || count > kMaxStepCount) {
-            return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) +
-                        " units (or as many back)");
-        }
-        return AnimationStep{static_cast<int>(negative ? -count : count), u.Unit};
+    const std::optional<TimeUnit> unit = TimeUnitOfShort(text.substr(i));
+    if (!unit) return badForm();
+    if (count == 0 || count > kMaxStepCount) {
+        return Fail("a step counts 1 to " + std::to_string(kMaxStepCount) +
+                    " units (or as many back)");
     }
-    return badForm();
+    return AnimationStep{static_cast<int>(negative ? -count : count), *unit};
 }
 
 std::string StepText(const AnimationStep& step) {
-    for (const UnitName& u : kUnits) {
-        if (u.Unit == step.Unit) return std::to_string(step.Count) + u.Text;
-    }
-    return std::to_string(step.Count);
+    return std::to_string(step.Count) + std::string(NamesOf(step.Unit).Short);
 }
 
 Result<void> CheckAnimationPlan(const AnimationPlan& plan) {

@@ -144,8 +144,7 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
            ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
            "},\n";
-    out += " \"ephemeris\":" +
-           Quote(document.Ephemeris == EphemerisChoice::Precise ? "precise" : "model") +
+    out += " \"ephemeris\":" + Quote(EphemerisName(document.Ephemeris)) +
            ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
     // Universal time of day in hours, 0 to 24, on its own date, from the moment to the second.
     const CivilTime ut = UniversalClockOf(document);
