@@ -1,6 +1,7 @@
-// The atlas and civil time: loading every city with its keys, one search as the user types
-// (a 1, 3 and 6 letter prefix), the nearest city to a map point, the nearest spellings of a
-// name the atlas lacks, and the offset in force at a moment.
+// The atlas and civil time: loading every city with its keys (every catalogue's names), one
+// search as the user types (a 1, 3 and 6 letter prefix, and after a comma), --place's verdict
+// on an ambiguous name, the nearest city to a map point, the nearest spellings of a name the
+// atlas lacks, the offset in force at a moment, and a clock time read at a place.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "chart/place.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 
@@ -71,6 +73,24 @@ void BM_AtlasSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_AtlasSearch)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
+// A keystroke after a comma: every town beginning with s, narrowed by a region or country
+// beginning with u, in the atlas's spellings and the catalogues'.
+void BM_AtlasSearchQualified(benchmark::State& state) {
+    static const char* const kQueries[] = {"s, u", "Springfield, Illinois", "Köln, Deutschland"};
+    const char* query = kQueries[state.range(0)];
+    const Atlas& atlas = TheAtlas();
+    for (auto _ : state) benchmark::DoNotOptimize(atlas.Search(query, 50).size());
+    state.SetLabel(query);
+}
+BENCHMARK(BM_AtlasSearchQualified)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// --place's verdict on a name eight towns answer: each named with the query that picks it.
+void BM_PlaceOfAnAmbiguousQuery(benchmark::State& state) {
+    const Atlas& atlas = TheAtlas();
+    for (auto _ : state) benchmark::DoNotOptimize(PlaceOfQuery(atlas, "Springfield").Reason());
+}
+BENCHMARK(BM_PlaceOfAnAmbiguousQuery)->Unit(benchmark::kMicrosecond);
+
 // Every match of a one-letter query, as --places lists them.
 void BM_AtlasSearchAll(benchmark::State& state) {
     const Atlas& atlas = TheAtlas();
@@ -111,6 +131,20 @@ void BM_ZoneReadingAt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ZoneReadingAt)->Unit(benchmark::kNanosecond);
+
+// A clock time read at a place: in 1879, before Berlin's standard time (the place's own mean
+// time), and in 2026 (the zone's own, at once).
+void BM_LookupAtPlace(benchmark::State& state) {
+    const Result<TimeZone> zone = TimeZone::Load("Europe/Berlin");
+    if (!zone) std::abort();
+    DateTime local{state.range(0) == 0 ? 1879 : 2026, 3, 14, 11, 30};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zone->LookupAtPlace(local, 9.99155));
+        local.Minute = (local.Minute + 1) % 60;
+    }
+    state.SetLabel(state.range(0) == 0 ? "1879, local mean time" : "2026");
+}
+BENCHMARK(BM_LookupAtPlace)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace zv
