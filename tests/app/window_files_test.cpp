@@ -436,4 +436,4 @@ class FilesWindowTest : public QObject {
 }  // namespace zv
 
 QTEST_MAIN(zv::FilesWindowTest)
-#include "files_window_test.moc"
+#include "window_files_test.moc"
