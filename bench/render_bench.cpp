@@ -55,18 +55,25 @@ Setup& TheSetup() {
     return setup;
 }
 
+// The wheel as a step draws it, over the base of what never moves (made once); argument 1:
+// the whole drawing in one call, the base made anew each time, as a single picture is drawn.
 void BM_DrawRadix(benchmark::State& state) {
     Setup& s = TheSetup();
-    Surface picture(kRadixSize, kRadixSize);
+    Surface picture(kRadixSize, kRadixSize), base;
     Surface window(kRadixLeft + kRadixSize, kWindowHeight, MakePixel(192, 192, 192));
     const PanelSources sources{&window, &s.scene->Sheet(), &s.data.Astro};
     const std::vector<AspectLine> lines = AspectLinesOf(s.chart);
+    DrawRadixBase(base, kRadixLeft, 0, s.scene->Options(), sources);
     for (auto _ : state) {
-        DrawRadix(picture, kRadixLeft, 0, s.scene->Options(), s.chart.Result, lines, sources);
+        if (state.range(0) == 1) {
+            DrawRadix(picture, kRadixLeft, 0, s.scene->Options(), s.chart.Result, lines, sources);
+        } else {
+            DrawRadixOver(picture, base, s.scene->Options(), s.chart.Result, lines, sources);
+        }
         benchmark::DoNotOptimize(picture.Data());
     }
 }
-BENCHMARK(BM_DrawRadix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawRadix)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawPositions(benchmark::State& state) {
     Setup& s = TheSetup();
