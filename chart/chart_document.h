@@ -1,7 +1,8 @@
 #pragma once
 // The chart a user works on, in plain units: the moment as the local clock shows it, the
-// zone, the place, what the wheel shows and which ephemeris computes it. The window and the
-// companion each hold one; everything they show is computed and drawn from it.
+// zone, the place, what the wheel shows and which ephemeris computes it. The chart editor
+// (chart/chart_editor.h) holds one for the window and one for the companion; everything they
+// show is computed and drawn from it.
 
 #include <cstdint>
 #include <optional>

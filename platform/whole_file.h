@@ -22,7 +22,9 @@ std::string ExtensionOf(std::string_view path);
 // a regular file is replaced through a temporary file beside it, flushed and renamed, so
 // path holds its old content or the whole new one, never a part; links are followed,
 // special files written in place or refused. A failure (full disk, read-only folder, ...)
-// leaves path as it was. Every chart, settings and animation file goes through here.
+// leaves path as it was. Chart files and the places file go through here; pictures and
+// animations are written as they are made, through OutputFile itself, and the settings file
+// by QSettings.
 Result<void> WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace zv
