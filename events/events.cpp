@@ -9,6 +9,7 @@
 #include "events/eclipses.h"
 #include "events/search.h"
 #include "events/sky.h"
+#include "platform/printable.h"
 #include "platform/text_rules.h"
 
 namespace zv {
@@ -267,7 +268,7 @@ Result<EventKinds> ReadEventKinds(std::string_view list) {
     const Result<void> read = EachItem(list, "kind", [&](std::string_view item) -> Result<void> {
         const std::optional<EventKind> kind = EventKindOfName(item);
         if (!kind) {
-            return Fail("\"" + std::string(item) + "\" is no kind of event (aspect, ingress, " +
+            return Fail("\"" + Printable(item) + "\" is no kind of event (aspect, ingress, " +
                         "station, lunation, eclipse or all)");
         }
         kinds.Set(*kind);
@@ -322,7 +323,7 @@ Result<BodySet> ReadEventBodies(std::string_view list) {
     const Result<void> read = EachItem(list, "body", [&](std::string_view item) -> Result<void> {
         const std::optional<int> body = EventBodyOfName(Lower(item));
         if (!body) {
-            return Fail("\"" + std::string(item) +
+            return Fail("\"" + Printable(item) +
                         "\" is no body (sun, moon, mercury, venus, mars, jupiter, saturn, "
                         "uranus, neptune, pluto, node, ascendant or mc)");
         }
