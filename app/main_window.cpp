@@ -268,7 +268,7 @@ bool MainWindow::Load() {
                                      : StartDocument(CurrentLocalClock(), SystemZoneName());
     // 6, 9, 10. The chart, the boxes, the menu, the panels.
     editor_ = std::make_unique<ChartEditor>(reference_, RestoreSettings(std::move(start)));
-    ShowEditor(Changes::All());
+    Redraw(Changes::All());
     // 15. The repeat speed: counted once the window has painted, so that counting holds
     // nothing back; a test's count at once.
     if (seams_.CalibrationCount) {
@@ -349,7 +349,7 @@ void MainWindow::StepDownReleased(int) {
 
 // ---- The one redraw
 
-void MainWindow::ShowEditor(Changes changed, std::initializer_list<Box> rewrite) {
+void MainWindow::Redraw(Changes changed, std::initializer_list<Box> rewrite) {
     const bool all = changed == Changes::All();
     for (int i = 0; i < kBoxCount; ++i) {
         const auto box = static_cast<Box>(i);
@@ -472,7 +472,7 @@ bool MainWindow::ApplyBox(Box box, bool* asked) {
         MarkTyped(box);
         return false;
     }
-    ShowEditor(done->Changed, {box});
+    Redraw(done->Changed, {box});
     ShowBoxNote(widget, done->Note);
     if (!done->ZoneNote.empty()) ShowBoxProblem(zoneBox_, done->ZoneNote, false);
     return true;
@@ -517,7 +517,7 @@ void MainWindow::RunTimeSteps(int index, int direction) {
             ShowBoxProblem(dateBox_, next.Reason(), false);
             break;
         }
-        ShowEditor(next->Changed);
+        Redraw(next->Changed);
         if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
         if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + dateBox_->text());
         due = NextStepDue(due, started, schedule.WaitNs());
@@ -529,30 +529,30 @@ void MainWindow::RunTimeSteps(int index, int direction) {
 
 // ---- Date, time and zone entry
 
-void MainWindow::DateBoxKey(int& keyAscii) {
-    if (keyAscii != 13) return;
-    keyAscii = 0;
+void MainWindow::DateBoxKey(int& keyCode) {
+    if (keyCode != 13) return;
+    keyCode = 0;
     ApplyBox(Box::Date);
 }
 
-void MainWindow::ZoneBoxKey(int& keyAscii) {
-    if (keyAscii != 13) return;
-    keyAscii = 0;
+void MainWindow::ZoneBoxKey(int& keyCode) {
+    if (keyCode != 13) return;
+    keyCode = 0;
     ApplyBox(Box::Zone);
     for (const Box place : {Box::Longitude, Box::Latitude}) {
         if (!editor_->Shows(place, BoxWidget(place)->text().toStdString())) ApplyBox(place);
     }
 }
 
-void MainWindow::LongitudeBoxKey(int& keyAscii) {
-    if (keyAscii != 13) return;
-    keyAscii = 0;
+void MainWindow::LongitudeBoxKey(int& keyCode) {
+    if (keyCode != 13) return;
+    keyCode = 0;
     ApplyPlaceBoxes(Box::Longitude);
 }
 
-void MainWindow::LatitudeBoxKey(int& keyAscii) {
-    if (keyAscii != 13) return;
-    keyAscii = 0;
+void MainWindow::LatitudeBoxKey(int& keyCode) {
+    if (keyCode != 13) return;
+    keyCode = 0;
     ApplyPlaceBoxes(Box::Latitude);
 }
 
@@ -582,7 +582,7 @@ void MainWindow::MoveOnMap(float x, float y, bool dragging) {
         ShowBoxProblem(zoneBox_, moved.Reason(), false);
         return;
     }
-    ShowEditor(moved->Changed, {Box::Longitude, Box::Latitude});
+    Redraw(moved->Changed, {Box::Longitude, Box::Latitude});
     if (!moved->ZoneNote.empty()) ShowBoxProblem(zoneBox_, moved->ZoneNote, false);
 }
 
@@ -612,7 +612,7 @@ void MainWindow::NudgePressed(int index) {
             buttonHeld_ = false;  // the map's edge: the loop ends although the button is held
             break;
         }
-        ShowEditor(nudged->Changed, {Box::Longitude, Box::Latitude});
+        Redraw(nudged->Changed, {Box::Longitude, Box::Latitude});
         if (!nudged->ZoneNote.empty()) ShowBoxProblem(zoneBox_, nudged->ZoneNote, false);
         if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
         due = NextStepDue(due, started, schedule.WaitNs());
@@ -667,14 +667,14 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
 
 void MainWindow::SetOption(DisplayOption option, bool on) {
     const EditResult set = editor_->SetOption(option, on);
-    if (set) ShowEditor(set->Changed);
+    if (set) Redraw(set->Changed);
     KeepSettings();
 }
 
 void MainWindow::SetPrecise(bool on) {
     const EditResult set =
         editor_->SetEphemeris(on ? EphemerisChoice::Precise : EphemerisChoice::Model);
-    if (set) ShowEditor(set->Changed);
+    if (set) Redraw(set->Changed);
     KeepSettings();
 }
 
@@ -748,7 +748,7 @@ void MainWindow::PlacePicked(const City& city, const std::string& spelling) {
         ShowBoxProblem(zoneBox_, picked.Reason(), false);
         return;
     }
-    ShowEditor(picked->Changed, {Box::Longitude, Box::Latitude});
+    Redraw(picked->Changed, {Box::Longitude, Box::Latitude});
     if (!picked->ZoneNote.empty()) ShowBoxProblem(zoneBox_, picked->ZoneNote, false);
 }
 
@@ -814,12 +814,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            int keyAscii = 13;
-            if (watched == dateBox_) DateBoxKey(keyAscii);
-            if (watched == zoneBox_) ZoneBoxKey(keyAscii);
-            if (watched == longitudeBox_) LongitudeBoxKey(keyAscii);
-            if (watched == latitudeBox_) LatitudeBoxKey(keyAscii);
-            if (keyAscii == 0) return true;
+            int keyCode = 13;
+            if (watched == dateBox_) DateBoxKey(keyCode);
+            if (watched == zoneBox_) ZoneBoxKey(keyCode);
+            if (watched == longitudeBox_) LongitudeBoxKey(keyCode);
+            if (watched == latitudeBox_) LatitudeBoxKey(keyCode);
+            if (keyCode == 0) return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
         // A text typed into a box is applied when the focus leaves it for another control of

@@ -68,7 +68,7 @@ struct WindowSeams {
 
 // The window keeps its widgets, the held-button loops and the dialogs; every user action goes
 // to the chart editor, and every control is then redrawn from the editor in one place
-// (ShowEditor), so that no control shows a state the document does not hold.
+// (Redraw), so that no control shows a state the document does not hold.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -91,10 +91,10 @@ class MainWindow : public QWidget {
 
     // Enter (key code 13) applies a box; the handler sets the code to 0 to swallow the key.
     // Enter in the zone box or a place box also applies what the place boxes show.
-    void DateBoxKey(int& keyAscii);
-    void ZoneBoxKey(int& keyAscii);
-    void LongitudeBoxKey(int& keyAscii);
-    void LatitudeBoxKey(int& keyAscii);
+    void DateBoxKey(int& keyCode);
+    void ZoneBoxKey(int& keyCode);
+    void LongitudeBoxKey(int& keyCode);
+    void LatitudeBoxKey(int& keyCode);
 
     // The map and the nudge buttons.
     void MapPressed(Qt::MouseButton button, Qt::MouseButtons buttons, float x, float y);
@@ -162,7 +162,7 @@ class MainWindow : public QWidget {
     // The one redraw: every control that shows a part of the document that changed, from the
     // editor. A box is rewritten when the text for its value changed, or when it is among
     // rewrite (the action set it, whatever it showed).
-    void ShowEditor(Changes changed, std::initializer_list<Box> rewrite = {});
+    void Redraw(Changes changed, std::initializer_list<Box> rewrite = {});
     void ShowBoxText(Box box, bool force);
     void ShowZoneLabel();
     void PaintWheel();

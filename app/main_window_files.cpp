@@ -147,7 +147,7 @@ bool MainWindow::OpenChartFile(const QString& path) {
         ShowMessage(Text(opened.Reason()));
         return false;
     }
-    ShowEditor(opened->Changed);
+    Redraw(opened->Changed);
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
@@ -191,7 +191,7 @@ void MainWindow::SaveChart() {
         ShowMessage(Text(written.Reason()));
         return;
     }
-    if (const EditResult named = editor_->SetName(name)) ShowEditor(named->Changed);
+    if (const EditResult named = editor_->SetName(name)) Redraw(named->Changed);
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
