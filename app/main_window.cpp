@@ -651,9 +651,9 @@ void MainWindow::PaintTable() {
 }
 
 void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
-    const int row = HoverRow(y);
-    if (row < 1 || row > kBodyCount) return;
     const Chart& chart = editor_->CurrentChart();
+    const int row = HoverRow(y, chart.Result.Points);
+    if (row == 0) return;
     QString sentence = QString::fromLatin1(HoverSentence(chart.Result, reference_.Astro, row));
     // Where the precise positions fell back, and why.
     for (const std::string& note :

@@ -20,6 +20,8 @@
 #include "data/astro.h"
 #include "ephemeris/angles.h"
 #include "ephemeris/chart.h"
+#include "ephemeris/ephemeris.h"
+#include "ephemeris/vocabulary.h"
 #include "precise/precise_ephemeris.h"
 
 namespace zv {
@@ -89,6 +91,32 @@ void BM_ComputeChart(benchmark::State& state) {
 BENCHMARK(BM_ComputeChart);
 
 // Argument 0: the data files, as precise mode reads them; 1: the analytic Moshier model.
+// The chart as the program computes it in model mode: the element model with the Swiss
+// Ephemeris' house function from the model's sidereal time and obliquity, one benchmark for
+// each house system (argument: its place in HouseSystemTerms()).
+void BM_ModelChartHouses(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    static const PreciseEphemeris frame(s.data.Elements);
+    const ElementModel model(s.data.Elements, &frame);
+    const Term<HouseSystem>& term = HouseSystemTerms()[static_cast<std::size_t>(state.range(0))];
+    std::vector<ChartInput> inputs;
+    for (const Moment& m : s.moments) {
+        inputs.push_back(m.input);
+        inputs.back().Houses = term.Value;
+    }
+    ChartPositions positions;
+    ChartResult result;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        model.Compute(inputs[i++ % kMoments], positions);
+        FormChartResult(positions, result);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(term.Key));
+}
+BENCHMARK(BM_ModelChartHouses)->DenseRange(0, 10);
+
 void BM_SwissEphemerisChart(benchmark::State& state) {
     const Setup& s = TheSetup();
     const bool files = state.range(0) == 0;
@@ -149,6 +177,16 @@ int main(int argc, char** argv) {
             "ComputeChart %.0f ns per chart; Swiss Ephemeris' Moshier model %.0f ns: "
             "%.1f times faster\n",
             ours, model, model / ours);
+    }
+    const double koch = reporter.Nanoseconds("BM_ModelChartHouses/0");
+    for (std::size_t k = 0; k < zv::HouseSystemTerms().size() && koch > 0; ++k) {
+        const double ns = reporter.Nanoseconds("BM_ModelChartHouses/" + std::to_string(k));
+        if (ns <= 0) continue;
+        std::printf(
+            "model chart, %-13s %6.0f ns: %.2f times the Koch chart's, %.2f times "
+            "ComputeChart's; %.1f times faster than the Swiss Ephemeris from its files\n",
+            std::string(zv::HouseSystemTerms()[k].Key).c_str(), ns, ns / koch,
+            ours > 0 ? ns / ours : 0.0, files > 0 ? files / ns : 0.0);
     }
     swe_close();
     benchmark::Shutdown();

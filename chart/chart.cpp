@@ -6,7 +6,7 @@ namespace zv {
 
 Ephemerides::Ephemerides(const ReferenceData& data, PreciseOptions precise)
     : defaultAspects_(DefaultAspectSet(data.Astro)),
-      model_(data.Astro.Elements),
+      model_(data.Astro.Elements, &precise_),
       precise_(data.Astro.Elements, std::move(precise)) {}
 
 const Ephemeris& Ephemerides::Of(EphemerisChoice choice) const {

@@ -40,7 +40,7 @@ class Ephemerides {
 
   private:
     AspectSet defaultAspects_;
-    ElementModel model_;
+    ElementModel model_;  // its frame is precise_: both share the library's house code
     PreciseEphemeris precise_;
 };
 

@@ -29,6 +29,7 @@ ChartInput InputOf(const ChartDocument& document) {
     input.LatitudeDegrees = document.LatitudeDegrees;
     input.Houses = document.Settings.Houses;
     input.ZodiacKind = document.Settings.ZodiacKind;
+    input.Points = document.Settings.Points;
     return input;
 }
 

@@ -35,11 +35,13 @@ struct DisplayOptions {
     friend bool operator==(const DisplayOptions&, const DisplayOptions&) = default;
 };
 
-// How the chart is set up: the house system, the aspects with their orbs and the zodiac.
+// How the chart is set up: the house system, the aspects with their orbs, the zodiac and
+// the points shown beyond the 13 rows.
 struct ChartSettings {
     HouseSystem Houses = HouseSystem::Koch;
     std::optional<AspectSet> Aspects;  // empty: astro.dat's (DefaultAspectSet)
     Zodiac ZodiacKind = Zodiac::Tropical;
+    PointSet Points = 0;  // none
 
     friend bool operator==(const ChartSettings&, const ChartSettings&) = default;
 };

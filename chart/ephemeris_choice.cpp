@@ -30,8 +30,10 @@ std::string SourceNote(const Chart& chart, const Ephemerides& ephemerides, int b
 }
 
 std::string HouseSystemNote(const Chart& chart) {
-    if (chart.Positions.Houses != HouseSystem::Porphyry) return {};
-    return "Porphyry houses: the Swiss Ephemeris has no Koch houses beyond the polar circles";
+    if (chart.Positions.Houses == chart.Input.Houses) return {};
+    return std::string(HouseSystemName(chart.Positions.Houses)) +
+           " houses: " + std::string(HouseSystemName(chart.Input.Houses)) +
+           " houses are undefined beyond the polar circles";
 }
 
 std::vector<std::string> FallbackNotes(const Chart& chart, const Ephemerides& ephemerides,

@@ -17,7 +17,7 @@ namespace zv {
 // library's Moshier model where its files end, or the element model after AD 3000. Empty
 // for the element model itself and for positions from the files.
 std::string SourceNote(const Chart& chart, const Ephemerides& ephemerides, int body);
-// Why the cusps are not Koch cusps; empty for Koch cusps.
+// Why the cusps are not of the system asked for; empty when they are.
 std::string HouseSystemNote(const Chart& chart);
 // Every fallback of a chart, one line each, naming the bodies it applies to.
 std::vector<std::string> FallbackNotes(const Chart& chart, const Ephemerides& ephemerides,

@@ -1,5 +1,7 @@
 #include "chart/vocabulary.h"
 
+#include "platform/printable.h"
+
 namespace zv {
 
 const DisplayOptionName& NameOf(DisplayOption option) {
@@ -45,36 +47,61 @@ std::string_view SourceName(PositionSource source) {
 }
 
 std::string_view HouseSystemName(HouseSystem system) {
-    for (const HouseSystemNames& entry : kHouseSystemNames) {
-        if (entry.System == system) return entry.Name;
-    }
-    return {};
+    return TermOf(HouseSystemTerms(), system).Label;
 }
 
 std::string_view HouseSystemKey(HouseSystem system) {
-    for (const HouseSystemNames& entry : kHouseSystemNames) {
-        if (entry.System == system) return entry.Key;
-    }
-    return {};
+    return TermOf(HouseSystemTerms(), system).Key;
 }
 
 Result<HouseSystem> ReadHouseSystemKey(std::string_view key) {
-    std::string keys;
-    for (std::size_t i = 0; i < kHouseSystemNames.size(); ++i) {
-        if (kHouseSystemNames[i].Key == key) return kHouseSystemNames[i].System;
-        if (i > 0) keys += i + 1 == kHouseSystemNames.size() ? " or " : ", ";
-        keys += kHouseSystemNames[i].Key;
-    }
-    return Fail("not a house system (" + keys + ")");
+    if (const std::optional<HouseSystem> system = CodeOfKey(HouseSystemTerms(), key)) return *system;
+    return Fail("no house system is called " + Printable(std::string(key)) +
+                "; the house systems are " + KeysList(HouseSystemTerms()));
 }
 
 std::string_view ZodiacName(Zodiac zodiac) {
-    return NameIn(kZodiacNames, zodiac);
+    return TermOf(ZodiacTerms(), zodiac).Key;
+}
+
+std::string_view ZodiacLabel(Zodiac zodiac) {
+    return TermOf(ZodiacTerms(), zodiac).Label;
 }
 
 Result<Zodiac> ReadZodiacName(std::string_view name) {
-    if (const std::optional<Zodiac> zodiac = CodeIn(kZodiacNames, name)) return *zodiac;
-    return Fail("not a zodiac (" + NamesText(kZodiacNames) + ")");
+    if (const std::optional<Zodiac> zodiac = CodeOfKey(ZodiacTerms(), name)) return *zodiac;
+    return Fail("no zodiac is called " + Printable(std::string(name)) + "; the zodiacs are " +
+                KeysList(ZodiacTerms()));
+}
+
+Result<PointSet> ReadPointList(std::string_view list) {
+    if (list == "none") return PointSet{0};
+    PointSet points = 0;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string_view::npos) comma = list.size();
+        const std::string_view name = list.substr(start, comma - start);
+        const std::optional<ChartPoint> point = CodeOfKey(PointTerms(), name);
+        if (!point) {
+            return Fail((name.empty() ? std::string("an empty name")
+                                      : "no point is called " + Printable(std::string(name))) +
+                        "; name " + KeysList(PointTerms()) + ", or none");
+        }
+        points |= PointBit(*point);
+        start = comma + 1;
+    }
+    return points;
+}
+
+std::string PointListText(PointSet points) {
+    std::string text;
+    for (const Term<ChartPoint>& term : PointTerms()) {
+        if (!HasPoint(points, term.Value)) continue;
+        if (!text.empty()) text += ",";
+        text += term.Key;
+    }
+    return text.empty() ? "none" : text;
 }
 
 const TimeUnitNames& NamesOf(TimeUnit unit) {

@@ -13,6 +13,7 @@
 #include "base/result.h"
 #include "chart/chart_document.h"
 #include "chart/moment.h"
+#include "ephemeris/vocabulary.h"
 #include "ephemeris/ephemeris.h"
 #include "platform/datetime.h"
 
@@ -114,32 +115,26 @@ inline constexpr std::array<CodeName<PositionSource>, 3> kSourceNames{{
 
 std::string_view SourceName(PositionSource source);
 
-// ---- House systems: the name a person reads ("Koch") and the key an option or a file
-// gives ("koch").
+// ---- House systems, zodiacs and the chart's points: one table each at the seam where
+// their codes live (ephemeris/vocabulary.h, which the drawing also reads), named here as the
+// companion's options, the chart files and the settings file name them.
 
-struct HouseSystemNames {
-    HouseSystem System;
-    std::string_view Name;
-    std::string_view Key;
-};
-inline constexpr std::array<HouseSystemNames, 2> kHouseSystemNames{{
-    {HouseSystem::Koch, "Koch", "koch"},
-    {HouseSystem::Porphyry, "Porphyry", "porphyry"},
-}};
-
+// "Koch", "Whole Sign"; the key "koch", "whole-sign".
 std::string_view HouseSystemName(HouseSystem system);
 std::string_view HouseSystemKey(HouseSystem system);
-// A key of the table; anything else is refused, naming the keys.
+// A key of the table, spelt as it spells it; anything else is refused, naming the keys:
+// "no house system is called vedic; the house systems are koch, placidus, ... or meridian".
 Result<HouseSystem> ReadHouseSystemKey(std::string_view key);
 
-// ---- Zodiacs, by their key.
-
-inline constexpr std::array<CodeName<Zodiac>, 1> kZodiacNames{{
-    {Zodiac::Tropical, "tropical"},
-}};
-
+// The key ("tropical", "sidereal:lahiri") and the label ("Tropical", "Lahiri").
 std::string_view ZodiacName(Zodiac zodiac);
+std::string_view ZodiacLabel(Zodiac zodiac);
 Result<Zodiac> ReadZodiacName(std::string_view name);
+
+// Points by their keys, set off by commas ("true-node,chiron"), or "none".
+Result<PointSet> ReadPointList(std::string_view list);
+// The keys of a set, set off by commas; "none" for none.
+std::string PointListText(PointSet points);
 
 // ---- Time units: a step's short unit ("15min", "1mo") and its plural for a person
 // ("months"), from the smallest to the largest. The window's step buttons count them by

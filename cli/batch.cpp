@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "chart/chart.h"
+#include "chart/chart_setup.h"
 #include "chart/ephemeris_choice.h"
 #include "cli/options.h"
 #include "data/plain_number.h"
@@ -91,7 +92,8 @@ void AppendOneLine(std::string& out, const std::string& json) {
 void WriteChart(Chunk& chunk, const BatchContext& context, const ChartDocument& document) {
     Chart chart;
     context.Charts.Compute(document, chart);
-    AppendOneLine(chunk.Out, ChartJson(document, chart, context.Data.Astro));
+    AppendOneLine(chunk.Out, ChartJson(document, chart, context.Data.Astro,
+                                       ChartSetup(document, chart, context.Charts)));
     ++chunk.Charts;
 }
 
@@ -186,13 +188,14 @@ void WriteJsonLine(Chunk& chunk, BatchContext& context, const Item& item) {
     if (object.is_discarded()) return Refuse(chunk, item.Line, "not JSON");
     if (!object.is_object()) return Refuse(chunk, item.Line, "not a JSON object");
     if (object.contains("Format") || object.contains("Date")) {
-        // A whole chart file, or one chart of one.
-        const std::string file = object.contains("Format")
-                                     ? item.Text
-                                     : nlohmann::json{{"Format", "zodivex-chart-file"},
-                                                      {"Version", 1},
-                                                      {"Charts", nlohmann::json::array({object})}}
-                                           .dump();
+        // A whole chart file, or one chart of one: of version 2 when it has its settings.
+        const std::string file =
+            object.contains("Format")
+                ? item.Text
+                : nlohmann::json{{"Format", "zodivex-chart-file"},
+                                 {"Version", object.contains("Settings") ? 2 : 1},
+                                 {"Charts", nlohmann::json::array({object})}}
+                      .dump();
         const Result<ChartFileContents> contents = ParseJsonChartFile(file);
         if (!contents) return Refuse(chunk, item.Line, contents.Reason());
         if (contents->Charts.empty() && contents->Refused.size() == 1) {

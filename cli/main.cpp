@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "chart/chart.h"
+#include "chart/chart_setup.h"
 #include "chart/ephemeris_choice.h"
 #include "chart/zone_history.h"
 #include "cli/batch.h"
@@ -241,8 +242,9 @@ int main(int argc, char** argv) {
 
     const std::string text =
         options.Json
-            ? ChartJson(document, chart, data.Astro)
-            : ChartText(document, chart, data.Astro, FallbackNotes(chart, ephemerides, data.Astro));
+            ? ChartJson(document, chart, data.Astro, ChartSetup(document, chart, ephemerides))
+            : ChartText(document, chart, data.Astro, ChartSetup(document, chart, ephemerides),
+                        FallbackNotes(chart, ephemerides, data.Astro));
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");

@@ -12,6 +12,7 @@
 #include "chart/zone_history.h"
 #include "data/plain_number.h"
 #include "events/event_time.h"
+#include "files/aspect_file.h"
 #include "files/chart_file.h"
 #include "places/fold.h"
 #include "places/own_places.h"
@@ -65,7 +66,8 @@ const char* CliUsage() {
                "AREA/CITY]\n"
                "                     [--fold first|second] [--place NAME]\n"
                "                     [--lon DEG.MIN] [--lat DEG.MIN] [--ephemeris model|precise]\n"
-               "                     [--json]\n" +
+               "                     [--house-system NAME] [--zodiac tropical|sidereal:NAME]\n"
+               "                     [--points LIST] [--aspects FILE] [--json]\n" +
                synopsis +
                "\n"
                "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
@@ -122,6 +124,19 @@ const char* CliUsage() {
                "                     Swiss Ephemeris: its files for 1800 to 2399, its Moshier "
                "model\n"
                "                     for 3000 BC to AD 3000, the program's model after that\n"
+               "  --house-system NAME  koch (default), placidus, regiomontanus, campanus, equal (from\n"
+               "                     the Ascendant), whole-sign, porphyry, alcabitius, topocentric,\n"
+               "                     morinus or meridian; beyond the polar circles koch and placidus\n"
+               "                     give porphyry cusps, and say so\n"
+               "  --zodiac tropical|sidereal:NAME\n"
+               "                     the tropical zodiac (default) or a sidereal one by its ayanamsa:\n"
+               "                     lahiri, fagan-bradley, krishnamurti, raman, yukteshwar,\n"
+               "                     jn-bhasin or true-citra\n"
+               "  --points LIST      more points, set off by commas: true-node, mean-lilith,\n"
+               "                     true-lilith, chiron (where the Swiss Ephemeris' files reach),\n"
+               "                     or none (default)\n"
+               "  --aspects FILE     the aspects and their orbs, from a small JSON file (see\n"
+               "                     CHART_FILES.md; default: astro.dat's six)\n"
                "  --json             print the chart as one JSON object\n"
                "  --png FILE         draw the positions table and the wheel into a PNG picture\n" +
                switches +
@@ -240,6 +255,39 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
              const auto choice = ReadEphemerisName(v);
              if (!choice) return Show("--ephemeris", v) + ": " + choice.Reason();
              o.Ephemeris = *choice;
+             return {};
+         }},
+        {"--house-system",
+         [&](const std::string& v) -> std::string {
+             const Result<HouseSystem> system = ReadHouseSystemKey(v);
+             if (!system) return Show("--house-system", v) + ": " + system.Reason();
+             o.Houses = *system;
+             return {};
+         }},
+        {"--zodiac",
+         [&](const std::string& v) -> std::string {
+             const Result<Zodiac> zodiac = ReadZodiacName(v);
+             if (!zodiac) return Show("--zodiac", v) + ": " + zodiac.Reason();
+             o.ZodiacKind = *zodiac;
+             return {};
+         }},
+        {"--points",
+         [&](const std::string& v) -> std::string {
+             const Result<PointSet> points = ReadPointList(v);
+             if (!points) return Show("--points", v) + ": " + points.Reason();
+             o.Points = *points;
+             return {};
+         }},
+        {"--aspects",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--aspects needs a file name";
+             Result<AspectSet> set = ReadAspectFile(v);
+             if (!set) {
+                 std::string reason = set.Reason();
+                 std::replace(reason.begin(), reason.end(), '\n', ' ');
+                 return "--aspects " + Printable(reason);
+             }
+             o.Aspects = std::move(*set);
              return {};
          }},
         {"--png",
@@ -594,7 +642,15 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
             return MomentRefusal(set.Error());
     }
 
-    // Neither is ever refused.
+    // None of these is ever refused.
+    if (o.Houses || o.ZodiacKind || o.Points || o.Aspects) {
+        ChartSettings settings = editor.Document().Settings;
+        if (o.Houses) settings.Houses = *o.Houses;
+        if (o.ZodiacKind) settings.ZodiacKind = *o.ZodiacKind;
+        if (o.Points) settings.Points = *o.Points;
+        if (o.Aspects) settings.Aspects = *o.Aspects;
+        static_cast<void>(editor.SetSettings(settings));
+    }
     if (o.Ephemeris) static_cast<void>(editor.SetEphemeris(*o.Ephemeris));
     for (const auto& [option, on] : o.Switches) static_cast<void>(editor.SetOption(option, on));
     return notes;

@@ -59,6 +59,11 @@ struct CliOptions {
     std::optional<std::string> Longitude;  // --lon
     std::optional<std::string> Latitude;   // --lat
     std::optional<EphemerisChoice> Ephemeris;
+    // How the chart is set up: --house-system, --zodiac, --points, --aspects (read at once).
+    std::optional<HouseSystem> Houses;
+    std::optional<Zodiac> ZodiacKind;
+    std::optional<PointSet> Points;
+    std::optional<AspectSet> Aspects;
     // The wheel's options the switches set (--houses, --no-ascmc, ...), in the order given.
     std::vector<std::pair<DisplayOption, bool>> Switches;
 };

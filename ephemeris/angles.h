@@ -28,6 +28,12 @@ inline double SignedDegMinToDecimal(double x) {
 inline double Normalize360(double x) {
     return x - 360 * std::floor(x / 360);
 }
+// x in [0, 360) always: a tiny negative value, which Normalize360 takes to exactly 360,
+// becomes 0.
+inline double Reduce360(double x) {
+    const double r = Normalize360(x);
+    return r >= 360 ? 0.0 : r;
+}
 inline double Normalize24(double x) {
     return x - 24 * std::floor(x / 24);
 }

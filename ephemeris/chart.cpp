@@ -331,12 +331,83 @@ void ComputeMoonAndNode(double T, ChartPositions& out) {
     out.Bodies[kMoon].Longitude = MoonLongitude(a);
 }
 
+// The true node and the mean Lilith from the model's own lunar series, in Julian centuries
+// from J2000 of universal time (the model has no delta T), over the mean arguments of
+// J. Meeus, Astronomical Algorithms, chapter 47. The true node is the model's mean node
+// with fourteen periodic terms, fitted to the Swiss Ephemeris' true node over 1900 to 2100
+// by least squares (the largest five are Meeus' own): within 5 arcminutes there. The mean
+// Lilith is the Moon's mean apogee (Meeus' mean perigee turned half a circle) in the
+// Moon's mean orbit, projected onto the ecliptic from the mean node, as the Swiss
+// Ephemeris gives it: within 1 arcminute. The true Lilith and Chiron come from the frame,
+// where there is one.
+void ComputeModelPoints(const ChartInput& input, const ChartFrame* frame, ChartPositions& out) {
+    const double T = (input.JulianDayUT - 2451545.0) / 36525;
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+    const double D = 297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868 -
+                     T4 / 113065000;  // the Moon's mean elongation
+    const double M = 357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000;
+    const double Mm = 134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699 -
+                      T4 / 14712000;  // the Moon's mean anomaly
+    const double F = 93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000 +
+                     T4 / 863310000;  // the Moon's argument of latitude
+    const double node = out.Bodies[kNode].Longitude;
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+        const ChartPoint point = PointOfBody(i);
+        if (!HasPoint(input.Points, point)) continue;
+        BodyPosition& body = out.Bodies[i];
+        bool computed = true;
+        switch (point) {
+            case ChartPoint::TrueNode: {
+                struct Term {
+                    double coefficient;  // degrees
+                    int d, m, mm, f;     // multiples of D, M, M', F in the argument
+                };
+                // clang-format off
+                static constexpr Term kTerms[] = {
+                    {-1.4977, 2, 0, 0, -2}, {-0.1500, 0, 1, 0, 0},  {-0.1226, 2, 0, 0, 0},
+                    {0.1175, 0, 0, 0, 2},   {-0.0800, 0, 0, 2, -2}, {-0.0615, 2, -1, 0, -2},
+                    {0.0490, 2, 0, -1, 0},  {0.0409, 0, 0, 1, -2},  {0.0326, 0, 0, 1, 0},
+                    {0.0324, 2, 1, 0, -2},  {0.0196, 4, 0, 0, -4},  {0.0180, 2, 0, -1, -2},
+                    {-0.0150, 2, 0, 1, -2}, {0.0149, 2, 0, -2, 0},
+                };
+                // clang-format on
+                double longitude = node;
+                for (const Term& t : kTerms) {
+                    longitude += t.coefficient * SinDeg(t.d * D + t.m * M + t.mm * Mm + t.f * F);
+                }
+                body.Longitude = Reduce360(longitude);
+                break;
+            }
+            case ChartPoint::MeanLilith: {
+                const double apogee =
+                    263.3532465 + 4069.0137287 * T - 0.0103200 * T2 - T3 / 80053 + T4 / 18999000;
+                constexpr double kInclination = 5.1453964 * DegToRad;  // of the Moon's orbit
+                const double u = (apogee - node) * DegToRad;  // from the node, in the orbit
+                const double inEcliptic =
+                    std::atan2(std::sin(u) * std::cos(kInclination), std::cos(u));
+                body.Longitude = Reduce360(node + inEcliptic * RadToDeg);
+                break;
+            }
+            case ChartPoint::TrueLilith:
+            case ChartPoint::Chiron:
+                computed = frame != nullptr && frame->ComputePoint(input.JulianDayUT, point, body);
+                break;
+        }
+        if (computed) {
+            out.Points |= PointBit(point);
+        } else {
+            body = BodyPosition{};
+        }
+    }
+}
+
 }  // namespace
 
 ChartTime ComputeChartTime(const ChartInput& in) {
     ChartTime t;
     t.LongitudeDegrees = in.LongitudeDegrees;
     t.Latitude = in.LatitudeDegrees * DegToRad;
+    t.LatitudeDegrees = in.LatitudeDegrees;
     t.days = in.JulianDayUT - kJulianDay1950;  // exact for every moment of years 1 to 9999
     t.T = t.days / 36525;
 
@@ -366,9 +437,34 @@ void ComputeAnglesAndCusps(const ChartTime& time, ChartPositions& out) {
 void ElementModel::Compute(const ChartInput& input, ChartPositions& out) const {
     out = ChartPositions{};  // no speeds, blank marks, the model as the source
     out.Time = ComputeChartTime(input);
-    ComputeAnglesAndCusps(out.Time, out);
+    if (frame_) {
+        frame_->ComputeHouses(out.Time, input.Houses, out);
+    } else {
+        ComputeAnglesAndCusps(out.Time, out);
+    }
     ComputeSunAndPlanets(elements_, out.Time.T, out);
     ComputeMoonAndNode(out.Time.T, out);
+    if (input.Points != 0) ComputeModelPoints(input, frame_, out);
+    if (frame_ && input.ZodiacKind != Zodiac::Tropical) {
+        // The model's longitudes have no nutation: the mean equinox's ayanamsa.
+        ApplyZodiac(input.ZodiacKind,
+                    frame_->AyanamsaDegrees(input.JulianDayUT, input.ZodiacKind, false), out);
+    }
+}
+
+void ApplyZodiac(Zodiac zodiac, double ayanamsa, ChartPositions& out) {
+    out.ZodiacKind = zodiac;
+    out.AyanamsaDegrees = ayanamsa;
+    if (ayanamsa == 0) return;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (HasBody(out.Points, i))
+            out.Bodies[i].Longitude = Reduce360(out.Bodies[i].Longitude - ayanamsa);
+    }
+    for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = Reduce360(out.Cusps[k] - ayanamsa);
+    if (out.Houses == HouseSystem::WholeSign) {
+        const double first = 30 * std::floor(out.Bodies[kAscendant].Longitude / 30);
+        for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = Reduce360(first + 30 * (k - 1));
+    }
 }
 
 BodyPosition ElementModel::ComputeBody(const ChartInput& input, int body, bool) const {
@@ -421,7 +517,12 @@ void ComputeChart(const OrbitalElements& elements, const ChartInput& input, Char
 }
 
 void FormChartResult(const ChartPositions& positions, ChartResult& result) {
-    for (int i = 1; i <= kBodyCount; ++i) {
+    result.Points = positions.Points;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (i > kBodyCount && !HasBody(positions.Points, i)) {
+            result.Bodies[i] = BodyEntry{};
+            continue;
+        }
         const BodyPosition& from = positions.Bodies[i];
         BodyEntry& to = result.Bodies[i];
         to.Longitude = from.Longitude;

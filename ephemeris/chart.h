@@ -21,18 +21,63 @@ enum BodyIndex : int {
 inline constexpr int kBodyCount = 13;
 inline constexpr int kHouseCount = 12;
 
+// The points a chart may show beyond its 13 rows, each only when asked for, at the body
+// indices after the MC: 14 the true node, 15 the mean Black Moon Lilith (the Moon's mean
+// apogee), 16 the true (osculating) Lilith, 17 Chiron.
+enum class ChartPoint : unsigned char { TrueNode, MeanLilith, TrueLilith, Chiron };
+inline constexpr int kPointCount = 4;
+inline constexpr int kFirstPoint = kBodyCount + 1;           // 14
+inline constexpr int kLastPoint = kBodyCount + kPointCount;  // 17
+inline constexpr int BodyOfPoint(ChartPoint point) {
+    return kFirstPoint + static_cast<int>(point);
+}
+inline constexpr ChartPoint PointOfBody(int body) {
+    return static_cast<ChartPoint>(body - kFirstPoint);
+}
+// A set of points, one bit each (bit n: ChartPoint n).
+using PointSet = std::uint8_t;
+inline constexpr PointSet PointBit(ChartPoint point) {
+    return static_cast<PointSet>(1u << static_cast<unsigned>(point));
+}
+inline constexpr bool HasPoint(PointSet set, ChartPoint point) {
+    return (set & PointBit(point)) != 0;
+}
+// Whether body index i (1..kLastPoint) is in a chart whose points are `points`.
+inline constexpr bool HasBody(PointSet points, int i) {
+    return (i >= 1 && i <= kBodyCount) ||
+           (i >= kFirstPoint && i <= kLastPoint && HasPoint(points, PointOfBody(i)));
+}
+
 // The degree sign as it is stored in position texts: one byte, Latin-1.
 inline constexpr char kDegreeSign = '\xB0';
 
-// The house system of a chart's cusps.
+// The house system of a chart's cusps (ephemeris/vocabulary.h names them).
 enum class HouseSystem : unsigned char {
     Koch,
-    Porphyry,  // where Koch cusps are undefined (beyond the polar circles)
+    Porphyry,  // also where a system is undefined (Koch, Placidus beyond the polar circles)
+    Placidus,
+    Regiomontanus,
+    Campanus,
+    Equal,  // from the Ascendant
+    WholeSign,
+    Alcabitius,
+    Topocentric,  // Polich and Page
+    Morinus,
+    Meridian,  // the axial rotation system
 };
 
-// The zodiac longitudes are counted in.
+// The zodiac longitudes are counted in: the tropical from the vernal point of date, the
+// sidereal ones from a fixed point among the stars, which lies the ayanamsa of the moment
+// east of the vernal point.
 enum class Zodiac : unsigned char {
-    Tropical,  // from the vernal point of date
+    Tropical,
+    Lahiri,        // sidereal: Lahiri (Chitrapaksha), India's official ayanamsa
+    FaganBradley,  // sidereal: Fagan and Bradley, the western siderealists'
+    Krishnamurti,  // sidereal: K. S. Krishnamurti
+    Raman,         // sidereal: B. V. Raman
+    Yukteshwar,    // sidereal: Sri Yukteshwar
+    JnBhasin,      // sidereal: J. N. Bhasin
+    TrueCitra,     // sidereal: Spica at 180 degrees, of date
 };
 
 // The Julian day of 1950 January 1, 0h, the epoch of the element model's days.
@@ -47,7 +92,8 @@ struct ChartInput {
     double LongitudeDegrees = 0;             // geographic longitude, decimal degrees, east positive
     double LatitudeDegrees = 0;              // geographic latitude, decimal degrees, north positive
     HouseSystem Houses = HouseSystem::Koch;  // the cusps asked for
-    Zodiac ZodiacKind = Zodiac::Tropical;
+    Zodiac ZodiacKind = Zodiac::Tropical;    // every longitude is counted in it
+    PointSet Points = 0;                     // the points asked for beyond the 13 rows
 };
 
 struct BodyEntry {
@@ -68,9 +114,10 @@ struct HouseEntry {
 };
 
 struct ChartResult {
-    std::array<BodyEntry, kBodyCount + 1> Bodies{};    // 1 Sun, 2 Moon, 3..10 planets, 11 node,
-                                                       // 12 Ascendant, 13 MC
+    std::array<BodyEntry, kLastPoint + 1> Bodies{};    // 1 Sun, 2 Moon, 3..10 planets, 11 node,
+                                                       // 12 Ascendant, 13 MC, 14.. the points
     std::array<HouseEntry, kHouseCount + 1> Houses{};  // house k holds the point opposite cusp k
+    PointSet Points = 0;                               // the points that Bodies holds
 };
 
 // Keplerian elements for the 1950 epoch, indexed by body (1 the Earth, 3..10 the
@@ -104,6 +151,7 @@ struct ChartTime {
     double Obliquity = 0;         // radians
     double LongitudeDegrees = 0;  // signed geographic longitude, decimal degrees
     double Latitude = 0;          // signed geographic latitude, radians
+    double LatitudeDegrees = 0;   // the same in decimal degrees, as the input gave it
 };
 
 ChartTime ComputeChartTime(const ChartInput& input);

@@ -32,10 +32,13 @@ struct BodyPosition {
 
 struct ChartPositions {
     // Indexed as ChartResult::Bodies: 1 Sun, 2 Moon, 3..10 planets, 11 node, 12 Ascendant,
-    // 13 MC; index 0 unused.
-    std::array<BodyPosition, kBodyCount + 1> Bodies{};
+    // 13 MC, 14..17 the points of Points; index 0 unused.
+    std::array<BodyPosition, kLastPoint + 1> Bodies{};
     std::array<double, kHouseCount + 1> Cusps{};  // cusp of house k, degrees, [0, 360); 0 unused
     HouseSystem Houses = HouseSystem::Koch;       // the system the cusps were computed in
+    PointSet Points = 0;  // the points computed: those asked for that the moment has
+    Zodiac ZodiacKind = Zodiac::Tropical;  // the zodiac every longitude is counted in
+    double AyanamsaDegrees = 0;            // what was taken off the tropical longitudes
     ChartTime Time;  // the moment's time values as this ephemeris reckons them
 };
 
@@ -87,20 +90,53 @@ class Ephemeris {
     }
 };
 
-// The orbital-element model over the elements of astro.dat (which must outlive it).
+// What a chart takes from outside the way its bodies are computed, the same for every
+// ephemeris: the angles and house cusps of any system from the sidereal time and obliquity,
+// the ayanamsa of a sidereal zodiac, and the points that an ephemeris has no theory for.
+// The Swiss Ephemeris provides it (precise/precise_ephemeris.h), so that the element model
+// and the precise positions share one house code.
+class ChartFrame {
+  public:
+    virtual ~ChartFrame() = default;
+    // The Ascendant and MC (bodies 12 and 13) and the cusps of a system from the time's
+    // RAMCDegrees, Latitude and ObliquityDegrees, tropical. Where the system is undefined
+    // (Koch and Placidus beyond the polar circles) Porphyry cusps; out.Houses says which.
+    virtual void ComputeHouses(const ChartTime& time, HouseSystem system,
+                               ChartPositions& out) const = 0;
+    // How far east of the vernal point a zodiac's first point lies at a moment, degrees
+    // (0 for the tropical zodiac); of the true equinox (with the nutation in longitude), or
+    // of the mean equinox for longitudes that have no nutation.
+    virtual double AyanamsaDegrees(double julianDayUT, Zodiac zodiac, bool trueEquinox) const = 0;
+    // A point from the frame's own ephemeris, tropical; false where it has none then.
+    virtual bool ComputePoint(double julianDayUT, ChartPoint point, BodyPosition& out) const = 0;
+};
+
+// Every longitude of out (the bodies and points present, the cusps) counted from a zodiac
+// that lies ayanamsa degrees east of the vernal point; Whole Sign cusps start again at the
+// sign the Ascendant is in there. Records the zodiac and the ayanamsa in out.
+void ApplyZodiac(Zodiac zodiac, double ayanamsaDegrees, ChartPositions& out);
+
+// The orbital-element model over the elements of astro.dat (which must outlive it). With a
+// frame (which must outlive it too) the angles and cusps of every house system, the
+// sidereal zodiacs and the true Lilith and Chiron come from it, the true node and the mean
+// Lilith from the model's own lunar series; without one, the model alone: Koch cusps, the
+// tropical zodiac, and of the points only those two.
 class ElementModel final : public Ephemeris {
   public:
-    explicit ElementModel(const OrbitalElements& elements) : elements_(elements) {}
+    explicit ElementModel(const OrbitalElements& elements, const ChartFrame* frame = nullptr)
+        : elements_(elements), frame_(frame) {}
     void Compute(const ChartInput& input, ChartPositions& out) const override;
     // The body alone, with the same numbers as Compute gives it.
     BodyPosition ComputeBody(const ChartInput& input, int body, bool speed) const override;
 
   private:
     const OrbitalElements& elements_;
+    const ChartFrame* frame_;
 };
 
 // The Ascendant and MC (bodies 12 and 13: their longitudes) and the twelve Koch cusps
-// from the time values alone; ElementModel::Compute runs this with the planets.
+// from the time values alone, by the model's own formulas; ElementModel::Compute runs this
+// when it has no frame.
 void ComputeAnglesAndCusps(const ChartTime& time, ChartPositions& out);
 
 // The Moon's latitude and distance at a moment (T in Julian centuries from the 1950 epoch, as

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chart/vocabulary.h"
+#include "ephemeris/vocabulary.h"
+#include "files/aspect_json.h"
 #include "files/chart_file.h"
 #include "files/chart_file_internal.h"
 #include "files/chart_zone_fields.h"
@@ -15,7 +17,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "zodivex-chart-file";
-constexpr int kVersion = 1;
+// Version 2 added each chart's "Settings"; a file of version 1 is read with the default ones.
+constexpr int kVersion = 2;
 constexpr int kMaxDepth = 16;
 constexpr int kLongestOffset = kLongestKeptOffsetSeconds;
 
@@ -65,19 +68,97 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-// Every field of a chart, its reading, and what it becomes in the entry.
-Result<std::string> ReadChart(const Json& chart, ChartEntry& entry) {
-    if (!chart.is_object()) return Fail("a chart is a JSON object {...}");
-    static const char* const kFields[] = {"Name",     "Date",         "Time",     "OffsetSeconds",
-                                          "TimeZone", "Abbreviation", "Place",    "Longitude",
-                                          "Latitude", "Options",      "Ephemeris"};
-    for (const auto& [key, value] : chart.items()) {
+// A chart's "Settings": {"HouseSystem": "koch", "Zodiac": "tropical", "Points": [],
+// "Aspects": null or an aspect set}.
+Result<void> ReadSettings(const Json& value, ChartSettings& settings) {
+    if (!value.is_object()) return Fail("\"Settings\" is an object");
+    static const char* const kFields[] = {"HouseSystem", "Zodiac", "Points", "Aspects"};
+    for (const auto& [key, item] : value.items()) {
         bool known = false;
         for (const char* field : kFields) known |= key == field;
-        if (!known) return Fail("unknown field " + Quoted(key));
+        if (!known) return Fail("unknown field " + Quoted(key) + " in \"Settings\"");
     }
     for (const char* field : kFields) {
-        if (!chart.contains(field)) return Fail("the field " + Quoted(field) + " is missing");
+        if (!value.contains(field)) return Fail("the setting " + Quoted(field) + " is missing");
+    }
+    const auto name = [&value](const char* field) -> Result<std::string> {
+        const Json& item = value.at(field);
+        if (!item.is_string() || item.get_ref<const std::string&>().size() > 64) {
+            return Fail(Quoted(field) + " is a name");
+        }
+        return item.get<std::string>();
+    };
+    const Result<std::string> houses = name("HouseSystem");
+    if (!houses) return houses.Error();
+    const Result<HouseSystem> system = ReadHouseSystemKey(*houses);
+    if (!system) return Fail("\"HouseSystem\": " + system.Reason());
+    const Result<std::string> zodiacName = name("Zodiac");
+    if (!zodiacName) return zodiacName.Error();
+    const Result<Zodiac> zodiac = ReadZodiacName(*zodiacName);
+    if (!zodiac) return Fail("\"Zodiac\": " + zodiac.Reason());
+    const Json& points = value.at("Points");
+    if (!points.is_array() || points.size() > kPointCount) {
+        return Fail("\"Points\" is a list of at most " + std::to_string(kPointCount) + " names");
+    }
+    PointSet set = 0;
+    for (const Json& point : points) {
+        if (!point.is_string()) return Fail("\"Points\" is a list of names");
+        const Result<PointSet> one = ReadPointList(point.get_ref<const std::string&>());
+        if (!one || *one == 0) {
+            return Fail("\"Points\": " +
+                        (one ? std::string("\"none\" is not a point") : one.Reason()));
+        }
+        set |= *one;
+    }
+    std::optional<AspectSet> aspects;
+    if (!value.at("Aspects").is_null()) {
+        Result<AspectSet> read = aspect_json::Read(value.at("Aspects"), {}, false);
+        if (!read) return Fail("\"Aspects\": " + read.Reason());
+        aspects = std::move(*read);
+    }
+    settings.Houses = *system;
+    settings.ZodiacKind = *zodiac;
+    settings.Points = set;
+    settings.Aspects = std::move(aspects);
+    return {};
+}
+
+Json SettingsObject(const ChartSettings& settings) {
+    Json points = Json::array();
+    for (const Term<ChartPoint>& term : PointTerms()) {
+        if (HasPoint(settings.Points, term.Value)) points.push_back(std::string(term.Key));
+    }
+    Json object;
+    object["HouseSystem"] = std::string(HouseSystemKey(settings.Houses));
+    object["Zodiac"] = std::string(ZodiacName(settings.ZodiacKind));
+    object["Points"] = points;
+    object["Aspects"] = settings.Aspects ? aspect_json::Write(*settings.Aspects) : Json(nullptr);
+    return object;
+}
+
+// Every field of a chart, its reading, and what it becomes in the entry. A file of version
+// 1 has no "Settings".
+Result<std::string> ReadChart(const Json& chart, ChartEntry& entry, long long version) {
+    if (!chart.is_object()) return Fail("a chart is a JSON object {...}");
+    static const char* const kFields[] = {"Name",     "Date",         "Time",      "OffsetSeconds",
+                                          "TimeZone", "Abbreviation", "Place",     "Longitude",
+                                          "Latitude", "Options",      "Ephemeris", "Settings"};
+    const std::size_t fieldCount = version >= 2 ? std::size(kFields) : std::size(kFields) - 1;
+    for (const auto& [key, value] : chart.items()) {
+        bool known = false;
+        for (std::size_t f = 0; f < fieldCount; ++f) known |= key == kFields[f];
+        if (!known) return Fail("unknown field " + Quoted(key));
+    }
+    for (std::size_t f = 0; f < fieldCount; ++f) {
+        if (!chart.contains(kFields[f]))
+            return Fail("the field " + Quoted(kFields[f]) + " is missing");
+    }
+    if (version >= 2) {
+        if (const Result<void> settings =
+                ReadSettings(chart.at("Settings"), entry.Document.Settings);
+            !settings) {
+            return settings.Error();
+        }
     }
     const auto text = [&chart](const char* field, std::size_t longest, bool nullable,
                                std::optional<std::string>& out) -> Result<void> {
@@ -212,6 +293,7 @@ Json ChartObject(const ChartEntry& entry) {
         options[std::string(option.Key)] = IsOn(d.Options, option.Option);
     chart["Options"] = std::move(options);
     chart["Ephemeris"] = std::string(EphemerisName(d.Ephemeris));
+    chart["Settings"] = SettingsObject(d.Settings);
     return chart;
 }
 
@@ -274,7 +356,7 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
             break;
         }
         ChartEntry entry;
-        const Result<std::string> read = ReadChart(charts[i], entry);
+        const Result<std::string> read = ReadChart(charts[i], entry, version.get<long long>());
         if (!read) {
             chart_file::Refuse(contents, line, which + ": " + read.Reason());
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/raster.h"
+#include "render/wheel_layout.h"
 
 namespace zv {
 
@@ -66,18 +67,28 @@ void ChartScene::DrawRadix(const Chart& chart, const DisplayOptions& options) {
 }
 
 ChartScene::RowSpan ChartScene::DrawPositions(const ChartResult& chart) {
+    PanelSources sources = Sources();
+    const TableRows rows = TableRowsOf(chart.Points);
+    if (rows.CellSize != sheet_.CellSize) {
+        // The rows of a table with points take glyphs of their own size, drawn once.
+        if (rowSheet_.CellSize != rows.CellSize)
+            SetupGlyphSheet(rowSheet_, data_.Glyphs, rows.CellSize);
+        sources.Sheet = &rowSheet_;
+    }
     zv::DrawPositions(positions_, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight, posFont_,
-                      chart, Sources());
-    // Row i draws within pixel rows 25 (i - 1) + 2 to 25 i + 1 (DrawPositions); the span is
-    // taken from the row's top, 25 (i - 1).
+                      chart, sources);
+    // Row r draws within pixel rows pitch (r - 1) + 2 to pitch r + 1 (DrawPositions); the
+    // span is taken from the row's top, pitch (r - 1). Other points lay every row out anew.
+    if (positionsShown_ && chart.Points != shownPoints_) positionsShown_ = false;
+    shownPoints_ = chart.Points;
     RowSpan changed{kPositionsHeight, 0};
-    for (int i = 1; i <= kBodyCount; ++i) {
-        const BodyEntry& body = chart.Bodies[i];
+    for (int r = 1; r <= rows.Count; ++r) {
+        const BodyEntry& body = chart.Bodies[rows.Body[r]];
         const ShownRow row{body.MotionMark, body.PositionText, body.Sign};
-        if (positionsShown_ && row == shownRows_[i]) continue;
-        shownRows_[i] = row;
-        changed.Top = std::min(changed.Top, 25 * (i - 1));
-        changed.Bottom = std::max(changed.Bottom, 25 * i + 2);
+        if (positionsShown_ && row == shownRows_[r]) continue;
+        shownRows_[r] = row;
+        changed.Top = std::min(changed.Top, rows.Pitch * (r - 1));
+        changed.Bottom = std::max(changed.Bottom, rows.Pitch * r + 2);
     }
     if (!positionsShown_) changed = {0, kPositionsHeight};
     positionsShown_ = true;

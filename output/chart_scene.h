@@ -78,6 +78,7 @@ class ChartScene {
     Surface windowImage_;
     Surface tile_;
     GlyphSheet sheet_;
+    GlyphSheet rowSheet_;  // the smaller glyphs of a table with points, drawn when first needed
     Surface positions_;
     Surface radix_;
     Surface radixBase_;       // what never moves of the wheel (DrawRadixBase)
@@ -92,7 +93,8 @@ class ChartScene {
         std::int16_t Sign = -1;
         friend bool operator==(const ShownRow&, const ShownRow&) = default;
     };
-    std::array<ShownRow, kBodyCount + 1> shownRows_{};
+    std::array<ShownRow, kLastPoint + 1> shownRows_{};  // by table row
+    PointSet shownPoints_ = 0;                          // the points the rows were laid out for
     bool positionsShown_ = false;
 };
 

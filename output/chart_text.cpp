@@ -1,11 +1,14 @@
 #include "output/chart_text.h"
 
+#include "chart/chart_setup.h"
+#include "chart/ephemeris_choice.h"
 #include "chart/house_note.h"
 #include "chart/moment.h"
 #include "chart/texts.h"
 #include "chart/vocabulary.h"
 #include "platform/text_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -55,10 +58,47 @@ std::string SignName(const AstroData& astro, int sign) {
     return name;
 }
 
+// An arc in degrees and minutes, "1°15′" (UTF-8), to the nearest minute.
+std::string ArcText(double degrees) {
+    const long minutes = std::lround(degrees * 60);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld\u00B0%02ld\u2032", minutes / 60, minutes % 60);
+    return text;
+}
+
+// The set-up as the JSON gives it: each setting by its key, and the lines as the header
+// prints them.
+std::string SetupJson(const ChartDocument& document, const Chart& chart,
+                      const std::vector<SetupLine>& setup) {
+    const ChartPositions& p = chart.Positions;
+    std::string points;
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+        if (!HasPoint(chart.Input.Points, PointOfBody(i))) continue;
+        points += (points.empty() ? "" : ",") + Quote(PointKey(PointOfBody(i)));
+    }
+    std::string aspects;
+    for (const AspectKind& kind : chart.AspectKinds.Kinds) {
+        aspects += (aspects.empty() ? "" : ",") + std::string("{\"aspect\":") +
+                   Quote(AspectKeyOf(kind)) + ",\"orb\":" + Number(kind.Orb) + "}";
+    }
+    std::string lines;
+    for (const SetupLine& line : setup) {
+        lines += (lines.empty() ? "" : ",") + QuoteUtf8(line.Label + ": " + line.Text);
+    }
+    return "{\"ephemeris\":" + Quote(EphemerisName(document.Ephemeris)) +
+           ",\"houseSystem\":" + Quote(HouseSystemKey(chart.Input.Houses)) +
+           ",\"housesUsed\":" + Quote(HouseSystemKey(p.Houses)) +
+           ",\"zodiac\":" + Quote(ZodiacName(p.ZodiacKind)) +
+           ",\"ayanamsaDegrees\":" + Number(p.AyanamsaDegrees) + ",\"node\":\"mean\"" +
+           ",\"points\":[" + points + "],\"aspects\":[" + aspects +
+           "],\"sunOrb\":" + Number(chart.AspectKinds.SunOrb) +
+           ",\"moonOrb\":" + Number(chart.AspectKinds.MoonOrb) + ",\"lines\":[" + lines + "]}";
+}
+
 }  // namespace
 
 std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
-                      const std::vector<std::string>& notes) {
+                      const std::vector<SetupLine>& setup, const std::vector<std::string>& notes) {
     const DateTime& local = document.Local;
     // "+2:00", or in a named zone "+2:00 (Europe/Paris, CEST)".
     std::string zone = OffsetLabel(document.OffsetSeconds);
@@ -77,19 +117,26 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     out += line;
     std::string heading;
     if (!document.PlaceName.empty()) heading += "Place: " + document.PlaceName + "\n";
-    // A named zone's facts at the moment, and before 1970 that its history is one city's.
+    // The set-up, its zone line among it, and before 1970 that a zone's history is one city's.
+    heading += ChartSetupText(setup);
     if (!document.ZoneName.empty()) {
         const ZoneFacts facts = ZoneFactsOf(document);
-        heading += "Zone: " + ZoneFactsLine(facts, document.LongitudeDegrees) + "\n";
         if (!facts.HistoryNote.empty()) heading += "Note: " + facts.HistoryNote + "\n";
     }
     out.insert(out.size() - 1, heading);
     if (chart.Ephemeris == EphemerisChoice::Precise)
         out += "Precise positions (Swiss Ephemeris)\n\n";
-    for (int i = 1; i <= kBodyCount; ++i) {
+    // The names' column as wide as the longest name shown.
+    int width = 10;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (HasBody(chart.Result.Points, i))
+            width = std::max(width, static_cast<int>(BodyLabel(astro, i).size()));
+    }
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(chart.Result.Points, i)) continue;
         const BodyEntry& b = chart.Result.Bodies[i];
-        std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
-                      astro.BodyNames[i].c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),
+        std::snprintf(line, sizeof line, "%c  %-*s %s  %s\n", b.MotionMark[0], width,
+                      BodyLabel(astro, i).c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),
                       SignName(astro, b.Sign).c_str());
         out += line;
     }
@@ -103,12 +150,23 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                       Latin1ToUtf8(h.PositionText.View()).c_str(), SignName(astro, h.Sign).c_str());
         out += line;
     }
+    const std::vector<AspectMatch> aspects = DistinctAspects(chart);
+    out += "\nAspects (" + std::to_string(aspects.size()) + ")\n";
+    for (const AspectMatch& m : aspects) {
+        const AspectKind& kind = chart.AspectKinds.Kinds[m.Kind];
+        std::snprintf(line, sizeof line, "%-11s %-14s %-11s orb %s\n",
+                      BodyLabel(astro, m.i).c_str(), kind.Name.c_str(),
+                      BodyLabel(astro, m.j).c_str(),
+                      ArcText(AspectOrbOf(chart.Result, chart.AspectKinds, m)).c_str());
+        out += line;
+    }
     if (!notes.empty()) out += "\n";
     for (const std::string& note : notes) out += "Note: " + note + "\n";
     return out;
 }
 
-std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro,
+                      const std::vector<SetupLine>& setup) {
     const DateTime& local = document.Local;
     const ChartTime& t = chart.Positions.Time;
     const double offsetHours = document.OffsetSeconds / 3600.0;
@@ -157,18 +215,21 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            ",\"LST\":" + Number(t.LST) + ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
            ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) +
            ",\"JulianDayUT\":" + Number(chart.Input.JulianDayUT) + "},\n";
+    out += " \"setup\":" + SetupJson(document, chart, setup) + ",\n";
     out += " \"bodies\":[";
     const bool precise = document.Ephemeris == EphemerisChoice::Precise;
-    for (int i = 1; i <= kBodyCount; ++i) {
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(chart.Result.Points, i)) continue;
         const BodyEntry& b = chart.Result.Bodies[i];
         const BodyPosition& p = chart.Positions.Bodies[i];
         out += i == 1 ? "\n  " : ",\n  ";
-        out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(astro.BodyNames[i]) +
+        out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(BodyLabel(astro, i)) +
                ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
                ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
                ",\"PositionText\":" + Quote(b.PositionText.View()) +
                ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
-               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ);
+               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) +
+               ",\"key\":" + Quote(BodyKey(astro, i));
         if (precise) {
             out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
                    ",\"source\":" + Quote(SourceName(p.Source));
@@ -183,6 +244,15 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
                ",\"OppositeLongitude\":" + Number(h.OppositeLongitude) +
                ",\"PositionText\":" + Quote(h.PositionText.View()) +
                ",\"Sign\":" + std::to_string(h.Sign) + "}";
+    }
+    out += "],\n \"aspects\":[";
+    bool first = true;
+    for (const AspectMatch& m : DistinctAspects(chart)) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += "{\"bodies\":[" + Quote(BodyKey(astro, m.i)) + "," + Quote(BodyKey(astro, m.j)) +
+               "],\"aspect\":" + Quote(AspectKeyOf(chart.AspectKinds.Kinds[m.Kind])) +
+               ",\"orb\":" + Number(AspectOrbOf(chart.Result, chart.AspectKinds, m)) + "}";
     }
     out += "]}\n";
     return out;

@@ -395,7 +395,7 @@ void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
     if (options.ShowAspects) {
         const Palette& palette = ThePalette();
         for (const AspectLine& line : AspectLinesOf(chart)) {
-            const int colour = line.Colour >= 1 && line.Colour <= 6 ? line.Colour : 1;
+            const int colour = line.Colour >= 1 && line.Colour <= kAspectColours ? line.Colour : 1;
             p.Colour(palette.AspectColors[colour]);
             p.Line(g.P(g.R25, line.From + 181 + g.rot), g.P(g.R25, line.To + 181 + g.rot));
         }

@@ -36,9 +36,10 @@ constexpr int kHelioFlags = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_XYZ | SEFLG_TRUE
 // moments of a station.
 constexpr double kStationaryDegreesAU = 0.01;
 
-// One lock for every call into the library (see the header).
-std::mutex& LibraryLock() {
-    static std::mutex lock;
+// One lock for the library's calls where its state is shared (see the header); the frame's
+// functions take it again when the chart's computation calls them.
+std::recursive_mutex& LibraryLock() {
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -133,15 +134,81 @@ void ComputeHelio(double jdUT, int number, BodyPosition& body) {
 }
 
 double Reduced(double degrees) {
-    const double x = Normalize360(degrees);
-    return x >= 360 ? 0.0 : x;
+    return Reduce360(degrees);
 }
 
 // The lock for a call into the library, taken where its state is shared.
-std::unique_lock<std::mutex> LockIfShared() {
+std::unique_lock<std::recursive_mutex> LockIfShared() {
     std::unique_lock lock(LibraryLock(), std::defer_lock);
     if (!StatePerThread()) lock.lock();
     return lock;
+}
+
+// The library's letter of a house system.
+int HouseLetter(HouseSystem system) {
+    switch (system) {
+        case HouseSystem::Koch:
+            return 'K';
+        case HouseSystem::Porphyry:
+            return 'O';
+        case HouseSystem::Placidus:
+            return 'P';
+        case HouseSystem::Regiomontanus:
+            return 'R';
+        case HouseSystem::Campanus:
+            return 'C';
+        case HouseSystem::Equal:
+            return 'E';
+        case HouseSystem::WholeSign:
+            return 'W';
+        case HouseSystem::Alcabitius:
+            return 'B';
+        case HouseSystem::Topocentric:
+            return 'T';
+        case HouseSystem::Morinus:
+            return 'M';
+        case HouseSystem::Meridian:
+            return 'X';
+    }
+    return 'K';
+}
+
+// The library's number of a sidereal zodiac's ayanamsa.
+int SiderealMode(Zodiac zodiac) {
+    switch (zodiac) {
+        case Zodiac::Lahiri:
+            return SE_SIDM_LAHIRI;
+        case Zodiac::FaganBradley:
+            return SE_SIDM_FAGAN_BRADLEY;
+        case Zodiac::Krishnamurti:
+            return SE_SIDM_KRISHNAMURTI;
+        case Zodiac::Raman:
+            return SE_SIDM_RAMAN;
+        case Zodiac::Yukteshwar:
+            return SE_SIDM_YUKTESHWAR;
+        case Zodiac::JnBhasin:
+            return SE_SIDM_JN_BHASIN;
+        case Zodiac::TrueCitra:
+            return SE_SIDM_TRUE_CITRA;
+        case Zodiac::Tropical:
+            break;
+    }
+    return SE_SIDM_LAHIRI;
+}
+
+// The library's body number of a point.
+int PointNumber(ChartPoint point) {
+    switch (point) {
+        case ChartPoint::TrueNode:
+            return SE_TRUE_NODE;
+        case ChartPoint::MeanLilith:
+            return SE_MEAN_APOG;
+        case ChartPoint::TrueLilith:
+            return SE_OSCU_APOG;
+        case ChartPoint::Chiron:
+            return SE_CHIRON;
+    }
+    return SE_TRUE_NODE;
 }
 
 }  // namespace
@@ -173,7 +240,7 @@ std::string SwissEphemerisVersion() {
 }
 
 PreciseEphemeris::PreciseEphemeris(const OrbitalElements& elements, PreciseOptions options)
-    : model_(elements),
+    : model_(elements, this),
       folder_(UsableFolder(options.Folder) ? options.Folder : DefaultEphemerisFolder()),
       trueNode_(options.TrueNode) {
     const char* environment = std::getenv("SE_EPHE_PATH");
@@ -185,8 +252,7 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     out = ChartPositions{};
     // Universal time; the library turns it into ephemeris time by its own delta T.
     const double jdUT = input.JulianDayUT;
-    std::unique_lock lock(LibraryLock(), std::defer_lock);
-    if (!StatePerThread()) lock.lock();
+    std::unique_lock lock = LockIfShared();
     UseFolder(folder_);
 
     // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
@@ -226,32 +292,17 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
         body = model->Bodies[i];
     }
 
-    // The angles, the cusps and the time values, as the library reckons them.
-    double cusps[13] = {};
-    double ascmc[10] = {};
-    // The library answers a system it cannot form here (Koch beyond the polar circles) with
-    // Porphyry cusps and a negative status.
-    const int letter = input.Houses == HouseSystem::Porphyry ? 'O' : 'K';
-    out.Houses = swe_houses_ex(jdUT, 0, input.LatitudeDegrees, input.LongitudeDegrees, letter,
-                               cusps, ascmc) < 0
-                     ? HouseSystem::Porphyry
-                     : input.Houses;
-    const auto reduce = Reduced;
-    for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = reduce(cusps[k]);
-    for (const int i : {kAscendant, kMC}) {
-        BodyPosition& angle = out.Bodies[i];
-        angle.Longitude = reduce(ascmc[i == kAscendant ? SE_ASC : SE_MC]);
-        angle.Source = out.Bodies[kSun].Source;  // reckoned in the Sun's time and frame
-    }
-
+    // The time values as the library reckons them, then the angles and cusps from them, as
+    // the model's are formed from its own.
     ChartTime& t = out.Time;
     t.days = jdUT - kJulianDay1950;
     t.T = t.days / 36525;
     t.GMST = swe_sidtime(jdUT);  // apparent: the mean sidereal time and the nutation
     t.LongitudeDegrees = input.LongitudeDegrees;
     t.Latitude = input.LatitudeDegrees * DegToRad;
+    t.LatitudeDegrees = input.LatitudeDegrees;
     t.LST = t.LongitudeDegrees / 15 + t.GMST;
-    t.RAMCDegrees = reduce(ascmc[SE_ARMC]);
+    t.RAMCDegrees = Reduce360(15 * t.GMST + t.LongitudeDegrees);
     t.RAMC = t.RAMCDegrees * DegToRad;
     double nutation[6] = {};
     char error[AS_MAXCH] = "";
@@ -261,6 +312,83 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
         t.ObliquityDegrees = ComputeChartTime(input).ObliquityDegrees;
     }
     t.Obliquity = t.ObliquityDegrees * DegToRad;
+    ComputeHouses(t, input.Houses, out);
+    for (const int i : {kAscendant, kMC}) {
+        out.Bodies[i].Source = out.Bodies[kSun].Source;  // reckoned in the Sun's time and frame
+    }
+
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+        const ChartPoint point = PointOfBody(i);
+        if (HasPoint(input.Points, point) && ComputePoint(jdUT, point, out.Bodies[i])) {
+            out.Points |= PointBit(point);
+        }
+    }
+    // The mean apogee, like the mean node, needs no file.
+    if (HasPoint(out.Points, ChartPoint::MeanLilith)) {
+        out.Bodies[BodyOfPoint(ChartPoint::MeanLilith)].Source = out.Bodies[kMoon].Source;
+    }
+    if (input.ZodiacKind != Zodiac::Tropical) {
+        // Apparent longitudes of date: the true equinox's ayanamsa, as the library's own
+        // sidereal positions take it.
+        ApplyZodiac(input.ZodiacKind, AyanamsaDegrees(jdUT, input.ZodiacKind, true), out);
+    }
+}
+
+void PreciseEphemeris::ComputeHouses(const ChartTime& time, HouseSystem system,
+                                     ChartPositions& out) const {
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    char error[AS_MAXCH] = "";
+    const std::unique_lock lock = LockIfShared();
+    // The library answers a system it cannot form here (Koch and Placidus beyond the polar
+    // circles) with Porphyry cusps and a negative status.
+    const int status =
+        swe_houses_armc_ex2(time.RAMCDegrees, time.LatitudeDegrees, time.ObliquityDegrees,
+                            HouseLetter(system), cusps, ascmc, nullptr, nullptr, error);
+    out.Houses = status < 0 ? HouseSystem::Porphyry : system;
+    for (int k = 1; k <= kHouseCount; ++k) out.Cusps[k] = Reduce360(cusps[k]);
+    out.Bodies[kAscendant].Longitude = Reduce360(ascmc[SE_ASC]);
+    out.Bodies[kMC].Longitude = Reduce360(ascmc[SE_MC]);
+}
+
+double PreciseEphemeris::AyanamsaDegrees(double julianDayUT, Zodiac zodiac,
+                                         bool trueEquinox) const {
+    if (zodiac == Zodiac::Tropical) return 0;
+    const std::unique_lock lock = LockIfShared();
+    UseFolder(folder_);
+    swe_set_sid_mode(SiderealMode(zodiac), 0, 0);
+    double ayanamsa = 0;
+    char error[AS_MAXCH] = "";
+    const int flags = SEFLG_SWIEPH | (trueEquinox ? 0 : SEFLG_NONUT);
+    if (swe_get_ayanamsa_ex_ut(julianDayUT, flags, &ayanamsa, error) < 0 ||
+        !std::isfinite(ayanamsa))
+        return 0;
+    return ayanamsa;
+}
+
+double PreciseEphemeris::DeltaTSeconds(double julianDayUT) const {
+    const std::unique_lock lock = LockIfShared();
+    UseFolder(folder_);
+    char error[AS_MAXCH] = "";
+    return swe_deltat_ex(julianDayUT, SEFLG_SWIEPH, error) * 86400;
+}
+
+bool PreciseEphemeris::ComputePoint(double julianDayUT, ChartPoint point, BodyPosition& out) const {
+    const std::unique_lock lock = LockIfShared();
+    UseFolder(folder_);
+    BodyPosition body;
+    if (!(julianDayUT < kLastLibraryJulianDay) ||
+        !ComputeLibraryBody(julianDayUT, PointNumber(point), body)) {
+        return false;
+    }
+    if (point == ChartPoint::Chiron) {
+        ComputeHelio(julianDayUT, SE_CHIRON, body);
+    } else {
+        // The nodes and the apogees are no bodies: no station, only the direction of motion.
+        body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
+    }
+    out = body;
+    return true;
 }
 
 }  // namespace zv

@@ -1,13 +1,16 @@
 #pragma once
-// Chart positions from the Swiss Ephemeris (libswe): geocentric, apparent, tropical positions
-// of date with their speeds, the Ascendant, the MC and the Koch cusps, behind the same seam
-// as the program's own element model.
+// Chart positions from the Swiss Ephemeris (libswe): geocentric, apparent positions of date
+// with their speeds, the Ascendant, the MC and the cusps of every house system, the extra
+// points and the sidereal zodiacs, behind the same seam as the program's own element model;
+// and the frame (ephemeris/ephemeris.h) that gives the element model its houses, ayanamsas
+// and the points it has no theory for, so that both share one house code.
 //
 // Where the library's data files end (they cover 1800 to 2399) it computes with its analytic
 // Moshier ephemeris (3000 BC to AD 3000) and says so in its return flags; each body's Source
 // tells which. For the years after 3000 there is no precise position: the whole chart is the
-// element model's, every Source Model. Beyond the polar circles the library has no Koch
-// cusps and gives Porphyry cusps; Houses says so.
+// element model's, every Source Model. Beyond the polar circles the library has no Koch or
+// Placidus cusps and gives Porphyry cusps; Houses says so. Chiron comes from the asteroid
+// file (1800 to 2399 in Debian's swe-basic-data); without it the point is left out.
 //
 // The library keeps its state (the folder of its files, the open files, the last positions,
 // about half a megabyte) in thread-local storage in Debian's build: every thread that
@@ -36,7 +39,7 @@ struct PreciseOptions {
     bool TrueNode = false;  // the true node instead of the mean node (as the model has)
 };
 
-class PreciseEphemeris final : public Ephemeris {
+class PreciseEphemeris final : public Ephemeris, public ChartFrame {
   public:
     // elements: the element model's table for the years after 3000 (must outlive this).
     explicit PreciseEphemeris(const OrbitalElements& elements, PreciseOptions options = {});
@@ -48,6 +51,16 @@ class PreciseEphemeris final : public Ephemeris {
     // The library's own eclipse search, over the whole Earth for the Sun. Empty after AD
     // 3000, where the library ends, and where it finds none.
     std::optional<Eclipse> FindEclipse(double jdUT, bool solar, bool backward) const override;
+
+    // The frame: the library's house function from the sidereal time and obliquity given,
+    // its ayanamsas and its points.
+    void ComputeHouses(const ChartTime& time, HouseSystem system,
+                       ChartPositions& out) const override;
+    double AyanamsaDegrees(double julianDayUT, Zodiac zodiac, bool trueEquinox) const override;
+    bool ComputePoint(double julianDayUT, ChartPoint point, BodyPosition& out) const override;
+
+    // The library's delta T at a moment, seconds: terrestrial time less universal time.
+    double DeltaTSeconds(double julianDayUT) const;
 
     // The folders the library searches for its files: SE_EPHE_PATH where that is set, else
     // the folder of the options. Whether the files for 1800 to 2399 lie there, as found when

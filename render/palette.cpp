@@ -15,6 +15,7 @@ Palette BuildPalette() {
     p.AspectColors[4] = RGB(0, 196, 0);
     p.AspectColors[5] = RGB(196, 196, 0);
     p.AspectColors[6] = RGB(196, 0, 196);
+    p.AspectColors[7] = RGB(0, 150, 150);
 
     p.GlyphColors[0] = PaletteColor(4);
     p.GlyphColors[1] = PaletteColor(9);

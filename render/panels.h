@@ -11,6 +11,7 @@
 #include "data/astro.h"
 #include "ephemeris/chart.h"
 #include "platform/font_record.h"
+#include "platform/raster.h"
 #include "platform/surface.h"
 #include "render/glyph_sheet.h"
 
@@ -38,7 +39,7 @@ struct RadixOptions {
 };
 
 // One aspect line: a chord of the wheel's inner circle between two longitudes (degrees), in
-// one of the aspect colours (1..6, Palette::AspectColors).
+// one of the aspect colours (1..7, Palette::AspectColors).
 struct AspectLine {
     double From = 0;
     double To = 0;
@@ -63,16 +64,24 @@ void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& op
                    const ChartResult& chart, std::span<const AspectLine> aspects,
                    const PanelSources& sources);
 
-// The table of the 13 bodies into picture (width x height), at (left, top) of the window. A
-// picture of that size is drawn straight into, over one copy of the window's image; another
-// gets the table in its top-left corner.
+// The table of the 13 bodies and the chart's points into picture (width x height), at
+// (left, top) of the window, in rows as TableRowsOf lays them out (render/wheel_layout.h;
+// the sheet's cells are the rows' size). A picture of that size is drawn straight into,
+// over one copy of the window's image; another gets the table in its top-left corner.
 void DrawPositions(Surface& picture, int left, int top, int width, int height,
                    const FontSpec& posFont, const ChartResult& chart, const PanelSources& sources);
 
-// The row 1..13 under a pointer at y pixels within the table, or 0 for none.
-int HoverRow(double y);
+// The mark of a true point (the true node, the true Lilith) beside its mean twin: a small
+// black "t", 4 x 7 pixels from (x, y), drawn with the context's pen in black.
+void DrawTrueMark(Dc& dc, int x, int y);
+bool IsTruePoint(int body);
 
-// The hover sentence of a row 1..13 (Latin-1 text: the degree sign is one byte).
+// The body (1..13, or a point's index) of the row under a pointer at y pixels within the
+// table of a chart with these points, or 0 for none.
+int HoverRow(double y, PointSet points = 0);
+
+// The hover sentence of a body or point the chart holds (Latin-1 text: the degree sign is
+// one byte).
 std::string HoverSentence(const ChartResult& chart, const AstroData& astro, int row);
 
 // The speckled backdrop and the engraved title, into the window's kept image; tile is

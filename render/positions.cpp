@@ -4,8 +4,24 @@
 #include "platform/raster.h"
 #include "render/glyph_sheet.h"
 #include "render/panels.h"
+#include "render/wheel_layout.h"
 
 namespace zv {
+
+bool IsTruePoint(int body) {
+    return body == BodyOfPoint(ChartPoint::TrueNode) || body == BodyOfPoint(ChartPoint::TrueLilith);
+}
+
+void DrawTrueMark(Dc& dc, int x, int y) {
+    Pen pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    const Pen* old = SelectObject(dc, pen);
+    MoveToEx(dc, x + 1, y, nullptr);  // the stem, with its foot turned right
+    LineTo(dc, x + 1, y + 6);
+    LineTo(dc, x + 4, y + 6);
+    MoveToEx(dc, x, y + 2, nullptr);  // the bar
+    LineTo(dc, x + 4, y + 2);
+    SelectObject(dc, *old);
+}
 
 namespace {
 
@@ -17,13 +33,17 @@ void DrawRows(Dc& table, const FontSpec& posFont, const ChartResult& chart,
     const Dc symbols(sheet.Symbols);
     const Dc masks(sheet.Masks);
     const int cellSize = sheet.CellSize;
-    for (int i = 1; i <= kBodyCount; ++i) {
+    const TableRows rows = TableRowsOf(chart.Points);
+    const int textDown = rows.CellSize == 24 ? 5 : 2;  // the text in the middle of the row
+    for (int row = 1; row <= rows.Count; ++row) {
+        const int i = rows.Body[row];
         const BodyEntry& body = chart.Bodies[i];
-        const int y = 25 * (i - 1) + 2;
-        if (body.MotionMark[0] != ' ') TextOutA(table, 5, y + 5, body.MotionMark.View());
-        BlitGlyph(table, symbols, masks, static_cast<std::int16_t>(i + 11), 15,
+        const int y = rows.Pitch * (row - 1) + 2;
+        if (body.MotionMark[0] != ' ') TextOutA(table, 5, y + textDown, body.MotionMark.View());
+        BlitGlyph(table, symbols, masks, static_cast<std::int16_t>(GlyphCellOf(i)), 15,
                   static_cast<std::int16_t>(y), cellSize);
-        TextOutA(table, 40, y + 5, body.PositionText.View());
+        TextOutA(table, 40, y + textDown, body.PositionText.View());
+        if (IsTruePoint(i)) DrawTrueMark(table, 34, y + 1);
         // A sign outside the twelve has no glyph; the cell stays empty.
         if (body.Sign >= 1 && body.Sign <= 12) {
             BlitGlyph(table, symbols, masks, static_cast<std::int16_t>(body.Sign - 1), 82,

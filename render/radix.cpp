@@ -62,16 +62,20 @@ void DrawBodies(WheelCanvas& c, const RadixOptions& options, const ChartResult& 
     const WheelGeometry& g = c.g;
     const auto radii = BodyGlyphRadii(options, chart, g, c.cellSize);
     const double half = c.cellSize / 2.0;
-    for (int i = 1; i <= WheelSlotCount(options); ++i) {
+    const WheelBodies bodies = WheelBodiesOf(options, chart);
+    for (int n = 0; n < bodies.Count; ++n) {
+        const int i = bodies.Index[n];
         const BodyEntry& body = chart.Bodies[i];
         const double theta = body.Longitude + 181 + g.rot;
         const double x = (g.cx - half) + radii[i] * std::cos(theta * DegToRad);
         const double y = (g.cy - half) + radii[i] * std::sin((theta - 180) * DegToRad);
-        c.Glyph(i + 11, x, y);
+        c.Glyph(GlyphCellOf(i), x, y);
         if (body.MotionMark[0] != ' ') {
             const char mark = body.MotionMark[0];
             TextOutA(c.memory, Round32(x - 5), Round32(y + c.cellSize / 3.0), &mark, 1);
         }
+        // The true node and the true Lilith beside their mean twins: a small t above right.
+        if (IsTruePoint(i)) DrawTrueMark(c.memory, Round32(x + c.cellSize - 3), Round32(y - 4));
         c.Line(g.P(g.R75, theta), g.P(g.R75 - 6, theta));
     }
 }
@@ -122,7 +126,7 @@ void DrawAspects(WheelCanvas& c, std::span<const AspectLine> aspects) {
     const WheelGeometry& g = c.g;
     const Palette& palette = ThePalette();
     for (const AspectLine& line : aspects) {
-        const int colour = line.Colour >= 1 && line.Colour <= 6 ? line.Colour : 1;
+        const int colour = line.Colour >= 1 && line.Colour <= kAspectColours ? line.Colour : 1;
         Pen pen = CreatePen(PS_SOLID, 0, palette.AspectColors[colour]);
         const Pen* old = SelectObject(c.memory, pen);
         c.Line(g.P(g.R25, line.From + 181 + g.rot), g.P(g.R25, line.To + 181 + g.rot));

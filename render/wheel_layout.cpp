@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ephemeris/angles.h"
+#include "ephemeris/vocabulary.h"
 
 namespace zv {
 
@@ -47,15 +48,40 @@ int WheelSlotCount(const RadixOptions& options) {
     return options.ShowAscMc ? 13 : 11;
 }
 
-std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
+WheelBodies WheelBodiesOf(const RadixOptions& options, const ChartResult& chart) {
+    WheelBodies bodies;
+    for (int i = 1; i <= WheelSlotCount(options); ++i) bodies.Index[bodies.Count++] = i;
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+        if (HasBody(chart.Points, i)) bodies.Index[bodies.Count++] = i;
+    }
+    return bodies;
+}
+
+int GlyphCellOf(int body) {
+    if (body <= kBodyCount) return body + 11;
+    switch (PointOfBody(body)) {
+        case ChartPoint::TrueNode:
+            return kNode + 11;
+        case ChartPoint::MeanLilith:
+        case ChartPoint::TrueLilith:
+            return 27;  // glyph entry 15 of symbols.dat
+        case ChartPoint::Chiron:
+            break;
+    }
+    return 26;  // glyph entry 14
+}
+
+std::array<double, kLastPoint + 1> BodyGlyphRadii(const RadixOptions& options,
                                                   const ChartResult& chart, const WheelGeometry& g,
                                                   int cellSize) {
-    std::array<double, kBodyCount + 1> radii{};
-    const int slots = WheelSlotCount(options);
-    for (int i = 1; i <= slots; ++i) {
+    std::array<double, kLastPoint + 1> radii{};
+    const WheelBodies bodies = WheelBodiesOf(options, chart);
+    for (int n = 0; n < bodies.Count; ++n) {
+        const int i = bodies.Index[n];
         double r = g.R75 - 0.8 * cellSize;
         if (options.VariantRadii) {
-            for (int j = 1; j < i; ++j) {
+            for (int m = 0; m < n; ++m) {
+                const int j = bodies.Index[m];
                 if (std::fabs(chart.Bodies[j].Longitude - chart.Bodies[i].Longitude) < 10) {
                     r *= 0.79;
                 }
@@ -67,16 +93,32 @@ std::array<double, kBodyCount + 1> BodyGlyphRadii(const RadixOptions& options,
     return radii;
 }
 
-int HoverRow(double y) {
+TableRows TableRowsOf(PointSet points) {
+    TableRows rows;
+    rows.Count = 0;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (HasBody(points, i)) rows.Body[++rows.Count] = i;
+    }
+    if (rows.Count > kBodyCount) {
+        rows.Pitch = 19;
+        rows.CellSize = 18;
+    }
+    return rows;
+}
+
+int HoverRow(double y, PointSet points) {
+    const TableRows rows = TableRowsOf(points);
     const std::int32_t rounded = Round32(y);
-    const int row = rounded / 25 + 1;  // the quotient truncated toward zero
-    return row >= 1 && row <= kBodyCount ? row : 0;
+    const int row = rounded / rows.Pitch + 1;  // the quotient truncated toward zero
+    return row >= 1 && row <= rows.Count ? rows.Body[row] : 0;
 }
 
 std::string HoverSentence(const ChartResult& chart, const AstroData& astro, int row) {
-    if (row < 1 || row > kBodyCount) return {};
+    if (!HasBody(chart.Points, row)) return {};
     const BodyEntry& body = chart.Bodies[row];
-    std::string sentence = " " + astro.BodyNames[row] + " is on degree " + body.PositionText.Str();
+    const std::string name =
+        row > kBodyCount ? std::string(PointLabel(PointOfBody(row))) : astro.BodyNames[row];
+    std::string sentence = " " + name + " is on degree " + body.PositionText.Str();
     if (body.Sign >= 1 && body.Sign <= 12) {
         std::string sign = astro.Signs[body.Sign].Name.Str();
         const std::size_t first = sign.find_first_not_of(' ');

@@ -23,6 +23,19 @@ _zodivex_chart() {
             COMPREPLY=($(compgen -W 'sun moon mercury venus mars jupiter saturn uranus neptune
                 pluto node ascendant mc' -- "$cur"))
             return ;;
+        --house-system)
+            COMPREPLY=($(compgen -W 'koch placidus regiomontanus campanus equal whole-sign
+                porphyry alcabitius topocentric morinus meridian' -- "$cur"))
+            return ;;
+        --zodiac)
+            COMPREPLY=($(compgen -W 'tropical sidereal:lahiri sidereal:fagan-bradley
+                sidereal:krishnamurti sidereal:raman sidereal:yukteshwar sidereal:jn-bhasin
+                sidereal:true-citra' -- "$cur"))
+            return ;;
+        --points)
+            COMPREPLY=($(compgen -W 'true-node mean-lilith true-lilith chiron none' -- "$cur"))
+            return ;;
+        --aspects) _filedir json; return ;;
         --step) COMPREPLY=($(compgen -W '1min 15min 1h 1d 7d 1mo 1y -1d' -- "$cur")); return ;;
         --tz | --zone-history) COMPREPLY=($(compgen -W "$(_zodivex_chart_zones)" -- "$cur")); return ;;
         --png | --sheet) _filedir png; return ;;
@@ -42,7 +55,8 @@ _zodivex_chart() {
 
     if [[ $cur == -* ]]; then
         local options='--date --time --zone --tz --fold --place --places --zone-history --lon --lat
-            --ephemeris --json --png --svg --pdf --paper --no-caption --houses --no-ascmc
+            --ephemeris --house-system --zodiac --points --aspects --json --png --svg --pdf
+            --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
             --animate --step --frames --fps --batch --jobs --events --until --bodies --help
             --version'

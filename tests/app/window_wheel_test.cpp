@@ -73,8 +73,8 @@ class WindowWheelTest : public QObject, public WindowFixture {
         }
     }
 
-    // Beyond the polar circles the wheel's houses and the menu's Houses item say why their
-    // lines fold back; elsewhere they say nothing.
+    // Beyond the polar circles the wheel's houses and the menu's Houses item say why they
+    // are not Koch houses; elsewhere they say nothing.
     void housesBeyondThePolarCirclesSayWhy() {
         QVERIFY(Open());
         QWidget* wheel = Find<QWidget>("picRadix");
@@ -82,11 +82,13 @@ class WindowWheelTest : public QObject, public WindowFixture {
         QVERIFY(Find<QMenu>("mnuRadix")->toolTipsVisible());
         houses->trigger();  // on
         TypeAndEnter("txtNB", "69.39");
-        QCOMPARE(wheel->toolTip(), "Koch houses are undefined beyond the polar circles");
+        QCOMPARE(wheel->toolTip(),
+                 "Koch houses are undefined beyond the polar circles: these are Porphyry houses");
         QCOMPARE(houses->toolTip(), wheel->toolTip());
         houses->trigger();  // off: no house lines, nothing to explain on the wheel
         QCOMPARE(wheel->toolTip(), QString());
-        QCOMPARE(houses->toolTip(), "Koch houses are undefined beyond the polar circles");
+        QCOMPARE(houses->toolTip(),
+                 "Koch houses are undefined beyond the polar circles: these are Porphyry houses");
         houses->trigger();
         TypeAndEnter("txtNB", "-60");
         QCOMPARE(wheel->toolTip(), QString());
@@ -183,13 +185,17 @@ class WindowWheelTest : public QObject, public WindowFixture {
             HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, row));
         QVERIFY2(table->toolTip().startsWith(sentence + "\n" + note), qPrintable(table->toolTip()));
 
-        // The model itself has no fallback to name.
+        // The model itself has no fallback of its positions to name; its houses come from the
+        // same house code, and fall back alike.
         Find<QAction>("mnuPrecise")->trigger();
         Hover(table, QPoint(50, (row % 13) * 25 + 10));
         Hover(table, QPoint(50, (row - 1) * 25 + 10));
-        QCOMPARE(table->toolTip(),
-                 QString::fromLatin1(
-                     HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, row)));
+        const QString own = QString::fromLatin1(
+            HoverSentence(window_->ShownChart().Result, window_->Reference().Astro, row));
+        QCOMPARE(table->toolTip(), note.startsWith("Porphyry") ? own + "\n" + note +
+                                                                     ": Koch houses are undefined "
+                                                                     "beyond the polar circles"
+                                                               : own);
     }
 };
 

@@ -96,5 +96,63 @@ TEST(FindAspects, TheDefaultSetIsAstroDatsInItsOrderAndColours) {
     }
 }
 
+// The minor aspects at both their angles, and the points asked for taking part after the
+// node, each pair once per angle.
+TEST(FindAspects, MinorAspectsAndThePoints) {
+    AspectSet set;
+    for (const Aspect a : {Aspect::Semisextile, Aspect::Semisquare, Aspect::Sesquiquadrate,
+                           Aspect::Quintile, Aspect::Biquintile}) {
+        set.Kinds.push_back(KindOf(a, 1));
+    }
+    set.SunOrb = 0;
+    set.MoonOrb = 0;
+    const struct {
+        double from, to;
+        int kind;  // index into the set, -1 for none
+    } cases[] = {
+        {10, 40, 0}, {40, 10, 0}, {0, 45, 1},    {0, 315, 1}, {100, 235, 2}, {235, 100, 2},
+        {0, 72, 3},  {0, 288, 3}, {0, 144.6, 4}, {0, 216, 4}, {0, 74, -1},   {0, 150, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        ChartResult chart = Chart({});
+        for (int k = 1; k <= 11; ++k) chart.Bodies[k].Longitude = 200.0 + 1.0 * k * k + 0.37 * k;
+        chart.Bodies[3].Longitude = c.from;
+        chart.Bodies[4].Longitude = c.to;
+        std::vector<AspectMatch> lines;
+        FindAspects(chart, set, lines);
+        const std::vector<int> found = LinesOf(lines, 3, 4);
+        EXPECT_EQ(found, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind + 1});
+    }
+    // Chiron square Mars: with Chiron asked for, and not without.
+    ChartResult chart = Chart({});
+    for (int k = 1; k <= 11; ++k) chart.Bodies[k].Longitude = 3.1 * k;
+    chart.Bodies[5].Longitude = 10;
+    const int chiron = BodyOfPoint(ChartPoint::Chiron);
+    chart.Bodies[chiron].Longitude = 100.5;
+    AspectSet squares;
+    squares.Kinds = {KindOf(Aspect::Square, 1)};
+    std::vector<AspectMatch> lines;
+    FindAspects(chart, squares, lines);
+    EXPECT_TRUE(LinesOf(lines, 5, chiron).empty());
+    chart.Points = PointBit(ChartPoint::Chiron);
+    FindAspects(chart, squares, lines);
+    EXPECT_EQ(LinesOf(lines, 5, chiron), std::vector<int>{1});
+    EXPECT_NEAR(AspectOrbOf(chart, squares, lines.back()), 0.5, 1e-12);
+}
+
+TEST(AspectSets, OrbsWithinTheirRangeAndEachAspectOnce) {
+    AspectSet set = DefaultAspectSet(Aspects());
+    EXPECT_TRUE(CheckAspectSet(set));
+    set.Kinds[2].Orb = 10.5;
+    EXPECT_EQ(CheckAspectSet(set).Reason(), "the orb of the square, 10.5, is not 0 to 10");
+    set = DefaultAspectSet(Aspects());
+    set.Kinds.push_back(KindOf(Aspect::Trine, 1));
+    EXPECT_EQ(CheckAspectSet(set).Reason(), "the trine is given twice");
+    set = DefaultAspectSet(Aspects());
+    set.MoonOrb = -1;
+    EXPECT_EQ(CheckAspectSet(set).Reason(), "the orb of the Moon, -1, is not 0 to 10");
+}
+
 }  // namespace
 }  // namespace zv

@@ -285,10 +285,12 @@ TEST(Vocabulary, EveryNameReadsBackToItsCode) {
     }
     for (const auto& entry : kEphemerisNames)
         EXPECT_EQ(ReadEphemerisName(EphemerisName(entry.Value)), entry.Value);
-    for (const auto& entry : kHouseSystemNames)
-        EXPECT_EQ(ReadHouseSystemKey(HouseSystemKey(entry.System)), entry.System);
-    for (const auto& entry : kZodiacNames)
+    for (const auto& entry : HouseSystemTerms())
+        EXPECT_EQ(ReadHouseSystemKey(HouseSystemKey(entry.Value)), entry.Value);
+    for (const auto& entry : ZodiacTerms())
         EXPECT_EQ(ReadZodiacName(ZodiacName(entry.Value)), entry.Value);
+    for (const auto& entry : PointTerms())
+        EXPECT_EQ(ReadPointList(PointListText(PointBit(entry.Value))), PointBit(entry.Value));
     for (const auto& entry : kFoldNames) EXPECT_EQ(ReadFold(NameOfFold(entry.Value)), entry.Value);
     for (const auto& entry : kTimeUnitNames) {
         EXPECT_EQ(TimeUnitOfShort(entry.Short), entry.Unit);
@@ -296,7 +298,10 @@ TEST(Vocabulary, EveryNameReadsBackToItsCode) {
     }
     EXPECT_EQ(ReadEphemerisName("Precise").Reason(), "not model or precise");
     EXPECT_EQ(ReadFold("third").Reason(), "not first or second");
-    EXPECT_EQ(ReadHouseSystemKey("Koch").Reason(), "not a house system (koch or porphyry)");
+    EXPECT_EQ(ReadHouseSystemKey("Koch").Reason(),
+              "no house system is called Koch; the house systems are koch, placidus, "
+              "regiomontanus, campanus, equal, whole-sign, porphyry, alcabitius, topocentric, "
+              "morinus or meridian");
     EXPECT_FALSE(DisplayOptionOfKey("ascmc"));
 }
 

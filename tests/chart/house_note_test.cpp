@@ -39,7 +39,8 @@ TEST(HouseNoteTest, SaidBeyondThePolarCirclesOnly) {
     }
 }
 
-// The chart a document computes carries what the note needs: Tromsø has it, Oslo not.
+// The chart a document computes carries what the note needs: Tromsø has it, Oslo not; both
+// ephemerides give Porphyry cusps there.
 TEST(HouseNoteTest, ComesWithTheComputedChart) {
     ReferenceData data;
     ASSERT_TRUE(LoadReferenceData(ZV_ASSETS_DIR, data));
@@ -48,7 +49,8 @@ TEST(HouseNoteTest, ComesWithTheComputedChart) {
     Chart chart;
     document.LatitudeDegrees = 69.65;
     ephemerides.Compute(document, chart);
-    EXPECT_EQ(HouseNote(chart), kKochUndefinedNote);
+    EXPECT_EQ(HouseNote(chart),
+              "Koch houses are undefined beyond the polar circles: these are Porphyry houses");
     document.LatitudeDegrees = 59.91;
     ephemerides.Compute(document, chart);
     EXPECT_EQ(HouseNote(chart), "");

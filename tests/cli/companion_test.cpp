@@ -113,6 +113,64 @@ TEST(Companion, UniversalTimeWithinItsOwnDate) {
     }
 }
 
+// A chart set up as an astrologer sets it up: the header and the JSON say how, the points
+// join the bodies, the aspects found are listed by the set of the file given, and a chart
+// file saved with it reads back as the same chart.
+TEST(Companion, TheChartsSetUpInTheHeaderTheJsonAndTheChartFile) {
+    testing::TempFolder folder;
+    const std::string aspects = folder
+                                    .Write("aspects.json", R"({"Format": "zodivex-aspects",
+      "Version": 1, "Aspects": [{"Aspect": "square", "Orb": 3}, {"Aspect": "semisextile",
+      "Orb": 1.5}], "MoonOrb": 6})")
+                                    .string();
+    const std::vector<std::string> setup = {
+        "--date",   "21/03/1990",       "--time",    "12.00",    "--zone",
+        "1",        "--house-system",   "placidus",  "--zodiac", "sidereal:lahiri",
+        "--points", "true-node,chiron", "--aspects", aspects};
+    std::vector<std::string> args = setup;
+    args.insert(args.end(), {"--ephemeris", "precise"});
+    const auto table = Companion(args);
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    for (const char* line :
+         {"\nHouses: Placidus\n", "\nZodiac: sidereal, Lahiri ayanamsa 23\u00B043\u2032",
+          "\nNode: the mean node, and the true node beside it\n", "\nPoints: True node, Chiron\n",
+          "\nOrbs: square 3\u00B0, semisextile 1.5\u00B0; every aspect with the Moon 6\u00B0\n",
+          "\nDelta T: +57.0 s, the Swiss Ephemeris' own\n", "\nZone: +1:00, a fixed offset\n",
+          "\n   Chiron     ", "\nHouse cusps (Placidus)\n", "\nAspects ("}) {
+        EXPECT_NE(table.Out.find(line), std::string::npos) << line << "\n" << table.Out;
+    }
+    args.push_back("--json");
+    const auto json = Companion(args);
+    ASSERT_EQ(json.ExitCode, 0) << json.Err;
+    const auto chart = nlohmann::json::parse(json.Out);
+    EXPECT_EQ(chart["setup"]["houseSystem"], "placidus");
+    EXPECT_EQ(chart["setup"]["zodiac"], "sidereal:lahiri");
+    EXPECT_EQ(chart["setup"]["points"], nlohmann::json::parse(R"(["true-node","chiron"])"));
+    EXPECT_EQ(chart["houseSystem"], "Placidus");
+    ASSERT_EQ(chart["bodies"].size(), 15u);
+    EXPECT_EQ(chart["bodies"][13]["key"], "true-node");
+    EXPECT_EQ(chart["bodies"][14]["index"], 17);
+    for (const auto& found : chart["aspects"]) {
+        const std::string aspect = found["aspect"];
+        EXPECT_TRUE(aspect == "square" || aspect == "semisextile") << aspect;
+        const bool moon = found["bodies"][0] == "moon" || found["bodies"][1] == "moon";
+        EXPECT_LE(found["orb"].get<double>(), (moon ? 6 : aspect == "square" ? 3 : 1.5) + 0.5);
+    }
+    EXPECT_FALSE(chart["aspects"].empty());
+
+    // Saved and read back: the same chart.
+    const std::string saved = (folder.Path() / "set-up.json").string();
+    std::vector<std::string> save = setup;
+    save.insert(save.end(), {"--save", saved});
+    ASSERT_EQ(Companion(save).ExitCode, 0);
+    const auto back = Companion({"--chart", saved, "--ephemeris", "precise", "--json"});
+    ASSERT_EQ(back.ExitCode, 0) << back.Err;
+    const auto reread = nlohmann::json::parse(back.Out);
+    for (const char* field : {"setup", "bodies", "houses", "aspects", "derived"}) {
+        EXPECT_EQ(reread[field], chart[field]) << field;
+    }
+}
+
 testing::ProcessSetup WithEnvironment(std::string variable) {
     testing::ProcessSetup setup;
     setup.Extra.push_back(std::move(variable));
@@ -155,7 +213,8 @@ TEST(Companion, PlainTableLikeThePositionsPanel) {
     const auto north = Companion({"--date", "21/03/1990", "--lat", "69.39"});
     ASSERT_EQ(north.ExitCode, 0) << north.Err;
     EXPECT_NE(north.Out.find(
-                  "House cusps (Koch)\nKoch houses are undefined beyond the polar circles\n 1  "),
+                  "House cusps (Porphyry)\nKoch houses are undefined beyond the polar circles: "
+                  "these are Porphyry houses\n 1  "),
               std::string::npos)
         << north.Out;
 }
@@ -534,12 +593,14 @@ TEST(Companion, PlaceFromTheAtlas) {
         Companion({"--place", "London, Ontario", "--date", "01/07/1990", "--time", "12.00"});
     ASSERT_EQ(table.ExitCode, 0) << table.Err;
     EXPECT_EQ(table.Out.rfind("Chart for 01/07/1990 12.00, zone -4:00 (America/Toronto, EDT), "
-                              "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n"
-                              "Zone: America/Toronto: EDT, -4:00, summer time; tzdata " +
-                                  TzdataVersion() + "\n\n",
+                              "longitude -81.14, latitude 42.59\nPlace: London, Ontario, Canada\n",
                               0),
               0u)
         << table.Out.substr(0, 300);
+    EXPECT_NE(table.Out.find("\nZone: America/Toronto: EDT, -4:00, summer time; tzdata " +
+                             TzdataVersion() + "\n\n"),
+              std::string::npos)
+        << table.Out.substr(0, 900);
 
     const auto none = Companion({"--place", "Kathmandoo", "--json"});
     EXPECT_EQ(none.ExitCode, 2);
@@ -597,16 +658,18 @@ TEST(Companion, ATownsOwnMeanTime) {
     ASSERT_EQ(ulm.ExitCode, 0) << ulm.Err;
     EXPECT_EQ(ulm.Out.rfind("Chart for 14/03/1879 11.30, zone +0:39:58 (Europe/Berlin, LMT), "
                             "longitude 9.59, latitude 48.24\n"
-                            "Place: Ulm, Baden-Württemberg, Germany\n"
-                            "Zone: Europe/Berlin: LMT, +0:39:58, the local mean time of "
-                            "9°59′30″ E; tzdata " +
-                                TzdataVersion() +
-                                "\n"
-                                "Note: Before 1970 the time-zone database keeps one history for "
-                                "Europe/Berlin, Berlin's, and this place's clocks may have been "
-                                "set otherwise then.\n\n",
+                            "Place: Ulm, Baden-Württemberg, Germany\n",
                             0),
               0u)
+        << ulm.Out;
+    EXPECT_NE(ulm.Out.find("\nZone: Europe/Berlin: LMT, +0:39:58, the local mean time of "
+                           "9°59′30″ E; tzdata " +
+                           TzdataVersion() +
+                           "\n"
+                           "Note: Before 1970 the time-zone database keeps one history for "
+                           "Europe/Berlin, Berlin's, and this place's clocks may have been "
+                           "set otherwise then.\n\n"),
+              std::string::npos)
         << ulm.Out.substr(0, 500);
 
     const std::string saved = folder.Str() + "/manila.json";

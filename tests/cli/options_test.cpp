@@ -134,6 +134,22 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--ephemeris", "Precise"}, "--ephemeris Precise: not model or precise"},
         {{"--ephemeris", ""}, "--ephemeris \"\": not model or precise"},
         {{"--ephemeris"}, "--ephemeris needs a value"},
+        {{"--house-system", "vedic"},
+         "--house-system vedic: no house system is called vedic; the house systems are koch, "
+         "placidus, regiomontanus, campanus, equal, whole-sign, porphyry, alcabitius, "
+         "topocentric, morinus or meridian"},
+        {{"--zodiac", "sidereal"},
+         "--zodiac sidereal: no zodiac is called sidereal; the zodiacs are tropical, "
+         "sidereal:lahiri, sidereal:fagan-bradley, sidereal:krishnamurti, sidereal:raman, "
+         "sidereal:yukteshwar, sidereal:jn-bhasin or sidereal:true-citra"},
+        {{"--points", "chiron,lilith"},
+         "--points chiron,lilith: no point is called lilith; name true-node, mean-lilith, "
+         "true-lilith or chiron, or none"},
+        {{"--points", "chiron,"},
+         "--points chiron,: an empty name; name true-node, mean-lilith, true-lilith or chiron, "
+         "or none"},
+        {{"--aspects", "/nonexistent/aspects.json"},
+         "--aspects /nonexistent/aspects.json: cannot open: No such file or directory"},
         {{"--frobnicate"}, "unknown option --frobnicate (see --help)"},
         {{"chart"}, "unexpected argument chart (see --help)"},
         {{"--date"}, "--date needs a value"},
@@ -167,6 +183,23 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         ASSERT_FALSE(p) << c.error;
         EXPECT_EQ(p.Reason(), c.error);
     }
+}
+
+// The chart's set-up by the names the options take, in any case; --points none clears them.
+TEST(CliOptions, TheChartsSetUp) {
+    const Result<CliOptions> p =
+        ParseCliOptions({"--house-system", "Whole-Sign", "--zodiac", "sidereal:fagan-bradley",
+                         "--points", "chiron,true-node,chiron"},
+                        kNow);
+    ASSERT_TRUE(p) << p.Reason();
+    const ChartSettings& s = p->Document.Settings;
+    EXPECT_EQ(s.Houses, HouseSystem::WholeSign);
+    EXPECT_EQ(s.ZodiacKind, Zodiac::FaganBradley);
+    EXPECT_EQ(s.Points, PointBit(ChartPoint::Chiron) | PointBit(ChartPoint::TrueNode));
+    EXPECT_FALSE(s.Aspects);
+    EXPECT_EQ(
+        ParseCliOptions({"--points", "chiron", "--points=none"}, kNow)->Document.Settings.Points,
+        0);
 }
 
 // A named zone gives the offset its clocks kept at the moment given; --zone a fixed one.

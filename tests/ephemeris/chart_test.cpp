@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "ephemeris/angles.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/vocabulary.h"
 #include "tests/support/chart_input.h"
 
 namespace zv {
@@ -351,6 +354,34 @@ TEST(Chart, OneBodyAsTheWholeChartGivesIt) {
             }
         }
     }
+}
+
+// Each vocabulary read both ways: every code has one key and one label, every key reads
+// back as its code in any case, and a name the table lacks reads as nothing.
+template <class Code>
+void ExpectReadBothWays(std::span<const Term<Code>> terms, std::size_t count) {
+    EXPECT_EQ(terms.size(), count);
+    for (const Term<Code>& term : terms) {
+        SCOPED_TRACE(term.Key);
+        EXPECT_EQ(&TermOf(terms, term.Value), &term);
+        EXPECT_EQ(CodeOfKey(terms, term.Key), term.Value);
+        std::string upper(term.Key);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(CodeOfKey(terms, upper), term.Value);
+        EXPECT_FALSE(term.Label.empty());
+        for (const char c : term.Key) EXPECT_TRUE(std::islower(c) || c == '-' || c == ':');
+    }
+    EXPECT_FALSE(CodeOfKey(terms, ""));
+    EXPECT_FALSE(CodeOfKey(terms, std::string(terms.front().Key) + "x"));
+}
+
+TEST(Vocabulary, EveryTableReadsBothWays) {
+    ExpectReadBothWays(HouseSystemTerms(), 11);
+    ExpectReadBothWays(ZodiacTerms(), 8);
+    ExpectReadBothWays(PointTerms(), kPointCount);
+    EXPECT_EQ(KeysList(PointTerms()), "true-node, mean-lilith, true-lilith or chiron");
+    EXPECT_EQ(HouseSystemName(HouseSystem::WholeSign), "Whole Sign");
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) EXPECT_EQ(BodyOfPoint(PointOfBody(i)), i);
 }
 
 }  // namespace

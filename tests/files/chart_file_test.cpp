@@ -63,6 +63,23 @@ std::vector<ChartEntry> TableOfCharts() {
     charts.push_back(Entry("Manila 1800", {1800, 1, 1, 12, 0}, -57364, 120.9822, 14.6042));
     charts.back().Document.ZoneName = "Asia/Manila";
     charts.back().Document.PlaceName = "Manila, National Capital Region, Philippines";
+    // Every setting: a house system, a sidereal zodiac, every point, and an aspect set with
+    // minor aspects, orbs of any fraction and the luminaries' own; an empty set too.
+    ChartSettings& placidus = charts[1].Document.Settings;
+    placidus.Houses = HouseSystem::Placidus;
+    placidus.ZodiacKind = Zodiac::Lahiri;
+    placidus.Points = 0xF;
+    AspectSet set;
+    set.Kinds = {KindOf(Aspect::Conjunction, 8), KindOf(Aspect::Quincunx, 2.75),
+                 KindOf(Aspect::Semisextile, 0.1), KindOf(Aspect::Biquintile, 1.0 / 3)};
+    set.SunOrb = 10;
+    set.MoonOrb = 0;
+    placidus.Aspects = set;
+    ChartSettings& wholeSign = charts[2].Document.Settings;
+    wholeSign.Houses = HouseSystem::WholeSign;
+    wholeSign.ZodiacKind = Zodiac::TrueCitra;
+    wholeSign.Points = PointBit(ChartPoint::Chiron);
+    wholeSign.Aspects = AspectSet{{}, 0, 0};
     return charts;
 }
 
@@ -318,7 +335,7 @@ TEST(HostileChartFiles, EachRefusedWithItsReason) {
         {"another program's JSON", ChartFileFormat::Json, "{\"input\":{\"Day\":21}}",
          "not a Zodivex chart file"},
         {"a later version", ChartFileFormat::Json,
-         "{\"Format\":\"zodivex-chart-file\",\"Version\":2,\"Charts\":[]}", "later version"},
+         "{\"Format\":\"zodivex-chart-file\",\"Version\":3,\"Charts\":[]}", "later version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -346,6 +363,13 @@ TEST(HostileChartFiles, BadJsonChartsAreRefusedWithTheirLines) {
         {"\"Ephemeris\": \"precise\"", "\"Ephemeris\": \"exact\"", "\"model\" or \"precise\""},
         {"\"Houses\": true", "\"Houses\": 1", "true or false"},
         {"\"Name\": \"Kathmandu\"", "\"Nmae\": \"Kathmandu\"", "unknown field \"Nmae\""},
+        {"\"HouseSystem\": \"placidus\"", "\"HouseSystem\": \"vedic\"",
+         "the house systems are koch, placidus, regiomontanus"},
+        {"\"Zodiac\": \"sidereal:lahiri\"", "\"Zodiac\": \"lahiri\"", "sidereal:lahiri"},
+        {"\"true-node\"", "\"north-node\"", "no point is called north-node"},
+        {"\"Orb\": 8.0", "\"Orb\": 12", "is not 0 to 10"},
+        {"\"Aspect\": \"quincunx\"", "\"Aspect\": \"conjunction\"", "given twice"},
+        {"\"SunOrb\": 10.0,", "", "no \"SunOrb\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.To);
@@ -366,6 +390,27 @@ TEST(HostileChartFiles, BadJsonChartsAreRefusedWithTheirLines) {
             static_cast<int>(std::count(bad.begin(), bad.begin() + second + 1, '\n')) + 1;
         EXPECT_EQ(read->Refused[0].Line, line);
     }
+}
+
+// A file of version 1 has no settings: its charts take the default ones.
+TEST(ChartFileRoundTrip, VersionOneChartsTakeTheDefaultSettings) {
+    std::vector<ChartEntry> charts = TableOfCharts();
+    std::string text = JsonChartFileText({charts[1]});
+    const std::size_t settings = text.find(",\n      \"Settings\"");
+    ASSERT_NE(settings, std::string::npos);
+    text.erase(settings, text.find("\n    }", settings) - settings);
+    text.replace(text.find("\"Version\": 2"), 12, "\"Version\": 1");
+    const Result<ChartFileContents> read = ParseJsonChartFile(text);
+    ASSERT_TRUE(read) << read.Reason();
+    ASSERT_EQ(read->Charts.size(), 1u) << RemarksText(*read) << text;
+    charts[1].Document.Settings = ChartSettings{};
+    EXPECT_EQ(read->Charts[0], charts[1]);
+    // A chart of version 2 without them is refused.
+    text.replace(text.find("\"Version\": 1"), 12, "\"Version\": 2");
+    const Result<ChartFileContents> refused = ParseJsonChartFile(text);
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(refused->Refused.size(), 1u);
+    EXPECT_NE(refused->Refused[0].Text.find("\"Settings\" is missing"), std::string::npos);
 }
 
 // Counts and remarks are capped, whatever the file holds.

@@ -38,11 +38,11 @@ class Fallback : public ::testing::Test {
     AstroData astro_;
 };
 
-// After AD 3000 the library has no positions: the whole chart is the element model's, bit
-// for bit, and every body says so.
+// After AD 3000 the library has no positions: the whole chart is the element model's (with
+// the library's house code, as in model mode), bit for bit, and every body says so.
 TEST_F(Fallback, AfterAD3000TheModelComputesTheWholeChart) {
     const PreciseEphemeris precise(astro_.Elements);
-    const ElementModel model(astro_.Elements);
+    const ElementModel model(astro_.Elements, &precise);
     for (const ChartInput& in : {At(3001, 6, 1, 12), At(3500, 3, 21, 12), At(9999, 12, 31, 23.9)}) {
         SCOPED_TRACE(in.JulianDayUT);
         ChartPositions p, m;
