@@ -480,8 +480,16 @@ BodyPosition ElementModel::ComputeBody(const ChartInput& input, int body, bool) 
         out.Longitude = Normalize360(ComputeLunarArguments(time.T).node);
     } else if (body == kAscendant || body == kMC) {
         ChartPositions angles;
-        ComputeAnglesAndCusps(time, angles);
+        if (frame_) {
+            frame_->ComputeHouses(time, input.Houses, angles);
+        } else {
+            ComputeAnglesAndCusps(time, angles);
+        }
         out.Longitude = angles.Bodies[body].Longitude;
+    }
+    if (frame_ && input.ZodiacKind != Zodiac::Tropical) {
+        out.Longitude = Reduce360(
+            out.Longitude - frame_->AyanamsaDegrees(input.JulianDayUT, input.ZodiacKind, false));
     }
     out.HelioX = out.HelioY = out.HelioZ = 0;
     return out;

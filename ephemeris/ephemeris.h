@@ -70,9 +70,9 @@ class Ephemeris {
 
     // One body (an index of ChartPositions::Bodies, 1 to 13) at the moment of input, for a
     // caller that asks for a few bodies at many moments: its Longitude, Latitude and Source
-    // as Compute gives them, and with speed also its Speed and MotionMark (the model gives
-    // its speeds either way); the heliocentric position is not computed. This default
-    // computes the whole chart.
+    // as Compute gives them (in the input's zodiac), and with speed also its Speed and
+    // MotionMark (the model gives its speeds either way); the heliocentric position is not
+    // computed. This default computes the whole chart.
     virtual BodyPosition ComputeBody(const ChartInput& input, int body, bool /*speed*/) const {
         ChartPositions all;
         Compute(input, all);

@@ -69,11 +69,6 @@ Result<void> EachItem(std::string_view list, const char* what, Take take) {
     return {};
 }
 
-double Reduce360(double x) {
-    const double r = Normalize360(x);
-    return r >= 360 ? 0.0 : r;
-}
-
 // What the search of one query needs everywhere.
 struct Searcher {
     const Ephemeris& ephemeris;

@@ -396,6 +396,16 @@ bool PreciseEphemeris::ComputePoint(double julianDayUT, ChartPoint point, BodyPo
 namespace zv {
 
 BodyPosition PreciseEphemeris::ComputeBody(const ChartInput& input, int body, bool speed) const {
+    BodyPosition out = TropicalBody(input, body, speed);
+    // The model's (after AD 3000, or where the library has none) is in the zodiac already.
+    if (input.ZodiacKind != Zodiac::Tropical && out.Source != PositionSource::Model) {
+        out.Longitude =
+            Reduce360(out.Longitude - AyanamsaDegrees(input.JulianDayUT, input.ZodiacKind, true));
+    }
+    return out;
+}
+
+BodyPosition PreciseEphemeris::TropicalBody(const ChartInput& input, int body, bool speed) const {
     const double jdUT = input.JulianDayUT;
     if (!(jdUT < kLastLibraryJulianDay) || body < kSun || body > kMC) {
         return model_.ComputeBody(input, body, speed);

@@ -69,6 +69,9 @@ class PreciseEphemeris final : public Ephemeris, public ChartFrame {
     bool FilesFound() const { return filesFound_; }
 
   private:
+    // ComputeBody in the tropical zodiac, or the model's in the input's zodiac.
+    BodyPosition TropicalBody(const ChartInput& input, int body, bool speed) const;
+
     ElementModel model_;
     std::string folder_;    // what the library is told
     std::string searched_;  // what it searches

@@ -286,6 +286,27 @@ TEST_F(Setups, ThePointsAgainstTheLibrarysBodies) {
     }
 }
 
+// One body alone, as the event search asks for it, stands where the whole chart has it, in a
+// sidereal zodiac too, in both ephemerides.
+TEST_F(Setups, OneBodyInTheChartsZodiac) {
+    Sequence seq(19);
+    for (int n = 0; n < 10; ++n) {
+        ChartInput in = RandomChart(seq);
+        in.ZodiacKind = n % 2 == 0 ? Zodiac::Lahiri : Zodiac::FaganBradley;
+        for (const Ephemeris* ephemeris :
+             {static_cast<const Ephemeris*>(&*precise_), static_cast<const Ephemeris*>(&*model_)}) {
+            ChartPositions whole;
+            ephemeris->Compute(in, whole);
+            for (int i = 1; i <= kBodyCount; ++i) {
+                SCOPED_TRACE(::testing::Message() << Where(in) << " body " << i);
+                EXPECT_LE(DegreesApart(ephemeris->ComputeBody(in, i, true).Longitude,
+                                       whole.Bodies[i].Longitude),
+                          1e-9);
+            }
+        }
+    }
+}
+
 // Chiron where the asteroid file ends (it covers 1800 to 2399) is left out, and only Chiron.
 TEST_F(Setups, ChironBeyondItsFileIsLeftOut) {
     ChartInput in;
