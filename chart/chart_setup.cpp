@@ -5,7 +5,7 @@
 
 #include "chart/moment.h"
 #include "chart/texts.h"
-#include "ephemeris/vocabulary.h"
+#include "chart/vocabulary.h"
 
 namespace zv {
 namespace {

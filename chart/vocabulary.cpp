@@ -55,7 +55,8 @@ std::string_view HouseSystemKey(HouseSystem system) {
 }
 
 Result<HouseSystem> ReadHouseSystemKey(std::string_view key) {
-    if (const std::optional<HouseSystem> system = CodeOfKey(HouseSystemTerms(), key)) return *system;
+    if (const std::optional<HouseSystem> system = CodeOfKey(HouseSystemTerms(), key))
+        return *system;
     return Fail("no house system is called " + Printable(std::string(key)) +
                 "; the house systems are " + KeysList(HouseSystemTerms()));
 }

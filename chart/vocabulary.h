@@ -13,8 +13,8 @@
 #include "base/result.h"
 #include "chart/chart_document.h"
 #include "chart/moment.h"
-#include "ephemeris/vocabulary.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/vocabulary.h"
 #include "platform/datetime.h"
 
 namespace zv {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace zv {
 
 std::span<const Term<HouseSystem>> HouseSystemTerms() {

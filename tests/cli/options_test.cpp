@@ -185,21 +185,19 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
     }
 }
 
-// The chart's set-up by the names the options take, in any case; --points none clears them.
+// The chart's set-up by the names the options take; --points none clears them.
 TEST(CliOptions, TheChartsSetUp) {
-    const Result<CliOptions> p =
-        ParseCliOptions({"--house-system", "Whole-Sign", "--zodiac", "sidereal:fagan-bradley",
-                         "--points", "chiron,true-node,chiron"},
-                        kNow);
+    const Result<Asked> p =
+        Parse({"--house-system", "whole-sign", "--zodiac", "sidereal:fagan-bradley", "--points",
+               "chiron,true-node,chiron"});
     ASSERT_TRUE(p) << p.Reason();
     const ChartSettings& s = p->Document.Settings;
     EXPECT_EQ(s.Houses, HouseSystem::WholeSign);
     EXPECT_EQ(s.ZodiacKind, Zodiac::FaganBradley);
     EXPECT_EQ(s.Points, PointBit(ChartPoint::Chiron) | PointBit(ChartPoint::TrueNode));
     EXPECT_FALSE(s.Aspects);
-    EXPECT_EQ(
-        ParseCliOptions({"--points", "chiron", "--points=none"}, kNow)->Document.Settings.Points,
-        0);
+    EXPECT_EQ(Parse({"--points", "chiron", "--points=none"})->Document.Settings.Points, 0);
+    EXPECT_FALSE(Parse({"--house-system", "Whole-Sign"}));  // spelt as the names are
 }
 
 // A named zone gives the offset its clocks kept at the moment given; --zone a fixed one.

@@ -357,7 +357,7 @@ TEST(Chart, OneBodyAsTheWholeChartGivesIt) {
 }
 
 // Each vocabulary read both ways: every code has one key and one label, every key reads
-// back as its code in any case, and a name the table lacks reads as nothing.
+// back as its code, spelt as the table spells it, and a name the table lacks reads as nothing.
 template <class Code>
 void ExpectReadBothWays(std::span<const Term<Code>> terms, std::size_t count) {
     EXPECT_EQ(terms.size(), count);
@@ -367,7 +367,7 @@ void ExpectReadBothWays(std::span<const Term<Code>> terms, std::size_t count) {
         EXPECT_EQ(CodeOfKey(terms, term.Key), term.Value);
         std::string upper(term.Key);
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(CodeOfKey(terms, upper), term.Value);
+        EXPECT_FALSE(CodeOfKey(terms, upper));
         EXPECT_FALSE(term.Label.empty());
         for (const char c : term.Key) EXPECT_TRUE(std::islower(c) || c == '-' || c == ':');
     }
@@ -380,7 +380,7 @@ TEST(Vocabulary, EveryTableReadsBothWays) {
     ExpectReadBothWays(ZodiacTerms(), 8);
     ExpectReadBothWays(PointTerms(), kPointCount);
     EXPECT_EQ(KeysList(PointTerms()), "true-node, mean-lilith, true-lilith or chiron");
-    EXPECT_EQ(HouseSystemName(HouseSystem::WholeSign), "Whole Sign");
+    EXPECT_EQ(TermOf(HouseSystemTerms(), HouseSystem::WholeSign).Label, "Whole Sign");
     for (int i = kFirstPoint; i <= kLastPoint; ++i) EXPECT_EQ(BodyOfPoint(PointOfBody(i)), i);
 }
 

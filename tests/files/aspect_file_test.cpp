@@ -12,7 +12,7 @@ namespace {
 TEST(AspectFile, ReadsTheSetItHolds) {
     const Result<AspectSet> set = ParseAspectFile(R"({
       "Format": "zodivex-aspects", "Version": 1,
-      "Aspects": [{"Aspect": "conjunction", "Orb": 8}, {"Aspect": "Square", "Orb": 6.5},
+      "Aspects": [{"Aspect": "conjunction", "Orb": 8}, {"Aspect": "square", "Orb": 6.5},
                   {"Aspect": "quintile", "Orb": 1}],
       "SunOrb": 10})");
     ASSERT_TRUE(set) << set.Reason();
