@@ -3,6 +3,10 @@
 
 namespace zv {
 
+// The atlas loads on a thread of its own while the window starts: a few seconds under the
+// sanitizers on a busy machine. A wait ends as soon as the list fills.
+constexpr int kAtlasLoadMs = 60000;
+
 class WindowPlacesTest : public QObject, public WindowFixture {
     Q_OBJECT
 
@@ -20,7 +24,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
         auto* list = find->findChild<QTreeWidget*>("findPlaceList");
         const auto currentRow = [list] { return list->indexOfTopLevelItem(list->currentItem()); };
         QTest::keyClicks(query, "zur");
-        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0, kAtlasLoadMs);
         const QTreeWidgetItem* first = list->topLevelItem(0);
         QVERIFY2(FoldName(first->text(0).toStdString()).rfind("zurich", 0) == 0,
                  qPrintable(first->text(0)));
@@ -62,7 +66,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
         QVERIFY(!find->isVisible());
         window_->FindPlace();
         query->setText("kathmandu");
-        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0, kAtlasLoadMs);
         const QRect row = list->visualItemRect(list->topLevelItem(0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QVERIFY(!find->isVisible());
@@ -73,7 +77,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
         query->setText("Kathmandoo");
         QCOMPARE(list->topLevelItemCount(), 0);
         auto* status = find->findChild<QLabel*>("findPlaceStatus");
-        QTRY_VERIFY(status->text().contains("nearest: Kathmandu"));
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("nearest: Kathmandu"), kAtlasLoadMs);
     }
 
     // A name in another language finds its town, shown under that name and the atlas's own;
@@ -86,7 +90,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
         auto* query = find->findChild<QLineEdit*>("findPlaceQuery");
         auto* list = find->findChild<QTreeWidget*>("findPlaceList");
         query->setText(QString::fromUtf8("Köln"));
-        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0, kAtlasLoadMs);
         QCOMPARE(list->topLevelItem(0)->text(0), QString::fromUtf8("Köln (Cologne)"));
         QCOMPARE(list->topLevelItem(0)->text(1), "North Rhine-Westphalia");
         QCOMPARE(list->topLevelItem(0)->text(3), "963,395");
@@ -97,7 +101,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
 
         window_->FindPlace();
         query->setText("Springfield");
-        QTRY_VERIFY(list->topLevelItemCount() >= 8);
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() >= 8, kAtlasLoadMs);
         QStringList regions;
         for (int i = 0; i < 3; ++i) regions << list->topLevelItem(i)->text(1);
         QCOMPARE(regions, (QStringList{"Missouri", "Massachusetts", "Illinois"}));
@@ -132,7 +136,7 @@ class WindowPlacesTest : public QObject, public WindowFixture {
             "Braunau am Inn\tUpper Austria\tAustria\t48.250000\t13.033333\tEurope/Vienna\n"));
         window_->FindPlace();
         query->setText("braunau");
-        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0, kAtlasLoadMs);
         QCOMPARE(list->topLevelItem(0)->text(0), "Braunau am Inn");
         QCOMPARE(list->topLevelItem(0)->text(3), "your own");
     }
