@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -104,6 +106,7 @@ BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent), shapes_(std::make_unique<
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, &BoxEdit::RestartBlink);
     connect(this, &QLineEdit::textChanged, this, &BoxEdit::RestartBlink);
+    connect(this, &QLineEdit::textChanged, this, &BoxEdit::FitWidth);
     connect(this, &QLineEdit::selectionChanged, this, &BoxEdit::RestartBlink);
     noteTimer_.setSingleShot(true);
     connect(&noteTimer_, &QTimer::timeout, this, &BoxEdit::HideNote);
@@ -135,20 +138,123 @@ void BoxEdit::ShowNote(const QString& note) {
     natural += 2 * (note_->margin() + note_->frameWidth()) + 2;
     note_->setFixedWidth(std::min(natural, note_->fontMetrics().averageCharWidth() * 60));
     note_->adjustSize();
-    // Below the box, or above it where the screen ends.
-    QPoint at = mapToGlobal(QPoint(0, height() + 2));
-    if (const QScreen* shown = screen()) {
-        const QRect area = shown->availableGeometry();
-        if (at.y() + note_->height() > area.bottom())
-            at.setY(mapToGlobal(QPoint(0, 0)).y() - note_->height() - 2);
-        at.setX(
-            std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - note_->width())));
-    }
-    note_->move(at);
+    note_->hide();  // not in the way of its own placing
+    PlaceNote();
     note_->show();
     note_->raise();
     qApp->installEventFilter(this);
     noteTimer_.start(10'000 + 40 * static_cast<int>(note.size()));  // as long as a tooltip's
+}
+
+// Below the box (or its widget below), under every note already there that it would cover
+// and under the control that has the keyboard; above the box, the same way up, where the
+// screen ends.
+void BoxEdit::PlaceNote() {
+    const QWidget* below = noteBelow_ ? noteBelow_ : this;
+    const int top = below->mapToGlobal(QPoint(0, below->height())).y() + 2;
+    QPoint at(mapToGlobal(QPoint(0, 0)).x(), top);
+    QRect area(QPoint(-100000, -100000), QPoint(100000, 100000));
+    if (const QScreen* shown = screen()) area = shown->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - note_->width())));
+
+    // What a note may not cover: the other notes of the window and the control in use.
+    std::vector<QRect> taken;
+    for (const BoxEdit* other : window()->findChildren<BoxEdit*>()) {
+        if (other != this && other->Note()) taken.push_back(other->Note()->geometry());
+    }
+    if (const QWidget* focused = QApplication::focusWidget();
+        focused && focused != this && focused->window() == window()) {
+        taken.emplace_back(focused->mapToGlobal(QPoint(0, 0)), focused->size());
+    }
+    const auto placed = [&](int direction, int start) {
+        QRect rect(QPoint(at.x(), start), note_->size());
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect& other : taken) {
+                if (!rect.intersects(other.adjusted(-1, -1, 1, 1))) continue;
+                rect.moveTop(direction > 0 ? other.bottom() + 3 : other.top() - 3 - rect.height());
+                moved = true;
+            }
+        }
+        return rect;
+    };
+    QRect rect = placed(+1, top);
+    if (rect.bottom() > area.bottom()) {
+        rect = placed(-1, mapToGlobal(QPoint(0, 0)).y() - 2 - note_->height());
+    }
+    note_->move(rect.topLeft());
+}
+
+int BoxEdit::PartAtCursor() const {
+    const QString shown = text();
+    const int cursor = cursorPosition();
+    int part = -1;
+    for (int i = 0; i < shown.size();) {
+        if (!IsDigit(shown[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < shown.size() && IsDigit(shown[end])) ++end;
+        if (i > cursor) break;  // the runs after the cursor
+        ++part;
+        i = end;
+    }
+    return std::max(part, 0);
+}
+
+void BoxEdit::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!arrow || parts_.empty()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || heldPartKey_ != 0) return;
+    heldPartKey_ = event->key();
+    heldPart_ = PartAtCursor();
+    emit PartKey(heldPart_, heldPartKey_ == Qt::Key_Up ? +1 : -1, true);  // held: steps in here
+}
+
+void BoxEdit::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != heldPartKey_ || heldPartKey_ == 0) {
+        QLineEdit::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    const int direction = heldPartKey_ == Qt::Key_Up ? +1 : -1;
+    heldPartKey_ = 0;
+    emit PartKey(heldPart_, direction, false);
+}
+
+void BoxEdit::SetNoteBelow(const QWidget* widget) {
+    noteBelow_ = widget;
+}
+
+void BoxEdit::SetWidestWhileFocused(int pixels, int rightmost) {
+    widest_ = std::max(0, pixels);
+    rightmost_ = rightmost;
+}
+
+// While it has the keyboard, wide enough for its text (up to its widest), over its neighbours.
+void BoxEdit::FitWidth() {
+    if (widest_ <= 0) return;
+    if (!hasFocus()) {
+        if (ownGeometry_.isValid()) setGeometry(ownGeometry_);
+        ownGeometry_ = QRect();
+        return;
+    }
+    if (!ownGeometry_.isValid()) ownGeometry_ = geometry();
+    const double needed = shapes_->Width(text(), font()) + 2 * kMargin + 2;
+    const int width =
+        std::clamp(static_cast<int>(std::ceil(needed)), ownGeometry_.width(), widest_);
+    const int left = std::max(0, std::min(ownGeometry_.left(), rightmost_ + 1 - width));
+    if (geometry() != QRect(left, ownGeometry_.top(), width, ownGeometry_.height())) {
+        setGeometry(left, ownGeometry_.top(), width, ownGeometry_.height());
+    }
+    raise();
 }
 
 void BoxEdit::HideNote() {
@@ -168,13 +274,22 @@ const QLabel* BoxEdit::Note() const {
 }
 
 bool BoxEdit::event(QEvent* event) {
-    // The note says it already; no second tip over it.
-    if (event->type() == QEvent::ToolTip && Note()) return true;
+    // The tooltip says what the note says, and more: the note makes way for it.
+    if (event->type() == QEvent::ToolTip && Note()) HideNote();
     return QLineEdit::event(event);
 }
 
 bool BoxEdit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) HideNote();
+    // The pointer at rest on a control under the note: the note goes, the control's tip shows.
+    if (event->type() == QEvent::ToolTip && note_ && note_->isVisible() && watched != this) {
+        if (const auto* widget = qobject_cast<const QWidget*>(watched);
+            widget && widget->isVisible() && !widget->isWindow() &&
+            QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())
+                .intersects(note_->geometry())) {
+            HideNote();
+        }
+    }
     return QLineEdit::eventFilter(watched, event);
 }
 
@@ -446,11 +561,18 @@ void BoxEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void BoxEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    FitWidth();
     RestartBlink();
 }
 
 void BoxEdit::focusOutEvent(QFocusEvent* event) {
+    if (heldPartKey_ != 0) {  // a held key goes with the keyboard
+        const int direction = heldPartKey_ == Qt::Key_Up ? +1 : -1;
+        heldPartKey_ = 0;
+        emit PartKey(heldPart_, direction, false);
+    }
     QLineEdit::focusOutEvent(event);
+    FitWidth();
     blink_.stop();
     update();
 }

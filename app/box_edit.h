@@ -17,9 +17,17 @@
 //
 // A text typed and not yet applied is marked so (SetTyped), for the window to say so.
 //
-// A note (why a text was refused, what it was read as) shows at once just below the box, in
-// the look of a tooltip, whatever the pointer and the mouse buttons do then; it goes when the
-// box is edited, at the next mouse press, or after a while, like a tooltip.
+//
+// A note (why a text was refused) shows at once just below the box (or below the widget set
+// with SetNoteBelow), in the look of a tooltip, whatever the pointer and the mouse buttons do
+// then. Notes never cover one another, nor the control that has the keyboard: a note that
+// would goes below the others, or above the box where the screen ends. It goes when the box
+// is edited, at the next mouse press, when the pointer comes to rest on a control it covers
+// (which then gets its own tooltip), or after a while, like a tooltip.
+//
+// With a widest width set (SetWidestWhileFocused), the box grows to the right while it has the
+// keyboard, up to that width, so that a long text being typed shows whole; it stands over its
+// neighbours then and takes its own width back when the keyboard leaves it.
 
 #include <QFont>
 #include <QLabel>
@@ -74,9 +82,25 @@ class BoxEdit : public QLineEdit {
     bool Typed() const { return typed_; }
     // The note on show, or nullptr.
     const QLabel* Note() const;
+    // The note stands below widget (nullptr: below the box itself).
+    void SetNoteBelow(const QWidget* widget);
+    // The run of digits the cursor stands in or after (0 the first), for a box with parts.
+    int PartAtCursor() const;
+
+    // The widest the box grows to while it has the keyboard (0: it keeps its width), and the
+    // rightmost column of its parent it may reach; it grows to the left beyond that.
+    void SetWidestWhileFocused(int pixels, int rightmost);
+
+  signals:
+    // Up or Down in a box with parts: the part the cursor is in, +1 for Up and -1 for Down;
+    // then the same with pressed false when the key is let go. The key's repeats are no new
+    // presses, so that a held key steps as a held button does.
+    void PartKey(int part, int direction, bool pressed);
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -88,6 +112,8 @@ class BoxEdit : public QLineEdit {
 
   private:
     struct ShapeCache;
+    void PlaceNote();
+    void FitWidth();
     std::optional<Layout> PartLayout(const QString& text, const QFont& font) const;
     Layout PlainLayout(const QString& text) const;
     void RestartBlink();
@@ -103,6 +129,12 @@ class BoxEdit : public QLineEdit {
     QLabel* note_ = nullptr;
     QTimer noteTimer_;
     std::unique_ptr<ShapeCache> shapes_;
+    const QWidget* noteBelow_ = nullptr;
+    int widest_ = 0;
+    int heldPartKey_ = 0;  // Qt::Key_Up or Qt::Key_Down while held; 0: none
+    int heldPart_ = 0;
+    int rightmost_ = 0;
+    QRect ownGeometry_;  // the box's own place, while it is grown
 };
 
 }  // namespace zv

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QKeyEvent;
+class QPainter;
+
 #include "platform/surface.h"
 
 namespace zv {
@@ -15,7 +18,8 @@ namespace zv {
 QImage ImageOf(const Surface& surface);
 
 // A button with a picture. Any mouse button presses it; each press and each release is
-// reported with the button's index in its array.
+// reported with the button's index in its array. Tab reaches it, and Space or Enter held on
+// it press it as a mouse button does (the key's repeats are no new presses).
 class PictureButton : public QWidget {
     Q_OBJECT
   public:
@@ -29,15 +33,27 @@ class PictureButton : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void LetGoOfKey();
+
     int index_;
     QPixmap picture_;
     bool down_ = false;
+    bool keyDown_ = false;  // pressed by Space or Enter, not yet let go
 };
 
-// A borderless picture box that shows a surface drawn elsewhere, and reports the mouse.
+// Whether a key presses a button: Space, Return or Enter, without modifiers.
+bool IsPressKey(const QKeyEvent& key);
+// The dotted frame of a control that has the keyboard, inset from its edge.
+void DrawFocusFrame(QPainter& painter, const QRect& rect);
+
+// A borderless picture box that shows a surface drawn elsewhere, and reports the mouse. One
+// that takes the keyboard (a focus policy set) reports Space and Enter as Activated.
 class SurfaceView : public QWidget {
     Q_OBJECT
   public:
@@ -51,10 +67,14 @@ class SurfaceView : public QWidget {
   signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF position);
     void MouseMove(Qt::MouseButtons buttons, QPointF position);
+    void Activated();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -62,7 +82,9 @@ class SurfaceView : public QWidget {
 };
 
 // The drawing area of the world map: the map picture, and over it the cross-hair that
-// the place last drawn left there (a clear shows the bare map again).
+// the place last drawn left there (a clear shows the bare map again). Tab reaches it; its
+// arrow keys held nudge the place as the nudge buttons do (index 0 west, 1 east, 2 north,
+// 3 south).
 class MapCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -78,13 +100,19 @@ class MapCanvas : public QWidget {
   signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF position);
     void MouseMove(Qt::MouseButtons buttons, QPointF position);
+    void NudgeKey(int index, bool pressed);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    int heldNudge_ = -1;  // the arrow key held, by nudge index
     QImage map_;
     int column_ = -1;  // -1: no cross-hair
     int row_ = -1;
@@ -104,11 +132,12 @@ class MapBox : public QWidget {
     MapCanvas* canvas_;
 };
 
-// A picture that reports a click of the left mouse button.
+// A picture that reports a click of the left mouse button, or Space or Enter once Tab has
+// reached it.
 class ClickImage : public QLabel {
     Q_OBJECT
   public:
-    explicit ClickImage(QWidget* parent) : QLabel(parent) {}
+    explicit ClickImage(QWidget* parent);
 
   signals:
     void Click();
@@ -116,6 +145,8 @@ class ClickImage : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool pressed_ = false;

@@ -3,6 +3,7 @@
 // the usual file dialogs, the choice of one chart of several, the animation's settings and
 // its progress with Cancel.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,9 +18,18 @@ namespace zv {
 enum class FileRole { OpenChart, SaveChart, SavePicture, SaveAnimation };
 
 struct FileDialogs {
+    Q_DECLARE_TR_FUNCTIONS(FileDialogs)
+  public:
     // The file chosen, or empty when the user cancelled. A save dialog has asked already
     // whether to replace a file that exists.
     std::function<QString(FileRole role, const QString& suggested)> ChooseFile;
+    // The picture's file and whether it carries its caption line (caption: as last chosen);
+    // an empty path when the user cancelled. Left empty by the seams, it is ChooseFile's
+    // choice with the caption as it was.
+    std::function<QString(const QString& suggested, bool& caption)> ChoosePicture;
+    // The chart's name for Save as (current: the name it has), or none when cancelled. Left
+    // empty by the seams, it keeps the current name.
+    std::function<std::optional<QString>(const QString& current)> AskName;
     // Which of several charts (by their names, in the file's order), or -1.
     std::function<int(const QStringList& names)> PickChart;
     // The animation's step, frames and frames a second, or none when cancelled.

@@ -47,8 +47,8 @@ void StartProgramAtlas(const std::string& placesPath, const std::function<void(Q
     if (!own.Refused.empty() && tell) {
         QStringList lines;
         for (const std::string& refused : own.Refused) lines << Text(refused);
-        tell(QString("Some lines of your places file %1 could not be read; the other places "
-                     "are found as the atlas's are.\n\n%2")
+        tell(FindPlaceWindow::tr("Some lines of your places file %1 could not be read; the other "
+                                 "places are found as the atlas's are.\n\n%2")
                  .arg(Text(placesPath), lines.join('\n')));
     }
     ProgramAtlas().Start(std::move(own.Places));
@@ -59,19 +59,19 @@ FindPlaceWindow::FindPlaceWindow(AtlasLoader& atlas, std::string placesPath, QWi
       atlas_(atlas),
       placesPath_(std::move(placesPath)) {
     setObjectName("findPlace");
-    setWindowTitle("Find place");
+    setWindowTitle(tr("Find place"));
     resize(680, 360);
 
     query_ = new QLineEdit(this);
     query_->setObjectName("findPlaceQuery");
-    query_->setPlaceholderText("Town, region or country, in any language");
+    query_->setPlaceholderText(tr("Town, region or country, in any language"));
     query_->setClearButtonEnabled(true);
     query_->installEventFilter(this);
     list_ = new QTreeWidget(this);
     list_->setObjectName("findPlaceList");
     list_->setMinimumHeight(100);
     list_->setColumnCount(5);
-    list_->setHeaderLabels({"Place", "Region", "Country", "People", "Zone"});
+    list_->setHeaderLabels({tr("Place"), tr("Region"), tr("Country"), tr("People"), tr("Zone")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
@@ -82,38 +82,38 @@ FindPlaceWindow::FindPlaceWindow(AtlasLoader& atlas, std::string placesPath, QWi
     status_ = new QLabel(this);
     status_->setObjectName("findPlaceStatus");
     status_->setWordWrap(true);
-    addButton_ = new QPushButton("&Add a place of your own...", this);
+    addButton_ = new QPushButton(tr("&Add a place of your own..."), this);
     addButton_->setObjectName("findPlaceAdd");
     addButton_->setAutoDefault(false);
 
-    form_ = new QGroupBox("A place of your own", this);
+    form_ = new QGroupBox(tr("A place of your own"), this);
     form_->setObjectName("findPlaceForm");
     auto* fields = new QFormLayout(form_);
-    const auto field = [this, fields](const char* name, const char* label) {
+    const auto field = [this, fields](const char* name, const QString& label) {
         auto* edit = new QLineEdit(form_);
         edit->setObjectName(name);
         fields->addRow(label, edit);
         return edit;
     };
-    name_ = field("ownName", "&Name:");
-    region_ = field("ownRegion", "&Region:");
-    country_ = field("ownCountry", "&Country:");
-    latitude_ = field("ownLatitude", "&Latitude:");
-    longitude_ = field("ownLongitude", "L&ongitude:");
-    zone_ = field("ownZone", "&Time zone:");
-    latitude_->setPlaceholderText("degrees.minutes, north positive: 48.15, 48.15N");
-    longitude_->setPlaceholderText("degrees.minutes, east positive: 13.02, 13.02E");
-    zone_->setPlaceholderText("IANA zone: Europe/Vienna");
+    name_ = field("ownName", tr("&Name:"));
+    region_ = field("ownRegion", tr("&Region:"));
+    country_ = field("ownCountry", tr("&Country:"));
+    latitude_ = field("ownLatitude", tr("&Latitude:"));
+    longitude_ = field("ownLongitude", tr("L&ongitude:"));
+    zone_ = field("ownZone", tr("&Time zone:"));
+    latitude_->setPlaceholderText(tr("degrees.minutes, north positive: 48.15, 48.15N"));
+    longitude_->setPlaceholderText(tr("degrees.minutes, east positive: 13.02, 13.02E"));
+    zone_->setPlaceholderText(tr("IANA zone: Europe/Vienna"));
     nearby_ = new QLabel(form_);
     nearby_->setObjectName("ownNearby");
     nearby_->setWordWrap(true);
     nearby_->setMinimumHeight(2 * nearby_->fontMetrics().lineSpacing());
     nearby_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fields->addRow(nearby_);
-    auto* save = new QPushButton("A&dd", form_);
+    auto* save = new QPushButton(tr("A&dd"), form_);
     save->setObjectName("ownAdd");
     save->setAutoDefault(false);
-    auto* cancel = new QPushButton("Cancel", form_);
+    auto* cancel = new QPushButton(tr("Cancel"), form_);
     cancel->setAutoDefault(false);
     auto* formButtons = new QHBoxLayout;
     formButtons->addStretch(1);
@@ -187,7 +187,7 @@ void FindPlaceWindow::Search() {
     list_->clear();
     const std::string query = query_->text().toStdString();
     if (!atlas_.Ready()) {
-        status_->setText("Loading the atlas\u2026");
+        status_->setText(tr("Loading the atlas\u2026"));
         loading_.start();
         return;
     }
@@ -206,7 +206,7 @@ void FindPlaceWindow::Search() {
         item->setText(2, Text(city.Country));
         item->setText(
             3, city.Own
-                   ? QString("your own")
+                   ? tr("your own")
                    : QLocale(QLocale::English).toString(static_cast<qulonglong>(city.Population)));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(4, Text(city.Zone));
@@ -219,10 +219,10 @@ void FindPlaceWindow::Search() {
         status_->clear();
     } else if (query_->text().trimmed().isEmpty()) {
         status_->setText(
-            QString("Type a town's name: %1 towns of the world, and your own.")
+            tr("Type a town's name: %1 towns of the world, and your own.")
                 .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(atlas->Size()))));
     } else {
-        status_->setText("No place in the atlas begins with that.");
+        status_->setText(tr("No place in the atlas begins with that."));
         suggesting_.start();
     }
 }
@@ -265,8 +265,8 @@ void FindPlaceWindow::UpdateNearby() {
     const auto latitude = ReadLatitudeText(latitude_->text().toStdString(), Reading::Whole);
     const auto longitude = ReadLongitudeText(longitude_->text().toStdString(), Reading::Whole);
     if (!latitude || !longitude) {
-        nearby_->setText(Text(!latitude ? "Latitude: " + latitude.Reason()
-                                        : "Longitude: " + longitude.Reason()));
+        nearby_->setText(!latitude ? tr("Latitude") + ": " + Text(latitude.Reason())
+                                   : tr("Longitude") + ": " + Text(longitude.Reason()));
         return;
     }
     if (!atlas_.Ready() || !atlas_.Wait()) {
@@ -277,10 +277,10 @@ void FindPlaceWindow::UpdateNearby() {
     const GeoPoint point{latitude->Value, longitude->Value};
     const std::vector<std::string> towns = NearestTownsText(atlas, point, 3);
     if (towns.empty()) {
-        nearby_->setText(QString("No town of the atlas lies within %1 km.").arg(kNearestCityKm));
+        nearby_->setText(tr("No town of the atlas lies within %1 km.").arg(kNearestCityKm));
         return;
     }
-    QString text = "Nearest towns: ";
+    QString text = tr("Nearest towns: ");
     for (std::size_t i = 0; i < towns.size(); ++i) text += (i ? "; " : "") + Text(towns[i]);
     nearby_->setText(text);
     // The zone of the nearest town, until one is typed.
@@ -303,11 +303,11 @@ void FindPlaceWindow::AddOwnPlace() {
                                 country_->text().toStdString(), {latitude->Value, longitude->Value},
                                 zone_->text().toStdString());
     if (!place) {
-        status_->setText("The place cannot be added: " + Text(place.Reason()) + ".");
+        status_->setText(tr("The place cannot be added: %1.").arg(Text(place.Reason())));
         return;
     }
     if (const Result<void> kept = zv::AddOwnPlace(placesPath_, place->Shown); !kept) {
-        status_->setText("The place cannot be kept: " + Text(kept.Reason()) + ".");
+        status_->setText(tr("The place cannot be kept: %1.").arg(Text(kept.Reason())));
         return;
     }
     const QString name = Text(place->Shown.Name);

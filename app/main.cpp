@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/translations.h"
 #include "data/load_error.h"
 #include "output/licence.h"
 #include "platform/printable.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
 
     QApplication::setApplicationName("zodivex");
     QGuiApplication::setDesktopFileName("org.zodivex.Zodivex");
+    zv::InstallTranslations(QFile::decodeName(zv::AppFolderOf(zv::ProgramFolder()).c_str()));
     zv::MainWindow window;
     if (!window.Load()) return 1;  // the data files could not be read; the box said why
     window.show();

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QTextBrowser>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/box_edit.h"
 #include "app/controls.h"
@@ -30,12 +34,14 @@
 #include "chart/place.h"
 #include "chart/texts.h"
 #include "data/load_error.h"
+#include "output/licence.h"
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
 #include "platform/help_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
+#include "platform/version.h"
 
 namespace zv {
 namespace {
@@ -44,7 +50,8 @@ constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 330;
 const QColor kFaultColor(200, 0, 0);
 // What the tooltip of a box says of a text typed and not yet applied.
-constexpr const char* kTypedNote = "Typed, not yet applied: Enter or leaving the box applies it";
+constexpr const char* kTypedNote = QT_TRANSLATE_NOOP(
+    "zv::MainWindow", "Typed, not yet applied: Enter or leaving the box applies it");
 
 // The face of the text boxes: the program's own stand-in for the classic dialog face, so
 // that their texts fit the boxes alike on every machine.
@@ -57,7 +64,7 @@ QFont BoxFont(int pixelSize, bool bold) {
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Zodivex", text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zodivex"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (TraceOn()) {
         QTimer::singleShot(0, &box, [&box, text] {
@@ -82,9 +89,23 @@ MainWindow::MainWindow(WindowSeams seams)
     setObjectName("frmZV");
     setWindowTitle("Zodivex");
     setWindowIcon(pictures_.WindowIcon);
-    setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The menu bar above the client area, which keeps its size and every control's place.
+    client_ = new QWidget(this);
+    client_->setObjectName("clientArea");
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    client_->setAttribute(Qt::WA_OpaquePaintEvent);
+    client_->installEventFilter(this);  // it shows the backdrop
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("menuBar");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildControls();
+    BuildMenuBar();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
@@ -95,7 +116,7 @@ MainWindow::~MainWindow() = default;
 
 BoxEdit* MainWindow::AddTextBox(Box part, const char* name, const QString& text, const QString& tip,
                                 int left, int top, int width, int height) {
-    auto* box = new BoxEdit(this);
+    auto* box = new BoxEdit(client_);
     box->setText(text);
     box->setObjectName(name);
     box->setToolTip(tip);
@@ -103,6 +124,7 @@ BoxEdit* MainWindow::AddTextBox(Box part, const char* name, const QString& text,
     boxes_[static_cast<std::size_t>(part)] = box;
     // Whether it holds a text typed and not yet applied, as the user types.
     connect(box, &QLineEdit::textChanged, this, [this, part] { MarkTyped(part); });
+    box->setProperty("zvLabel", tip);  // what a note names the box by
     box->setGeometry(left, top, width, height);
     // The place and zone values, down to "-179.59" and "12.45", show whole in their small
     // boxes: at 10 pixels, narrowed only as far as a value needs.
@@ -112,37 +134,72 @@ BoxEdit* MainWindow::AddTextBox(Box part, const char* name, const QString& text,
     return box;
 }
 
+// The wheel menu's caption of an option in the window's language; the vocabulary's own
+// (English) where it has a caption this list lacks.
+QString MainWindow::OptionCaption(DisplayOption, const QString& english) {
+    static const char* const kCaptions[] = {QT_TR_NOOP("Ascendant/&MC"), QT_TR_NOOP("&Houses"),
+                                            QT_TR_NOOP("&Aspects"), QT_TR_NOOP("&Fixed zodiac"),
+                                            QT_TR_NOOP("&Variant radii")};
+    for (const char* caption : kCaptions) {
+        if (english == QLatin1String(caption)) return tr(caption);
+    }
+    return english;
+}
+
+// What a time-step button does, by index (day, month, year, hour, minute) and direction.
+QString MainWindow::StepTip(int index, int direction) {
+    static const char* const kLater[5] = {
+        QT_TR_NOOP("One day later"), QT_TR_NOOP("One month later"), QT_TR_NOOP("One year later"),
+        QT_TR_NOOP("One hour later"), QT_TR_NOOP("One minute later")};
+    static const char* const kEarlier[5] = {
+        QT_TR_NOOP("One day earlier"), QT_TR_NOOP("One month earlier"),
+        QT_TR_NOOP("One year earlier"), QT_TR_NOOP("One hour earlier"),
+        QT_TR_NOOP("One minute earlier")};
+    if (index < 0 || index > 4) return {};
+    return tr(direction > 0 ? kLater[index] : kEarlier[index]);
+}
+
+// What a nudge button does, by index (west, east, north, south).
+QString MainWindow::NudgeTip(int index) {
+    static const char* const kTips[4] = {QT_TR_NOOP("2 degrees west"), QT_TR_NOOP("2 degrees east"),
+                                         QT_TR_NOOP("2 degrees north"),
+                                         QT_TR_NOOP("2 degrees south")};
+    return index >= 0 && index < 4 ? tr(kTips[index]) : QString();
+}
+
 void MainWindow::BuildControls() {
-    helpBadge_ = new ClickImage(this);
+    helpBadge_ = new ClickImage(client_);
     helpBadge_->setObjectName("imgHelp");
     helpBadge_->setGeometry(78, 66, 32, 32);
     helpBadge_->setPixmap(pictures_.HelpPicture);
-    helpBadge_->setToolTip("Help");
+    helpBadge_->setToolTip(tr("Help (F1)"));
     helpBadge_->setCursor(pictures_.HelpCursor);
     connect(helpBadge_, &ClickImage::Click, this, &MainWindow::OpenHelp);
 
     const int lefts[5] = {20, 47, 74, 117, 144};
     for (int i = 0; i < 5; ++i) {
         const int width = i == 2 ? 41 : 25;
-        auto* up = new PictureButton(i, pictures_.ArrowUp, this);
+        auto* up = new PictureButton(i, pictures_.ArrowUp, client_);
         up->setObjectName(QString("cmdTimeUp(%1)").arg(i));
         up->setGeometry(lefts[i], 115, width, 23);
+        up->setToolTip(StepTip(i, +1));
         connect(up, &PictureButton::MouseDown, this, &MainWindow::StepUpPressed);
         connect(up, &PictureButton::MouseUp, this, &MainWindow::StepUpReleased);
         stepUpButtons_[i] = up;
 
-        auto* down = new PictureButton(i, pictures_.ArrowDown, this);
+        auto* down = new PictureButton(i, pictures_.ArrowDown, client_);
         down->setObjectName(QString("cmdTimeDown(%1)").arg(i));
         down->setGeometry(lefts[i], 170, width, 23);
+        down->setToolTip(StepTip(i, -1));
         connect(down, &PictureButton::MouseDown, this, &MainWindow::StepDownPressed);
         connect(down, &PictureButton::MouseUp, this, &MainWindow::StepDownReleased);
         stepDownButtons_[i] = down;
     }
 
     BoxEdit* date =
-        AddTextBox(Box::Date, "txtDate", "21/03/1990 12.00", "Datum/Tijd", 19, 140, 150, 28);
+        AddTextBox(Box::Date, "txtDate", "21/03/1990 12.00", tr("Date and time"), 19, 140, 150, 28);
     date->setFont(BoxFont(16, true));  // 12 points at 96 dpi
-    date->setMaxLength(16);
+    date->setMaxLength(32);            // a text pasted longer than a date arrives whole, to be read
     // Day, month, year, hour and minute each under the buttons that step it.
     std::vector<BoxPart> parts;
     for (int i = 0; i < 5; ++i) {
@@ -151,12 +208,14 @@ void MainWindow::BuildControls() {
                          static_cast<double>(button.width())});
     }
     date->SetParts(std::move(parts));
+    // Its notes below the buttons under it, which stay in sight.
+    date->SetNoteBelow(stepDownButtons_[0]);
     dateBox_ = date;
 
-    map_ = new MapBox(pictures_.WorldMap, this);
+    map_ = new MapBox(pictures_.WorldMap, client_);
     map_->setObjectName("picWorld");
     map_->move(4, 204);
-    map_->setToolTip("Positie");
+    map_->setToolTip(tr("Place"));
     map_->setCursor(Qt::CrossCursor);
     map_->Canvas()->setObjectName("picWorldCanvas");
     connect(map_->Canvas(), &MapCanvas::MouseDown, this,
@@ -172,18 +231,21 @@ void MainWindow::BuildControls() {
                                      &pictures_.ArrowUp, &pictures_.ArrowDown};
     const int placeLefts[4] = {3, 62, 108, 167};
     for (int i = 0; i < 4; ++i) {
-        auto* button = new PictureButton(i, *placeArrows[i], this);
+        auto* button = new PictureButton(i, *placeArrows[i], client_);
         button->setObjectName(QString("cmdPlace(%1)").arg(i));
         button->setGeometry(placeLefts[i], 301, 19, 19);
+        button->setToolTip(NudgeTip(i));
         connect(button, &PictureButton::MouseDown, this, &MainWindow::NudgePressed);
         connect(button, &PictureButton::MouseUp, this, &MainWindow::NudgeReleased);
         nudgeButtons_[i] = button;
     }
-    longitudeBox_ = AddTextBox(Box::Longitude, "txtOL", "02.40", "Lengte", 24, 301, 35, 19);
-    zoneBox_ = AddTextBox(Box::Zone, "txtTZ", "1", "Time Zone", 84, 301, 21, 19);
-    latitudeBox_ = AddTextBox(Box::Latitude, "txtNB", "51.05", "Breedte", 129, 301, 35, 19);
+    longitudeBox_ = AddTextBox(Box::Longitude, "txtOL", "02.40", tr("Longitude"), 24, 301, 35, 19);
+    zoneBox_ = AddTextBox(Box::Zone, "txtTZ", "1", tr("Time zone"), 84, 301, 21, 19);
+    // A zone's name typed shows whole: the box grows over the place row while it is typed in.
+    static_cast<BoxEdit*>(zoneBox_)->SetWidestWhileFocused(184, 187);
+    latitudeBox_ = AddTextBox(Box::Latitude, "txtNB", "51.05", tr("Latitude"), 129, 301, 35, 19);
 
-    tableView_ = new SurfaceView(this);
+    tableView_ = new SurfaceView(client_);
     tableView_->setObjectName("picPos");
     tableView_->setGeometry(191, 0, 110, 330);
     tableView_->setMouseTracking(true);
@@ -193,7 +255,7 @@ void MainWindow::BuildControls() {
             });
 
     // Its right three columns lie beyond the client area.
-    wheelView_ = new SurfaceView(this);
+    wheelView_ = new SurfaceView(client_);
     wheelView_->setObjectName("picRadix");
     wheelView_->setGeometry(304, 0, 330, 330);
     wheelView_->installEventFilter(this);
@@ -212,7 +274,7 @@ void MainWindow::BuildControls() {
     // The wheel's options, as the one table of them names them.
     for (std::size_t i = 0; i < kDisplayOptionNames.size(); ++i) {
         const DisplayOptionName& entry = kDisplayOptionNames[i];
-        QAction* item = wheelMenu_->addAction(text(entry.Caption));
+        QAction* item = wheelMenu_->addAction(OptionCaption(entry.Option, text(entry.Caption)));
         item->setObjectName(text(entry.MenuName));
         item->setCheckable(true);
         item->setChecked(IsOn(DisplayOptions{}, entry.Option));
@@ -223,18 +285,19 @@ void MainWindow::BuildControls() {
         if (option == DisplayOption::Houses) housesItem_ = item;
     }
     wheelMenu_->addSeparator();
-    preciseItem_ = wheelMenu_->addAction("&Precise positions");
+    preciseItem_ = wheelMenu_->addAction(tr("&Precise positions"));
     preciseItem_->setObjectName("mnuPrecise");
     preciseItem_->setCheckable(true);
-    preciseItem_->setToolTip("The Swiss Ephemeris instead of the program's own model");
+    preciseItem_->setToolTip(tr("The Swiss Ephemeris instead of the program's own model"));
     connect(preciseItem_, &QAction::triggered, this, &MainWindow::SetPrecise);
-    findPlaceItem_ = wheelMenu_->addAction("Find &place...");
+    findPlaceItem_ = wheelMenu_->addAction(tr("F&ind place..."));
     findPlaceItem_->setObjectName("mnuFindPlace");
     findPlaceItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     findPlaceItem_->setShortcutContext(Qt::WindowShortcut);
     addAction(findPlaceItem_);  // Ctrl+F with the menu closed
     connect(findPlaceItem_, &QAction::triggered, this, &MainWindow::FindPlace);
     BuildFileMenu();
+    BuildKeyboard();
 }
 
 bool MainWindow::Load() {
@@ -258,7 +321,7 @@ bool MainWindow::Load() {
         QStringList lines;
         for (const FontProblem& problem : problems)
             lines << QString::fromStdString(problem.Message);
-        ShowMessage("Some of the program's own fonts are missing.\n\n" + lines.join('\n'));
+        ShowMessage(tr("Some of the program's own fonts are missing.") + "\n\n" + lines.join('\n'));
     }
     wheelView_->SetSurface(&scene_->Radix());
     tableView_->SetSurface(&scene_->Positions());
@@ -365,10 +428,13 @@ void MainWindow::Redraw(Changes changed, std::initializer_list<Box> rewrite) {
             optionItems_[i]->setChecked(IsOn(document.Options, kDisplayOptionNames[i].Option));
         preciseItem_->setChecked(document.Ephemeris == EphemerisChoice::Precise);
     }
-    if (all || changed.Has(Change::Name)) {
-        const QString name = ChartName();
-        setWindowTitle(name.isEmpty() ? "Zodivex" : "Zodivex - " + name);
-    }
+    // A change made on the chart since it was opened, saved or made new.
+    if (!all && changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Options |
+                               Change::Settings | Change::Ephemeris))
+        modified_ = true;
+    if (all || changed.HasAny(Change::Name | Change::Moment | Change::Zone | Change::Place |
+                              Change::Ephemeris))
+        ShowTitle();
     if (all || changed.Has(Change::Place)) DrawCrossHair();
     if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Settings |
                               Change::Ephemeris)) {
@@ -404,7 +470,7 @@ void MainWindow::ShowBoxText(Box box, bool force) {
 void MainWindow::ShowZoneLabel() {
     const ChartDocument& document = editor_->Document();
     const ZoneFacts facts = ZoneFactsOf(document);
-    QString label("Time Zone");
+    QString label = zoneBox_->property("zvLabel").toString();
     if (!document.ZoneName.empty()) {
         std::string tip = ZoneFactsLine(facts, document.LongitudeDegrees);
         if (!facts.HistoryNote.empty()) tip += "\n" + facts.HistoryNote;
@@ -628,6 +694,195 @@ void MainWindow::NudgeReleased(int) {
 
 // ---- The wheel, its menu and the positions table
 
+// Tab from the help badge down the left column, as the eye reads it, then the wheel; the
+// keys that do what the mouse does.
+void MainWindow::BuildKeyboard() {
+    std::vector<QWidget*> order{helpBadge_};
+    for (PictureButton* button : stepUpButtons_) order.push_back(button);
+    order.push_back(dateBox_);
+    for (PictureButton* button : stepDownButtons_) order.push_back(button);
+    order.push_back(map_->Canvas());
+    order.insert(order.end(), {nudgeButtons_[0], longitudeBox_, nudgeButtons_[1], zoneBox_,
+                               nudgeButtons_[2], latitudeBox_, nudgeButtons_[3], wheelView_});
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    dateBox_->setFocus();  // where the window starts: typing a moment
+
+    // The map's arrow keys are its nudge buttons.
+    connect(map_->Canvas(), &MapCanvas::NudgeKey, this, [this](int index, bool pressed) {
+        if (pressed) {
+            NudgePressed(index);
+        } else {
+            NudgeReleased(index);
+        }
+    });
+    // Up and Down in the date box step the part under the cursor, held as a button is.
+    connect(static_cast<BoxEdit*>(dateBox_), &BoxEdit::PartKey, this, &MainWindow::DateBoxPartKey);
+    // The wheel takes the keyboard; Space or Enter there opens its menu.
+    wheelView_->setFocusPolicy(Qt::TabFocus);
+    connect(wheelView_, &SurfaceView::Activated, this, &MainWindow::OpenWheelMenuFromKeyboard);
+
+    // Shift+F10 and the Menu key, wherever the keyboard is in the window.
+    auto* menuKeys = new QAction(this);
+    menuKeys->setObjectName("actWheelMenuKeys");
+    menuKeys->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    menuKeys->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKeys, &QAction::triggered, this, &MainWindow::OpenWheelMenuFromKeyboard);
+    addAction(menuKeys);
+
+    // F10 opens the menu bar's first menu, as on other desktops.
+    auto* menuBarKey = new QAction(this);
+    menuBarKey->setObjectName("actMenuBarKey");
+    menuBarKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuBarKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuBarKey, &QAction::triggered, this, [this] {
+        if (QAction* first = menuBar_->actions().value(0)) {
+            menuBar_->setActiveAction(first);
+            if (first->menu()) first->menu()->setActiveAction(first->menu()->actions().value(0));
+        }
+    });
+    addAction(menuBarKey);
+}
+
+// The menu bar above the client area: File, Chart and Help. The wheel's menu keeps its items;
+// those both show are the same actions, so that each shortcut is there once.
+void MainWindow::BuildMenuBar() {
+    const auto action = [this](const char* name, const QString& caption, QKeySequence keys,
+                               void (MainWindow::*handler)()) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(name);
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WindowShortcut);
+        if (handler) connect(item, &QAction::triggered, this, handler);
+        addAction(item);  // its keys while no menu is open
+        return item;
+    };
+
+    QMenu* file = menuBar_->addMenu(tr("&File"));
+    file->setObjectName("mnuFile");
+    file->setToolTipsVisible(true);
+    file->addAction(
+        action("mnuNewChart", tr("Ne&w chart"), QKeySequence::New, &MainWindow::NewChart));
+    file->addAction(openChartItem_);
+    file->addMenu(recentMenu_);
+    file->addAction(action("mnuSave", tr("&Save"), QKeySequence::Save, &MainWindow::SaveChart));
+    file->addAction(
+        action("mnuSaveAs", tr("Save &as..."), QKeySequence::SaveAs, &MainWindow::SaveChartAs));
+    file->addSeparator();
+    file->addAction(savePictureItem_);
+    file->addAction(saveAnimationItem_);
+    file->addSeparator();
+    QAction* quit = action("mnuQuit", tr("&Quit"), QKeySequence::Quit, nullptr);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    file->addAction(quit);
+
+    QMenu* chart = menuBar_->addMenu(tr("&Chart"));
+    chart->setObjectName("mnuChart");
+    chart->setToolTipsVisible(true);
+    for (QAction* option : optionItems_) chart->addAction(option);
+    chart->addSeparator();
+    chart->addAction(preciseItem_);
+    chart->addAction(findPlaceItem_);
+    // Here come the chart's events and its settings (house system, aspects, zodiac), with
+    // letters of their own that no item above has.
+    chart->addSeparator();
+    chartMenu_ = chart;
+
+    QMenu* help = menuBar_->addMenu(tr("&Help"));
+    help->setObjectName("mnuHelp");
+    help->addAction(
+        action("mnuHelpContents", tr("&Help"), QKeySequence::HelpContents, &MainWindow::OpenHelp));
+    help->addAction(
+        action("mnuShortcuts", tr("&Keyboard shortcuts"), {}, &MainWindow::ShowShortcuts));
+    help->addSeparator();
+    help->addAction(action("mnuAbout", tr("&About Zodivex"), {}, &MainWindow::ShowAbout));
+
+    // What was done, for a few seconds at the menu bar's right end, where it covers nothing.
+    statusNote_ = new QLabel(menuBar_);
+    statusNote_->setObjectName("statusNote");
+    statusNote_->setContentsMargins(0, 0, 8, 0);
+    menuBar_->setCornerWidget(statusNote_, Qt::TopRightCorner);
+    statusTimer_.setSingleShot(true);
+    connect(&statusTimer_, &QTimer::timeout, statusNote_, &QLabel::clear);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    statusNote_->setText(text);
+    statusNote_->adjustSize();
+    menuBar_->adjustSize();
+    statusTimer_.start(6000);
+}
+
+// The chart's name (or "New chart", with * when it changed since it was opened or saved), its
+// town and moment, and the program; "precise positions" while they are on.
+void MainWindow::ShowTitle() {
+    if (!editor_) return;
+    QString name = ChartName().isEmpty() ? tr("New chart") : ChartName();
+    if (modified_) name += "*";
+    QString title = QString::fromStdString(TitleLine(editor_->Document(), name.toStdString()));
+    if (editor_->Document().Ephemeris == EphemerisChoice::Precise)
+        title += QString::fromUtf8(" \u2014 ") + tr("precise positions");
+    setWindowTitle(title + QString::fromUtf8(" \u2014 Zodivex"));
+}
+
+void MainWindow::ShowShortcuts() {
+    OpenHelp();
+    if (auto* browser = qobject_cast<QTextBrowser*>(helpWindow_.data())) {
+        browser->scrollToAnchor("keys");
+    }
+}
+
+void MainWindow::ShowAbout() {
+    const QString text =
+        tr("Zodivex %1\n\nHoroscope charts that move through time.\n\n").arg(ProgramVersion()) +
+        QString::fromStdString(LicenceText());
+    ShowMessage(text);
+}
+
+// A step of the unit the date box's cursor stands in: in "dd/mm/yyyy hh.nn" the runs of
+// digits are day, month, year, hour and minute; in a text that starts with the year
+// (1990-03-21 12:00) the first three are year, month, day.
+void MainWindow::DateBoxPartKey(int part, int direction, bool pressed) {
+    if (!pressed) {
+        StepUpReleased(0);
+        return;
+    }
+    const QString text = dateBox_->text().trimmed();
+    int leading = 0;
+    while (leading < text.size() && text[leading].isDigit()) ++leading;
+    static const int kYearFirst[5] = {2, 1, 0, 3, 4};
+    const int unit = std::clamp(part, 0, 4);
+    const int index = leading > 2 ? kYearFirst[unit] : unit;
+    if (direction > 0) {
+        StepUpPressed(index);
+    } else {
+        StepDownPressed(index);
+    }
+    // The cursor back in the same part of the date as the box now writes it.
+    static const int kEnds[5] = {2, 5, 10, 13, 16};
+    if (dateBox_->text() == QString::fromStdString(FormatDateText(editor_->Document().Local))) {
+        dateBox_->setCursorPosition(kEnds[index]);
+    }
+}
+
+// The wheel's menu from the keyboard (Space or Enter on the wheel, Shift+F10, the Menu key):
+// at the wheel's centre.
+void MainWindow::OpenWheelMenuFromKeyboard() {
+    // The Menu key may come both as a key and as the window system's menu request.
+    if (wheelMenu_->isVisible()) return;
+    const QPoint at = wheelView_->mapToGlobal(wheelView_->rect().center());
+    wheelMenu_->popup(at - QPoint(wheelMenu_->sizeHint().width() / 2, 0));
+    if (QAction* first = wheelMenu_->actions().value(0)) wheelMenu_->setActiveAction(first);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        OpenWheelMenuFromKeyboard();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
 void MainWindow::WheelPressed(Qt::MouseButton, float x, float y) {
     // Any button; the menu is centred horizontally on the pointer, its top at the pointer.
     const QPoint at = wheelView_->mapToGlobal(QPointF(x, y)).toPoint();
@@ -697,7 +952,7 @@ void MainWindow::OpenHelp() {
     const QString path = QFile::decodeName(folder.c_str()) + "/help.html";
     if (const Result<std::string> document = ReadHelpFile(folder, folder + "/help.html");
         !document) {
-        ShowMessage(QString("The help document %1 cannot be opened: %2.")
+        ShowMessage(tr("The help document %1 cannot be opened: %2.")
                         .arg(path, QString::fromLocal8Bit(document.Reason())));
         return;
     }
@@ -713,10 +968,11 @@ void MainWindow::OpenHelp() {
         this);
     browser->setWindowFlags(Qt::Window);
     browser->setObjectName("helpWindow");
-    browser->setWindowTitle("Zodivex Help");
+    browser->setWindowTitle(tr("Zodivex Help"));
     browser->setWindowIcon(pictures_.WindowIcon);
     browser->resize(640, 560);
     browser->setSource(QUrl::fromLocalFile(path));
+    browser->PlaceBeside(*this);
     helpWindow_ = browser;
     browser->show();
     browser->raise();
@@ -770,7 +1026,7 @@ void MainWindow::ShowBoxProblem(QLineEdit* box, const std::string& reason, bool 
     RefreshBoxTip(box);
     // At once beside the box, whatever the pointer does; kept in the box's tooltip.
     if (auto* edit = qobject_cast<BoxEdit*>(box); edit && box->isVisible())
-        edit->ShowNote(box->property("zvTip").toString() + ": " + QString::fromStdString(reason));
+        edit->ShowNote(box->property("zvLabel").toString() + ": " + QString::fromStdString(reason));
 }
 
 // What a box was read as, when its text was not wholly a number; nothing to say clears it.
@@ -798,7 +1054,7 @@ void MainWindow::RefreshBoxTip(QLineEdit* box) {
     QString tip = box->property("zvTip").toString();
     const QString reason = box->property("zvReason").toString();
     if (!reason.isEmpty()) tip += ": " + reason;
-    if (box->property("zvTyped").toBool()) tip += "\n" + QString(kTypedNote);
+    if (box->property("zvTyped").toBool()) tip += "\n" + tr(kTypedNote);
     if (box->toolTip() != tip) box->setToolTip(tip);
 }
 
@@ -811,6 +1067,15 @@ void MainWindow::ShowMessage(const QString& text) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Shift+F10 and the Menu key in a box open the wheel's menu, as everywhere in the window;
+    // the right mouse button keeps the box's own menu.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+        (watched == dateBox_ || watched == zoneBox_ || watched == longitudeBox_ ||
+         watched == latitudeBox_)) {
+        OpenWheelMenuFromKeyboard();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -838,6 +1103,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonRelease && watched == wheelMenu_) {
         // The menu's items are chosen with the left button.
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+    } else if (event->type() == QEvent::Paint && watched == client_) {
+        PaintClientArea(static_cast<QPaintEvent*>(event));
+        return true;
     } else if (event->type() == QEvent::Paint && watched == wheelView_ && placeShown_ &&
                !firstPaintReported_) {
         firstPaintReported_ = true;
@@ -855,7 +1123,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
+    // Only what the menu bar and the client area leave, which is nothing while they show.
     QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+}
+
+// The client area's backdrop: the window's kept image.
+void MainWindow::PaintClientArea(QPaintEvent* event) {
+    QPainter painter(client_);
     if (scene_) {
         painter.drawImage(event->rect().topLeft(), ImageOf(scene_->WindowImage()), event->rect());
     } else {

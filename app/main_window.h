@@ -34,6 +34,8 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
+class QLabel;
 class QTextBrowser;
 
 namespace zv {
@@ -112,7 +114,16 @@ class MainWindow : public QWidget {
 
     // Chart files, pictures and animations, on the wheel's menu (app/main_window_files.cpp).
     void OpenChart();
+    // The chart on screen into a file: Save writes the file it was opened from or saved to
+    // (asking as Save as does when it has none); Save as asks for its name, then the file.
     void SaveChart();
+    void SaveChartAs();
+    // A new chart: now, at the place and zone kept, without a name; the options stay.
+    void NewChart();
+    void ShowShortcuts();
+    void ShowAbout();
+    // The file the chart was opened from or saved to; empty: none.
+    const QString& ChartPath() const { return chartPath_; }
     void SavePicture();
     void SaveAnimation();
     // Opens a chart file (asking which chart when it holds several); false when nothing was
@@ -141,15 +152,31 @@ class MainWindow : public QWidget {
     std::int32_t RepeatYields() const { return repeatYields_; }
     bool RepeatSpeedCounted() const { return repeatCounted_; }
     QWidget* HelpWindow() const;
+    // The client area, 631 x 330 below the menu bar, that holds every control.
+    QWidget* ClientArea() const { return client_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    static QString OptionCaption(DisplayOption option, const QString& english);
+    static QString StepTip(int index, int direction);
+    static QString NudgeTip(int index);
     void BuildControls();
+    void BuildKeyboard();
+    void BuildMenuBar();
+    void ShowTitle();
+    void PaintClientArea(QPaintEvent* event);
+    // A short note at the foot of the window that says what was done ("Saved anna.json").
+    void ShowStatus(const QString& text);
+    bool WriteChartTo(const QString& path, const std::string& name);
+    void DateBoxPartKey(int part, int direction, bool pressed);
+    void OpenWheelMenuFromKeyboard();
     BoxEdit* AddTextBox(Box box, const char* name, const QString& text, const QString& tip,
                         int left, int top, int width, int height);
     void RunTimeSteps(int index, int direction);
@@ -192,6 +219,8 @@ class MainWindow : public QWidget {
     void KeepSettings();
     void RefreshRecentMenu();
     QString SuggestedPath(const QString& extension) const;
+    QString SuggestedPath(const QString& extension, const QString& name) const;
+    ChartDocument WithKeptPlace(ChartDocument start) const;
 
     WindowSeams seams_;
     std::string folder_;
@@ -246,7 +275,15 @@ class MainWindow : public QWidget {
     bool settingsFaultShown_ = false;
     std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window
     AnimationPlan lastPlan_;
+    bool pictureCaption_ = true;  // Save picture's caption line, as last chosen
     QMenu* recentMenu_ = nullptr;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* chartMenu_ = nullptr;
+    QString chartPath_;      // the file of the chart on screen; empty: none
+    bool modified_ = false;  // changed since it was opened or saved
+    QLabel* statusNote_ = nullptr;
+    QTimer statusTimer_;
     QAction* openChartItem_ = nullptr;
     QAction* saveChartItem_ = nullptr;
     QAction* savePictureItem_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include "app/main_window.h"
 #include "chart/restored_start.h"
@@ -27,6 +28,24 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A recent chart as its menu item shows it: the file's name and its folder, the home folder
+// as ~ and a long folder cut in the middle ("family.json — ~/charts/…/2024").
+QString RecentChartCaption(const QString& path) {
+    const QFileInfo file(path);
+    QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder == home) {
+        folder = "~";
+    } else if (folder.startsWith(home + "/")) {
+        folder = "~" + folder.mid(home.size());
+    }
+    constexpr int kLongest = 48;
+    if (folder.size() > kLongest) {
+        folder = folder.left(kLongest / 2 - 1) + QChar(0x2026) + folder.right(kLongest / 2);
+    }
+    return file.fileName() + QString::fromUtf8(" \u2014 ") + folder;
+}
+
 }  // namespace
 
 void MainWindow::BuildFileMenu() {
@@ -34,7 +53,7 @@ void MainWindow::BuildFileMenu() {
     settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath() : seams_.SettingsFile;
     placesPath_ = seams_.PlacesFile.empty() ? DefaultOwnPlacesPath() : seams_.PlacesFile;
     wheelMenu_->addSeparator();
-    const auto addItem = [this](const char* name, const char* caption, QKeySequence keys,
+    const auto addItem = [this](const char* name, const QString& caption, QKeySequence keys,
                                 void (MainWindow::*handler)()) {
         QAction* item = wheelMenu_->addAction(caption);
         item->setObjectName(name);
@@ -44,23 +63,19 @@ void MainWindow::BuildFileMenu() {
         return item;
     };
     openChartItem_ =
-        addItem("mnuOpenChart", "&Open chart...", QKeySequence::Open, &MainWindow::OpenChart);
-    recentMenu_ = wheelMenu_->addMenu("&Recent charts");
+        addItem("mnuOpenChart", tr("&Open chart..."), QKeySequence::Open, &MainWindow::OpenChart);
+    recentMenu_ = wheelMenu_->addMenu(tr("&Recent charts"));
     recentMenu_->setObjectName("mnuRecent");
-    saveChartItem_ =
-        addItem("mnuSaveChart", "&Save chart...", QKeySequence::Save, &MainWindow::SaveChart);
-    savePictureItem_ = addItem("mnuSavePicture", "Save &picture...", {}, &MainWindow::SavePicture);
+    saveChartItem_ = addItem("mnuSaveChart", tr("&Save chart..."), {}, &MainWindow::SaveChartAs);
+    savePictureItem_ =
+        addItem("mnuSavePicture", tr("Save pic&ture..."), {}, &MainWindow::SavePicture);
     saveAnimationItem_ =
-        addItem("mnuSaveAnimation", "Save a&nimation...", {}, &MainWindow::SaveAnimation);
+        addItem("mnuSaveAnimation", tr("Save a&nimation..."), {}, &MainWindow::SaveAnimation);
     RefreshRecentMenu();
 }
 
-// The start document with what was kept from the last run: the place and zone (the moment
-// then now on the kept zone's clock), the menu's options and the ephemeris.
-ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
-    QString message;
-    kept_ = LoadSettings(settingsPath_, message);
-    if (!message.isEmpty()) ShowMessage(message);
+// The place and zone kept from the last run (the moment then now on the kept zone's clock).
+ChartDocument MainWindow::WithKeptPlace(ChartDocument start) const {
     if (kept_.LongitudeDegrees || kept_.LatitudeDegrees || kept_.OffsetSeconds ||
         !kept_.ZoneName.isEmpty()) {
         // What was kept; a value that was not, as a new chart has it.
@@ -72,6 +87,16 @@ ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
         place.LatitudeDegrees = kept_.LatitudeDegrees.value_or(start.LatitudeDegrees);
         start = RestoredStart(LocalClock{start.Local, start.OffsetSeconds}, place);
     }
+    return start;
+}
+
+// The start document with what was kept from the last run: the place and zone (the moment
+// then now on the kept zone's clock), the menu's options and the ephemeris.
+ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
+    QString message;
+    kept_ = LoadSettings(settingsPath_, message);
+    if (!message.isEmpty()) ShowMessage(message);
+    start = WithKeptPlace(std::move(start));
     start.Options = kept_.Options;
     start.Ephemeris = kept_.Ephemeris;
     RefreshRecentMenu();
@@ -99,7 +124,7 @@ void MainWindow::RefreshRecentMenu() {
     recentMenu_->clear();
     for (int i = 0; i < kept_.RecentCharts.size(); ++i) {
         const QString path = kept_.RecentCharts[i];
-        QString name = QFileInfo(path).fileName();
+        QString name = RecentChartCaption(path);
         name.replace("&", "&&");  // an ampersand of the name is no shortcut key
         QAction* item = recentMenu_->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(name));
         item->setObjectName(QString("mnuRecent(%1)").arg(i));
@@ -114,11 +139,23 @@ QString MainWindow::ChartName() const {
 }
 
 QString MainWindow::SuggestedPath(const QString& extension) const {
+    return SuggestedPath(extension, ChartName());
+}
+
+// Beside the chart's own file, else the last chart's folder, else home; by the name given, with
+// what a file's name may not hold left out.
+QString MainWindow::SuggestedPath(const QString& extension, const QString& name) const {
     QString folder = QDir::homePath();
-    if (!kept_.RecentCharts.isEmpty())
+    if (!chartPath_.isEmpty()) {
+        folder = QFileInfo(chartPath_).absolutePath();
+    } else if (!kept_.RecentCharts.isEmpty()) {
         folder = QFileInfo(kept_.RecentCharts.front()).absolutePath();
-    const QString name = ChartName();
-    return folder + "/" + (name.isEmpty() ? "chart" : name) + extension;
+    }
+    QString file = name;
+    file.replace(QRegularExpression("[/\\\\:*?\"<>|\\x00-\\x1f]"), "_");
+    file = file.trimmed();
+    if (file.isEmpty() || file.startsWith('.')) file = tr("chart");
+    return folder + "/" + file + extension;
 }
 
 bool MainWindow::OpenChartFile(const QString& path) {
@@ -148,6 +185,10 @@ bool MainWindow::OpenChartFile(const QString& path) {
         return false;
     }
     Redraw(opened->Changed);
+    // Its file is where Save writes it again, when the chart is the file's only one.
+    chartPath_ = read->Charts.size() == 1 ? QFileInfo(path).absoluteFilePath() : QString();
+    modified_ = false;
+    ShowTitle();
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
@@ -160,8 +201,7 @@ bool MainWindow::OpenChartFile(const QString& path) {
         if (note.Line == read->Lines[index]) remarks.Notes.push_back(note);
     }
     if (const std::string text = RemarksText(remarks); !text.empty()) {
-        ShowMessage(
-            QString("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
+        ShowMessage(tr("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
     }
     return true;
 }
@@ -174,38 +214,84 @@ void MainWindow::OpenChart() {
     if (!path.isEmpty()) OpenChartFile(path);
 }
 
+// Save: the chart's own file, without a question, where it has one that holds it alone;
+// else as Save as.
 void MainWindow::SaveChart() {
-    // What is saved is what the boxes show.
+    if (!ApplyTypedBoxes()) return;  // what is saved is what the boxes show
+    if (chartPath_.isEmpty() || !CheckChartSaveTarget(LocalPath(chartPath_))) {
+        SaveChartAs();
+        return;
+    }
+    WriteChartTo(chartPath_, editor_->Name());
+}
+
+// Save as: the chart's name first (the one it has, to keep or change), then the file.
+void MainWindow::SaveChartAs() {
     if (!ApplyTypedBoxes()) return;
-    const QString path = files_.ChooseFile(FileRole::SaveChart, SuggestedPath(".json"));
+    const std::optional<QString> name = files_.AskName(ChartName());
+    if (!name) return;
+    const QString shown = name->trimmed();
+    const QString path = files_.ChooseFile(
+        FileRole::SaveChart, SuggestedPath(".json", shown.isEmpty() ? ChartName() : shown));
     if (path.isEmpty()) return;
+    WriteChartTo(path, shown.toStdString());
+}
+
+// The chart on screen into path under name (the file's own name when none is given); the
+// window then names the chart so and knows it as that file's.
+bool MainWindow::WriteChartTo(const QString& path, const std::string& given) {
     const std::string target = LocalPath(path);
     if (const Result<void> free = CheckChartSaveTarget(target); !free) {
         ShowMessage(Text(free.Reason()));
-        return;
+        return false;
     }
-    const std::string name = ChartNameForFile(editor_->Name(), path.toStdString());
+    const std::string name = ChartNameForFile(given, path.toStdString());
     if (const Result<void> written =
             WriteChartFile(target, {ChartEntry{name, editor_->Document(), {}, true}});
         !written) {
         ShowMessage(Text(written.Reason()));
-        return;
+        return false;
     }
+    chartPath_ = QFileInfo(path).absoluteFilePath();
+    modified_ = false;
     if (const EditResult named = editor_->SetName(name)) Redraw(named->Changed);
-    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
+    ShowTitle();
+    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, chartPath_);
     RefreshRecentMenu();
     KeepSettings();
+    ShowStatus(tr("Saved %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+// A new chart: the moment now, at the place and zone a new start has, without a name or a
+// file; the wheel's options and the ephemeris stay as they are.
+void MainWindow::NewChart() {
+    ChartDocument start = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
+                                     : StartDocument(CurrentLocalClock(), SystemZoneName());
+    start = WithKeptPlace(std::move(start));
+    const EditResult made = editor_->Open(start, "", false);
+    if (!made) {
+        ShowMessage(Text(made.Reason()));
+        return;
+    }
+    chartPath_.clear();
+    modified_ = false;
+    Redraw(made->Changed);
+    ShowTitle();
 }
 
 void MainWindow::SavePicture() {
     if (!ApplyTypedBoxes()) return;  // the picture is what the boxes show
-    const QString path = files_.ChooseFile(FileRole::SavePicture, SuggestedPath(".png"));
+    const QString path = files_.ChoosePicture(SuggestedPath(".png"), pictureCaption_);
     if (path.isEmpty()) return;
     const std::string target = LocalPath(path);
     Result<void> written;
     switch (PictureFormatOf(path.toStdString()).value_or(PictureFormat::Png)) {
         case PictureFormat::Png:
-            written = WritePng(scene_->Compose(), target);
+            written = WritePng(
+                scene_->Compose(pictureCaption_ ? CaptionLine(editor_->Document(), editor_->Name())
+                                                : std::string()),
+                target);
             break;
         case PictureFormat::Svg:
             written = WriteSvgPicture(target, editor_->Document(), ShownChart(), reference_);
@@ -213,12 +299,17 @@ void MainWindow::SavePicture() {
         case PictureFormat::Pdf: {
             VectorSetup setup;
             setup.Title = editor_->Name();
+            setup.Caption = pictureCaption_;
             setup.Paper = LocalePaperSize();
             written = WritePdfChart(target, editor_->Document(), ShownChart(), reference_, setup);
             break;
         }
     }
-    if (!written) ShowMessage(Text(written.Reason()));
+    if (!written) {
+        ShowMessage(Text(written.Reason()));
+        return;
+    }
+    ShowStatus(tr("Saved %1").arg(QFileInfo(path).fileName()));
 }
 
 void MainWindow::SaveAnimation() {
@@ -236,16 +327,19 @@ void MainWindow::SaveAnimation() {
         return;
     }
     if (!AnimationFormatOf(path.toStdString())) {
-        ShowMessage(path + ": an animation's name ends in .gif or .webp");
+        ShowMessage(tr("%1: an animation's name ends in .gif or .webp").arg(path));
         return;
     }
     if (!files_.AnimationProgress(0, plan->Frames)) return;
     const Result<void> written = WriteAnimation(
         LocalPath(path), editor_->Document(), *plan, editor_->Sources(), reference_, seed_,
-        [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; });
+        [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; },
+        editor_->Name());
     if (!written && written.Reason() != kCancelled) {
         files_.AnimationProgress(-1, plan->Frames);
         ShowMessage(Text(written.Reason()));
+    } else if (written) {
+        ShowStatus(tr("Saved %1").arg(QFileInfo(path).fileName()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -144,12 +145,14 @@ KeptSettings LoadSettings(const QString& path, QString& message) {
     const QString aside =
         path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     if (QFile::rename(path, aside)) {
-        message = QString(
+        message = QCoreApplication::translate(
+                      "zv::Settings",
                       "The settings file %1 could not be read (%2). It has been set aside as %3, "
                       "and Zodivex starts with its first settings.")
                       .arg(path, fault, aside);
     } else {
-        message = QString(
+        message = QCoreApplication::translate(
+                      "zv::Settings",
                       "The settings file %1 could not be read (%2), nor set aside. Zodivex starts "
                       "with its first settings and will not change that file.")
                       .arg(path, fault);
@@ -175,7 +178,10 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     file.setValue("recent/charts", settings.RecentCharts);
     file.sync();
     if (file.status() != QSettings::NoError) {
-        return Fail(QString("The settings cannot be kept in %1.").arg(path).toStdString());
+        return Fail(
+            QCoreApplication::translate("zv::Settings", "The settings cannot be kept in %1.")
+                .arg(path)
+                .toStdString());
     }
     return {};
 }

@@ -1,14 +1,17 @@
 #include "app/zone_question.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace zv {
 
 Fold AskWhichReading(QWidget* parent, const TwiceReadings& twice) {
-    QMessageBox box(QMessageBox::Question, "Zodivex",
-                    QString::fromStdString(TwiceReason(twice)) +
-                        ", when the clocks were set back.\n\nWhich is meant?",
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zodivex"),
+                    QCoreApplication::translate("zv::ZoneQuestion",
+                                                "%1, when the clocks were set back.\n\n"
+                                                "Which is meant?")
+                        .arg(QString::fromStdString(TwiceReason(twice))),
                     QMessageBox::NoButton, parent);
     box.setObjectName("twiceQuestion");
     box.setTextFormat(Qt::PlainText);

@@ -78,7 +78,7 @@ inline constexpr std::array<DisplayOptionName, 5> kDisplayOptionNames{{
      true, "with house lines and numbers"},
     {DisplayOption::Aspects, &DisplayOptions::Aspects, "Aspects", "&Aspects", "mnuAspects",
      "--no-aspects", false, "without aspect lines"},
-    {DisplayOption::FixedZodiac, &DisplayOptions::FixedZodiac, "FixedZodiac", "&Fixed Zodiak",
+    {DisplayOption::FixedZodiac, &DisplayOptions::FixedZodiac, "FixedZodiac", "&Fixed zodiac",
      "mnuFixedZodiak", "--fixed-zodiac", true,
      "0 degrees Aries on the right instead of the Ascendant on the left"},
     {DisplayOption::VariantRadii, &DisplayOptions::VariantRadii, "VariantRadii", "&Variant radii",

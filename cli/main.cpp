@@ -156,7 +156,10 @@ int main(int argc, char** argv) {
     if (!options.PngPath.empty()) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
         scene.Draw(chart, document.Options);
-        if (const Result<void> written = WritePng(scene.Compose(), options.PngPath); !written) {
+        const std::string caption =
+            options.Caption ? CaptionLine(document, editor.Name()) : std::string();
+        if (const Result<void> written = WritePng(scene.Compose(caption), options.PngPath);
+            !written) {
             return Failed(written.Reason());
         }
     }
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
         };
         const Result<void> written =
             WriteAnimation(options.AnimatePath, document, options.Animation, ephemerides, data,
-                           options.Seed ? *options.Seed : ClockSeed(), progress);
+                           options.Seed ? *options.Seed : ClockSeed(), progress, editor.Name());
         if (!written) {
             if (terminal) std::fputc('\n', stderr);
             return Failed(Printable(written.Reason()));

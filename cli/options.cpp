@@ -70,7 +70,7 @@ const char* CliUsage() {
                "                     [--points LIST] [--aspects FILE] [--json]\n" +
                synopsis +
                "\n"
-               "                     [--svg FILE] [--pdf FILE [--paper a4|letter] [--no-caption]]\n"
+               "                     [--svg FILE] [--pdf FILE [--paper a4|letter]] [--no-caption]\n"
                "                     [--sheet FILE] [--chart FILE [--pick N]] [--save FILE]\n"
                "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
                "                     [--events KINDS [--until DD/MM/YYYY [HH.MM]] [--bodies "
@@ -151,7 +151,8 @@ const char* CliUsage() {
                "positions,\n"
                "                     houses and aspects\n"
                "    --paper a4|letter  the page's size (default: the locale's paper)\n"
-               "    --no-caption       without the caption (name, moment, place and settings)\n"
+               "  --no-caption       pictures, pages and animation frames without their caption\n"
+               "                     (the chart's name, moment, zone and place)\n"
                "  --sheet FILE       write the glyph sheet above its mask sheet as a PNG picture\n"
                "  --chart FILE       read the chart from a chart file (.json or .aaf); the "
                "options\n"
@@ -428,8 +429,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
         }
         if (name == "--no-caption") {
             if (inlineValue) return Fail(Printable(name) + " takes no value");
-            o.Caption = false;
-            pageSwitch = name;
+            o.Caption = false;  // a picture's, a page's and every frame's
+            o.Animation.Caption = false;
             continue;
         }
         if (const std::optional<DisplayOption> option = DisplayOptionOfSwitch(name)) {
@@ -463,6 +464,9 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
         o.SavePath.empty() && o.SvgPath.empty() && o.PdfPath.empty()) {
         return Fail(pictureSwitch +
                     " only applies with --png, --svg, --pdf, --animate or --save FILE");
+    }
+    if (!o.Caption && o.PngPath.empty() && o.PdfPath.empty() && o.AnimatePath.empty()) {
+        return Fail("--no-caption only applies with --png, --pdf or --animate FILE");
     }
     if (!pageSwitch.empty() && o.PdfPath.empty()) {
         return Fail(pageSwitch + " only applies with --pdf FILE");

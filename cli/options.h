@@ -30,7 +30,7 @@ struct CliOptions {
     std::string SvgPath;                  // empty: no SVG picture
     std::string PdfPath;                  // empty: no PDF page
     PaperSize Paper = LocalePaperSize();  // of the PDF page
-    bool Caption = true;                  // the PDF page's caption
+    bool Caption = true;                  // the pictures' and the PDF page's caption line
     std::optional<std::uint32_t> Seed;    // backdrop specks; empty: from the clock
     std::string SheetPath;                // empty: no glyph sheet
     std::string SavePath;                 // empty: no chart file written

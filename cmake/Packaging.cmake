@@ -28,5 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZODIVEX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Swiss Ephemeris' files, the time-zone database, and the offscreen and X platforms of Qt.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-basic-data, tzdata, qt6-qpa-plugins")
+# Qt's own words (the standard buttons and dialogs) in the languages the window speaks.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -110,7 +110,7 @@ Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const Animatio
 Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
                             const AnimationPlan& plan, const Ephemerides& ephemerides,
                             const ReferenceData& data, std::uint32_t seed,
-                            const AnimationProgress& progress) {
+                            const AnimationProgress& progress, std::string_view name) {
     const std::optional<AnimationFormat> format = AnimationFormatOf(path);
     if (!format) return Fail(path + ": an animation's name ends in .gif or .webp");
     // Every frame's moment is checked before the file is touched; the frames are then made,
@@ -132,7 +132,8 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
         };
     }
     const std::unique_ptr<AnimationEncoder> encoder =
-        MakeAnimationEncoder(*format, kChartPictureWidth, kWindowHeight, plan.Fps, sink);
+        MakeAnimationEncoder(*format, kChartPictureWidth,
+                             kWindowHeight + (plan.Caption ? kCaptionHeight : 0), plan.Fps, sink);
     const auto failed = [&](const Result<void>& encoded) -> Result<void> {
         if (unwritten) return *unwritten;
         return Fail(path + ": " + encoded.Reason());
@@ -145,7 +146,7 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
         WalkFrames(document, plan, [&](int i, const ChartDocument& frame) -> Result<void> {
             ephemerides.Compute(frame, chart);
             scene.Draw(chart, frame.Options);
-            scene.ComposeInto(picture);
+            scene.ComposeInto(picture, plan.Caption ? CaptionLine(frame, name) : std::string());
             if (const Result<void> added = encoder->Add(picture); !added) return failed(added);
             if (progress && !progress(i + 1, total)) return Fail(kCancelled);
             return {};

@@ -31,6 +31,7 @@ struct AnimationPlan {
     AnimationStep Step;
     int Frames = 365;
     int Fps = 30;
+    bool Caption = true;  // each frame with its caption line (CaptionLine), 443 x 348
 };
 
 // "15min", "1h", "1d", "1mo", "1y", "-2d": a whole count (1 to kMaxStepCount, or as much
@@ -56,7 +57,8 @@ Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
 using AnimationProgress = std::function<bool(int done, int total)>;
 
 // The animation of document from its moment on, each frame the picture the companion's --png
-// writes (443 x 330), drawn with one backdrop of the seed; the format by path's extension.
+// writes (443 x 330; with the frame's caption line and the chart's name 443 x 348), drawn with
+// one backdrop of the seed; the format by path's extension.
 // Frames are drawn and encoded one at a time and written on as they come (the memory a GIF
 // takes is the same for ten frames and for kMaxFrames), as OutputFile writes
 // (platform/output_file.h): the file takes its name only when every frame is in, so a cancel
@@ -64,7 +66,7 @@ using AnimationProgress = std::function<bool(int done, int total)>;
 Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
                             const AnimationPlan& plan, const Ephemerides& ephemerides,
                             const ReferenceData& data, std::uint32_t seed,
-                            const AnimationProgress& progress = {});
+                            const AnimationProgress& progress = {}, std::string_view name = {});
 
 // The reason WriteAnimation gives when progress cancelled it.
 inline constexpr const char* kCancelled = "cancelled";

@@ -1,7 +1,13 @@
 #include "output/chart_scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
+#include "chart/moment.h"
+#include "chart/texts.h"
 #include "platform/raster.h"
 #include "render/wheel_layout.h"
 
@@ -110,12 +116,122 @@ Surface ChartScene::Compose() const {
 void ChartScene::ComposeInto(Surface& picture) const {
     if (picture.Width() != kChartPictureWidth || picture.Height() != kWindowHeight)
         picture.Resize(kChartPictureWidth, kWindowHeight);
+    ComposePanels(picture);
+}
+
+void ChartScene::ComposePanels(Surface& picture) const {
     // The backdrop shows only in the gap between the two panels.
     BlitSurface(picture, kPositionsWidth, 0, kRadixLeft - kPositionsLeft - kPositionsWidth,
                 kWindowHeight, windowImage_, kPositionsLeft + kPositionsWidth, 0, SRCCOPY);
     BlitSurface(picture, 0, 0, kPositionsWidth, kPositionsHeight, positions_, 0, 0, SRCCOPY);
     BlitSurface(picture, kRadixLeft - kPositionsLeft, 0, kRadixSize, kRadixSize, radix_, 0, 0,
                 SRCCOPY);
+}
+
+namespace {
+
+// Degrees and minutes of a coordinate: "48°52′N".
+std::string CaptionCoordinate(double degrees, char positive, char negative) {
+    const long minutes = std::lround(std::fabs(degrees) * 60);
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld\xC2\xB0%02ld\xE2\x80\xB2%c", minutes / 60, minutes % 60,
+                  degrees < 0 ? negative : positive);
+    return text;
+}
+
+}  // namespace
+
+std::string CaptionLine(const ChartDocument& document, std::string_view name) {
+    const std::string dot = " \xC2\xB7 ";  // a middle dot between the parts
+    std::string line;
+    if (!name.empty()) line = std::string(name) + dot;
+    char moment[40];
+    std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d.%02d", document.Local.Day,
+                  document.Local.Month, document.Local.Year, document.Local.Hour,
+                  document.Local.Minute);
+    line += std::string(moment) + " " + OffsetLabel(document.OffsetSeconds);
+    if (!document.ZoneName.empty()) {
+        line += " " + document.ZoneName;
+        if (const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+            reading && !reading->Abbreviation.empty()) {
+            line += " (" + reading->Abbreviation + ")";
+        }
+    }
+    // The coordinates before the town's name, so that a line cut short keeps them.
+    line += dot + CaptionCoordinate(document.LatitudeDegrees, 'N', 'S') + " " +
+            CaptionCoordinate(document.LongitudeDegrees, 'E', 'W');
+    if (!document.PlaceName.empty()) line += " " + document.PlaceName;
+    return line;
+}
+
+std::string TitleLine(const ChartDocument& document, std::string_view name) {
+    const std::string dash = " \xE2\x80\x94 ";
+    std::string place = document.PlaceName.substr(0, document.PlaceName.find(", "));
+    if (place.empty()) {
+        place = CaptionCoordinate(document.LatitudeDegrees, 'N', 'S') + " " +
+                CaptionCoordinate(document.LongitudeDegrees, 'E', 'W');
+    }
+    char moment[40];
+    std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d.%02d", document.Local.Day,
+                  document.Local.Month, document.Local.Year, document.Local.Hour,
+                  document.Local.Minute);
+    return std::string(name) + dash + place + dash + moment + " " +
+           OffsetLabel(document.OffsetSeconds);
+}
+
+Surface ChartScene::Compose(std::string_view caption) const {
+    Surface picture;
+    ComposeInto(picture, caption);
+    return picture;
+}
+
+void ChartScene::ComposeInto(Surface& picture, std::string_view caption) const {
+    if (caption.empty()) {
+        ComposeInto(picture);
+        return;
+    }
+    if (picture.Width() != kChartPictureWidth || picture.Height() != kWindowHeight + kCaptionHeight)
+        picture.Resize(kChartPictureWidth, kWindowHeight + kCaptionHeight);
+    ComposePanels(picture);
+    // The strip: the backdrop's tile, as the window's grey goes on below it.
+    for (int x = 0; x < kChartPictureWidth; x += tile_.Width()) {
+        BlitSurface(picture, x, kWindowHeight, std::min(tile_.Width(), kChartPictureWidth - x),
+                    kCaptionHeight, tile_, 0, 0, SRCCOPY);
+    }
+    Dc target(picture);
+    SetBkMode(target, TRANSPARENT);
+    SetTextColor(target, RGB(0, 0, 0));
+    constexpr int kMargin = 4;
+    const int room = kChartPictureWidth - 2 * kMargin;
+    std::u16string text = Utf16Of(caption);
+    // The largest of 12 to 9 pixels at which the whole line fits, else 9 and cut.
+    for (int pixels = 12; pixels >= 9; --pixels) {
+        FontSpec spec;
+        spec.Height = -pixels;
+        spec.Weight = FW_NORMAL;
+        spec.Quality = ANTIALIASED_QUALITY;
+        std::strncpy(spec.FaceName, "Arial", sizeof spec.FaceName - 1);
+        Font font = CreateFontIndirectA(spec);
+        const Font* old = SelectObject(target, font);
+        Size size;
+        GetTextExtentPoint32W(target, text, &size);
+        if (size.cx > room && pixels == 9) {
+            const std::u16string ellipsis = u"\u2026";
+            while (!text.empty() && size.cx > room) {
+                text.pop_back();
+                if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
+                    text.pop_back();  // no half of a pair left behind
+                GetTextExtentPoint32W(target, text + ellipsis, &size);
+            }
+            text += ellipsis;
+        }
+        if (size.cx <= room) {
+            TextOutW(target, kMargin, kWindowHeight + (kCaptionHeight - size.cy) / 2, text);
+            SelectObject(target, *old);
+            break;
+        }
+        SelectObject(target, *old);
+    }
 }
 
 Result<void> WriteGlyphSheetPng(const ReferenceData& data, const std::string& path) {

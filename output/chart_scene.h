@@ -29,6 +29,17 @@ inline constexpr int kPositionsHeight = 330;
 inline constexpr int kRadixLeft = 304;
 inline constexpr int kRadixSize = 330;
 inline constexpr int kChartPictureWidth = kRadixLeft + kRadixSize - kPositionsLeft;  // 443
+// The caption line's strip under a captioned picture.
+inline constexpr int kCaptionHeight = 18;
+
+// The line that says which chart a picture shows: its name (when it has one), the local date
+// and time with the zone, and the place, as "Anna · 21/03/1990 12.00 +1:00 Europe/Paris (CET) ·
+// 48°52′N 2°20′E Paris, Île-de-France, France". UTF-8.
+std::string CaptionLine(const ChartDocument& document, std::string_view name);
+// The same as a window's title says it, shorter: the name (the caller's "New chart" for one
+// without), the town (else the coordinates) and the moment with its offset, as "Anna — Paris —
+// 21/03/1990 12.00 +1:00". UTF-8.
+std::string TitleLine(const ChartDocument& document, std::string_view name);
 
 // The wheel's settings for display options, with the wheel's size; the font is the scene's.
 RadixOptions RadixOptionsOf(const DisplayOptions& options);
@@ -62,6 +73,11 @@ class ChartScene {
     // picture, which keeps its pixels' storage from call to call.
     Surface Compose() const;
     void ComposeInto(Surface& picture) const;
+    // The same with a caption line (UTF-8) on the backdrop below, 443 x 348; the text is set
+    // smaller where it is long, and cut with an ellipsis where even that is too long. An
+    // empty caption gives the picture without it.
+    Surface Compose(std::string_view caption) const;
+    void ComposeInto(Surface& picture, std::string_view caption) const;
 
     // The window's kept image: backdrop and title, 634 x 330.
     const Surface& WindowImage() const { return windowImage_; }
@@ -74,6 +90,9 @@ class ChartScene {
     PanelSources Sources() const { return {&windowImage_, &sheet_, &data_.Astro}; }
 
   private:
+    // The table and the wheel into the top 330 rows of picture.
+    void ComposePanels(Surface& picture) const;
+
     const ReferenceData& data_;
     Surface windowImage_;
     Surface tile_;

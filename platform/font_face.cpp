@@ -476,21 +476,32 @@ const GlyphImage& FontFace::Glyph(unsigned char code) const {
     GlyphImage& image = glyphs_[code];
     if (ready_[code]) return image;
     ready_[code] = true;
-    const char32_t character = CharacterOf(code, impl_->Symbol);
-    if (character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0))
-        return image;
+    Render(CharacterOf(code, impl_->Symbol), image);
+    return image;
+}
+
+const GlyphImage& FontFace::CharacterGlyph(char32_t character) const {
+    const auto [at, added] = characters_.try_emplace(character);
+    if (added) Render(character, at->second);
+    return at->second;
+}
+
+void FontFace::Render(char32_t character, GlyphImage& image) const {
+    if (character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0) ||
+        character > 0x10FFFF)
+        return;
 
     FT_Face face = impl_->Face;
-    if (FT_Activate_Size(impl_->Size) != 0) return image;
+    if (FT_Activate_Size(impl_->Size) != 0) return;
     const FT_UInt index = FT_Get_Char_Index(face, character);
     FT_Int32 flags = impl_->Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     if (impl_->SynthBold || impl_->SynthItalic) flags |= FT_LOAD_NO_BITMAP;
-    if (FT_Load_Glyph(face, index, flags) != 0) return image;
+    if (FT_Load_Glyph(face, index, flags) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     if (impl_->SynthItalic) FT_GlyphSlot_Oblique(slot);
     if (impl_->SynthBold) FT_GlyphSlot_Embolden(slot);
     if (FT_Render_Glyph(slot, impl_->Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-        return image;
+        return;
 
     const FT_Bitmap& bitmap = slot->bitmap;
     image.Advance = static_cast<std::int32_t>((slot->advance.x + 32) >> 6);
@@ -511,7 +522,6 @@ const GlyphImage& FontFace::Glyph(unsigned char code) const {
                                             : row[x] * 255 / std::max(1, bitmap.num_grays - 1));
         }
     }
-    return image;
 }
 
 int FontFace::TextWidth(const char* text, int count) const {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/font_record.h"
@@ -48,6 +49,9 @@ class FontFace {
     const GlyphImage& Glyph(unsigned char code) const;
     // Sum of the advances.
     int TextWidth(const char* text, int count) const;
+    // The glyph of a Unicode character, for texts beyond single bytes; rendered on first use
+    // and kept while the face lives. Control characters give an empty image.
+    const GlyphImage& CharacterGlyph(char32_t character) const;
 
     struct Impl;
     explicit FontFace(Impl* impl);
@@ -65,6 +69,8 @@ class FontFace {
     bool antiAliased_ = true;
     mutable std::array<bool, 256> ready_{};
     mutable std::array<GlyphImage, 256> glyphs_;
+    mutable std::unordered_map<char32_t, GlyphImage> characters_;
+    void Render(char32_t character, GlyphImage& image) const;
 };
 
 // The face for a font record, from the cache or loaded now; nullptr when the system has no

@@ -369,6 +369,12 @@ bool TextOutA(Dc& dc, int x, int y, std::string_view text);
 bool GetTextExtentPoint32A(const Dc& dc, const char* text, int count, Size* size);
 Size GetTextExtent(const Dc& dc, std::string_view text);
 bool GetTextMetricsA(const Dc& dc, TextMetric* metric);
+// Unicode text, UTF-16 as the wide calls take it (a surrogate pair is one character), for the
+// texts that single bytes cannot hold: names of people and places.
+bool TextOutW(Dc& dc, int x, int y, std::u16string_view text);
+bool GetTextExtentPoint32W(const Dc& dc, std::u16string_view text, Size* size);
+// A UTF-8 text as UTF-16; a byte that is not part of a UTF-8 character stands for U+FFFD.
+std::u16string Utf16Of(std::string_view utf8);
 // Copies at most size - 1 bytes of the face name and a terminating zero into name; returns the
 // number of bytes copied with the zero (0 when size is below 1).
 int GetTextFaceA(const Dc& dc, int size, char* name);

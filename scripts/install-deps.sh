@@ -10,6 +10,7 @@ set -euo pipefail
 run_packages=(
   g++ make cmake ninja-build pkg-config                              # compiler and build
   qt6-base-dev qt6-qpa-plugins                                       # the window
+  qt6-l10n-tools qt6-translations-l10n                               # its words in other languages
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core  # text and fonts
   libpng-dev libgif-dev libwebp-dev libcairo2-dev                    # pictures and animations
   tzdata libcctz-dev libgeonames-dev                                 # time zones and the atlas

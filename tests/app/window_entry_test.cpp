@@ -22,13 +22,13 @@ class WindowEntryTest : public QObject, public WindowFixture {
         const QImage plain = latitude->grab().toImage();
         latitude->setText("40.43");
         QVERIFY(latitude->Typed());
-        QVERIFY2(latitude->toolTip().startsWith("Breedte\nTyped, not yet applied"),
+        QVERIFY2(latitude->toolTip().startsWith("Latitude\nTyped, not yet applied"),
                  qPrintable(latitude->toolTip()));
         QVERIFY(latitude->grab().toImage() != plain);
         QCOMPARE(window_->Document().LatitudeDegrees, DegMin(51.05f));
         latitude->setText(" 51.05");  // back to the value in force
         QVERIFY(!latitude->Typed());
-        QCOMPARE(latitude->toolTip(), "Breedte");
+        QCOMPARE(latitude->toolTip(), "Latitude");
         QVERIFY(latitude->grab().toImage() == plain);
 
         // Leaving the box applies it.
@@ -37,7 +37,7 @@ class WindowEntryTest : public QObject, public WindowFixture {
         Box("txtOL")->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!latitude->Typed());
         QCOMPARE(window_->Document().LatitudeDegrees, DegMin(40.43f));
-        QCOMPARE(latitude->toolTip(), "Breedte");
+        QCOMPARE(latitude->toolTip(), "Latitude");
 
         // A step applies what was typed first; a text refused then stops it, and says why.
         Box("txtOL")->setText("-73.58");
@@ -49,7 +49,7 @@ class WindowEntryTest : public QObject, public WindowFixture {
         QCOMPARE(waits_.size(), 1u);
         QVERIFY(Shows(latitude, "95 lies beyond 90 degrees"));
         QVERIFY(!latitude->Typed());  // refused, not waiting to be applied
-        QCOMPARE(NoteOf(latitude), "Breedte: 95 lies beyond 90 degrees north or south");
+        QCOMPARE(NoteOf(latitude), "Latitude: 95 lies beyond 90 degrees north or south");
         // Mending it marks it typed again, the reason kept until it is applied.
         latitude->setFocus();
         QTest::keyClick(latitude, Qt::Key_End);
@@ -82,8 +82,8 @@ class WindowEntryTest : public QObject, public WindowFixture {
         QCOMPARE(Box("txtTZ")->text(), text);  // left as typed
         // What a text that is not wholly a number was taken as shows, without a fault.
         QCOMPARE(Box("txtTZ")->toolTip(),
-                 note.isEmpty() ? QString("Time Zone") : "Time Zone: " + note);
-        QCOMPARE(NoteOf(Box("txtTZ")), note.isEmpty() ? QString() : "Time Zone: " + note);
+                 note.isEmpty() ? QString("Time zone") : "Time zone: " + note);
+        QCOMPARE(NoteOf(Box("txtTZ")), note.isEmpty() ? QString() : "Time zone: " + note);
         QVERIFY(!Box("txtTZ")->property("zvProblem").toBool());
     }
 
@@ -94,7 +94,7 @@ class WindowEntryTest : public QObject, public WindowFixture {
         QVERIFY(Shows(Box("txtTZ"), "-15 is not a time zone (-14.00 to +14.00)"));
         TypeAndEnter("txtTZ", "3");
         QCOMPARE(window_->Document().OffsetSeconds, 3 * 3600);
-        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time zone");
     }
 
     // Hostile texts in every box: what cannot be a moment, place or zone is refused with
@@ -212,7 +212,7 @@ class WindowEntryTest : public QObject, public WindowFixture {
         TypeAndEnter("txtNB", "95");
         QCOMPARE(window_->ShownChart().Input.LatitudeDegrees, DegMin(-33.55f));
         QVERIFY(Shows(Box("txtNB"), "95 lies beyond 90 degrees"));
-        QCOMPARE(NoteOf(Box("txtNB")), "Breedte: 95 lies beyond 90 degrees north or south");
+        QCOMPARE(NoteOf(Box("txtNB")), "Latitude: 95 lies beyond 90 degrees north or south");
         QCOMPARE(window_->ShownChart().Input.LongitudeDegrees, DegMin(120.3f));
         // Mending the text puts the note away; the reason stays in the tooltip until Enter.
         QTest::keyClick(Box("txtNB"), Qt::Key_Backspace);
@@ -245,7 +245,7 @@ class WindowEntryTest : public QObject, public WindowFixture {
         QCOMPARE(window_->Document().ZoneName, "");
         QCOMPARE(window_->Document().OffsetSeconds, 20700);
         QCOMPARE(Box("txtTZ")->text(), "5.45");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time zone");
     }
 
     void aTimeThatCameTwiceAsksWhichAndOneThatNeverCameIsRefused() {

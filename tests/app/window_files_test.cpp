@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -29,6 +30,9 @@ class FilesWindowTest : public QObject {
     std::optional<AnimationPlan> plan_;  // what the animation dialog answers
     int cancelAt_ = -1;                  // the frame after which the progress is cancelled
     int framesTold_ = 0;
+    std::optional<bool> caption_;        // set: the picture dialog answers with this caption choice
+    std::optional<QString> nameAnswer_;  // set: what the name dialog of Save as answers
+    QString askedName_;                  // the name it offered
 
     QString Path(const QString& name) const { return scratch_.path() + "/" + name; }
     QString SettingsFile() const { return Path("config/zodivex/zodivex.conf"); }
@@ -45,6 +49,15 @@ class FilesWindowTest : public QObject {
         seams.Files.ChooseFile = [this](FileRole role, const QString&) {
             asked_ << role;
             return answer_;
+        };
+        seams.Files.ChoosePicture = [this](const QString&, bool& caption) {
+            asked_ << FileRole::SavePicture;
+            if (caption_) caption = *caption_;
+            return answer_;
+        };
+        seams.Files.AskName = [this](const QString& current) -> std::optional<QString> {
+            askedName_ = current;
+            return nameAnswer_ ? *nameAnswer_ : current;
         };
         seams.Files.PickChart = [this](const QStringList&) { return pick_; };
         seams.Files.AskAnimation = [this](const AnimationPlan&) { return plan_; };
@@ -88,6 +101,9 @@ class FilesWindowTest : public QObject {
         plan_.reset();
         cancelAt_ = -1;
         framesTold_ = 0;
+        caption_.reset();
+        nameAnswer_.reset();
+        askedName_.clear();
     }
     void cleanup() { window_.reset(); }
 
@@ -201,18 +217,41 @@ class FilesWindowTest : public QObject {
         QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(asked_, QList<FileRole>{FileRole::SaveChart});
         QVERIFY(QFile::exists(answer_));
-        QCOMPARE(window_->windowTitle(), "Zodivex - Birth");
+        QVERIFY2(window_->windowTitle().startsWith("Birth \u2014 "),
+                 qPrintable(window_->windowTitle()));
+        QVERIFY(window_->windowTitle().endsWith("27/09/1970 11.04 -3:30 \u2014 Zodivex"));
+        QCOMPARE(window_->findChild<QLabel*>("statusNote")->text(), "Saved Birth.json");
         const ChartDocument saved = window_->Document();
+        // Changed, it says so; Save then writes its file again without a question.
+        TypeAndEnter("txtTZ", "-3");
+        QVERIFY(window_->windowTitle().startsWith("Birth* \u2014 "));
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked_.size(), 1);
+        QVERIFY(window_->windowTitle().startsWith("Birth \u2014 "));
+        TypeAndEnter("txtTZ", "-3.30");
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        // New chart: no name, no file; Save as asks for the name, then the file.
+        window_->findChild<QAction*>("mnuNewChart")->trigger();
+        QVERIFY(window_->windowTitle().startsWith("New chart \u2014 "));
+        QVERIFY(window_->ChartPath().isEmpty());
+        QCOMPARE(Box("txtDate")->text(), "21/03/1990 07.30");  // now, on the zone kept (-3:30)
+        nameAnswer_ = "Anna";
+        answer_ = Path("anna.json");
+        window_->findChild<QAction*>("mnuSaveAs")->trigger();
+        QCOMPARE(askedName_, QString());  // a new chart has none to offer
+        QVERIFY(window_->windowTitle().startsWith("Anna \u2014 "));
+        QCOMPARE(window_->ChartPath(), answer_);
+        answer_ = Path("Birth.json");
 
         Restart();
         QVERIFY(window_->Document() != saved);  // now, not the chart
-        QCOMPARE(window_->RecentCharts(), QStringList{answer_});
+        QCOMPARE(window_->RecentCharts(), (QStringList{Path("anna.json"), answer_}));
         QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(window_->Document(), saved);
         QCOMPARE(Box("txtDate")->text(), "27/09/1970 11.04");
         QCOMPARE(Box("txtTZ")->text(), "-3.30");
         QVERIFY(Item("mnuFixedZodiak")->isChecked());
-        QCOMPARE(window_->windowTitle(), "Zodivex - Birth");
+        QVERIFY(window_->windowTitle().startsWith("Birth \u2014 "));
         QVERIFY(messages_.isEmpty());
     }
 
@@ -303,6 +342,14 @@ class FilesWindowTest : public QObject {
         Restart();
         const QMenu* recent = window_->findChild<QMenu*>("mnuRecent");
         QCOMPARE(recent->actions().size(), 10);
+        // Each by its name and its folder, a long folder cut in the middle.
+        const QString caption = Item("mnuRecent(3)")->text();
+        QVERIFY2(caption.startsWith("&4 chart9.json \u2014 "), qPrintable(caption));
+        const QString folder = QDir::toNativeSeparators(scratch_.path());
+        QVERIFY2(folder.size() > 48
+                     ? caption.contains(QChar(0x2026)) && caption.endsWith(folder.right(24))
+                     : caption.endsWith(folder),
+                 qPrintable(caption));
         Item("mnuRecent(3)")->trigger();  // chart9
         QCOMPARE(Box("txtDate")->text(), "01/01/2009 00.00");
         // A file gone is said so and leaves the list.
@@ -346,9 +393,9 @@ class FilesWindowTest : public QObject {
         QVERIFY(WriteChartFile(Path("fixed.json").toStdString(), {fixed}));
         QVERIFY(window_->OpenChartFile(Path("fixed.json")));
         QCOMPARE(Box("txtTZ")->text(), "-5");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time zone");
         TypeAndEnter("txtTZ", "15");
-        QCOMPARE(Box("txtTZ")->toolTip(), "Time Zone: 15 is not a time zone (-14.00 to +14.00)");
+        QCOMPARE(Box("txtTZ")->toolTip(), "Time zone: 15 is not a time zone (-14.00 to +14.00)");
 
         ChartEntry paris = Entry("Paris", {1990, 6, 21, 12, 0});
         paris.Document.ZoneName = "Europe/Paris";
@@ -390,7 +437,15 @@ class FilesWindowTest : public QObject {
         Item("mnuSavePicture")->trigger();
         const Result<Surface> picture = ReadPng(answer_.toStdString());
         QVERIFY2(picture, picture.Reason().c_str());
-        QVERIFY(*picture == window_->Scene().Compose());
+        // With the line that says which chart it is, unless the dialog said otherwise.
+        QVERIFY(*picture == window_->Scene().Compose(CaptionLine(window_->Document(), "")));
+        QCOMPARE(window_->findChild<QLabel*>("statusNote")->text(), "Saved wheel.png");
+        caption_ = false;
+        Item("mnuSavePicture")->trigger();
+        QVERIFY(*ReadPng(answer_.toStdString()) == window_->Scene().Compose());
+        caption_.reset();  // the choice is kept for the next picture
+        Item("mnuSavePicture")->trigger();
+        QVERIFY(*ReadPng(answer_.toStdString()) == window_->Scene().Compose());
 
         // By the name's extension, the picture as vectors, or a page with the tables.
         const struct {
@@ -427,7 +482,8 @@ class FilesWindowTest : public QObject {
         QCOMPARE(read.Width, 443);
         QCOMPARE(read.DelaysMs, std::vector<int>(20, 200));
         // The first frame is the chart on screen.
-        QVERIFY(read.Frames.front() == window_->Scene().Compose());
+        QVERIFY(read.Frames.front() ==
+                window_->Scene().Compose(CaptionLine(window_->Document(), "")));
         QCOMPARE(QDir(scratch_.path()).entryList({".zodivex-*"}, QDir::Hidden | QDir::Files).size(),
                  0);
     }

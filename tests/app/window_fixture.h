@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@
 #include "app/controls.h"
 #include "app/find_place.h"
 #include "app/held_button.h"
+#include "app/help_browser.h"
 #include "app/main_window.h"
 #include "chart/chart.h"
 #include "chart/map_point.h"

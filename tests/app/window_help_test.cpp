@@ -24,6 +24,26 @@ class WindowHelpTest : public QObject, public WindowFixture {
         QVERIFY(first->isVisible());
         QCOMPARE(window_->findChildren<QTextBrowser*>().size(), 1);
         QVERIFY(messages_.isEmpty());
+
+        // Escape and Ctrl+W close it.
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
+            QTest::mouseClick(help, Qt::LeftButton);
+            QVERIFY(first->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(first));
+            QTest::keySequence(first, keys);
+            QVERIFY2(!first->isVisible(), qPrintable(keys.toString()));
+        }
+        // Beside the main window: on its right where the screen has room, else on its left.
+        auto* browser = static_cast<HelpBrowser*>(first);
+        browser->resize(150, 200);
+        const QRect screen = window_->screen()->availableGeometry();
+        window_->move(screen.left(), screen.top());
+        browser->PlaceBeside(*window_);
+        QCOMPARE(browser->pos().x(), window_->frameGeometry().right() + 1 + 8);
+        window_->move(screen.right() + 1 - window_->frameGeometry().width(), screen.top());
+        browser->PlaceBeside(*window_);
+        QCOMPARE(browser->pos().x() + browser->frameGeometry().width() + 8,
+                 window_->frameGeometry().left());
     }
 
     // The help's links open its own pages only: no file elsewhere, no special file, nothing

@@ -56,7 +56,7 @@ class WindowStartupTest : public QObject, public WindowFixture {
         QCOMPARE(options.Height, 330);
         const char* items[] = {"mnuAscMc", "mnuHouses", "mnuAspects", "mnuFixedZodiak",
                                "mnuVariantRadii"};
-        const char* captions[] = {"Ascendant/&MC", "&Houses", "&Aspects", "&Fixed Zodiak",
+        const char* captions[] = {"Ascendant/&MC", "&Houses", "&Aspects", "&Fixed zodiac",
                                   "&Variant radii"};
         const bool checks[] = {true, false, true, false, true};
         const QList<QAction*> actions = Find<QMenu>("mnuRadix")->actions();
@@ -74,7 +74,7 @@ class WindowStartupTest : public QObject, public WindowFixture {
         QVERIFY(!actions[6]->isChecked());
         QCOMPARE(window_->Document().Ephemeris, EphemerisChoice::Model);
         QCOMPARE(actions[7]->objectName(), "mnuFindPlace");
-        QCOMPARE(actions[7]->text(), "Find &place...");
+        QCOMPARE(actions[7]->text(), "F&ind place...");
         QCOMPARE(actions[7]->shortcut(), QKeySequence("Ctrl+F"));
 
         // The first showing draws the place: the cross-hair at (91.2, 19.475).
@@ -87,8 +87,14 @@ class WindowStartupTest : public QObject, public WindowFixture {
 
     void layoutIsTheFixedWindow() {
         QVERIFY(Open());
-        QCOMPARE(window_->windowTitle(), "Zodivex");
-        QCOMPARE(window_->size(), QSize(631, 330));
+        // The chart named in the title: its name, town (or place) and moment.
+        QCOMPARE(window_->windowTitle(),
+                 "New chart \u2014 51\u00B005\u2032N 2\u00B040\u2032E \u2014 21/03/1990 12.00 "
+                 "+1:00 \u2014 Zodivex");
+        // The menu bar above the client area, which keeps its size.
+        QCOMPARE(window_->ClientArea()->size(), QSize(631, 330));
+        QCOMPARE(window_->ClientArea()->pos(), QPoint(0, window_->MenuBar()->height()));
+        QCOMPARE(window_->size(), QSize(631, 330 + window_->MenuBar()->height()));
         QCOMPARE(window_->minimumSize(), window_->maximumSize());
         QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -100,24 +106,24 @@ class WindowStartupTest : public QObject, public WindowFixture {
             const char* tip;
         };
         const Control controls[] = {
-            {"imgHelp", {78, 66, 32, 32}, "Help"},
-            {"cmdTimeUp(0)", {20, 115, 25, 23}, ""},
-            {"cmdTimeUp(1)", {47, 115, 25, 23}, ""},
-            {"cmdTimeUp(2)", {74, 115, 41, 23}, ""},
-            {"cmdTimeUp(3)", {117, 115, 25, 23}, ""},
-            {"cmdTimeUp(4)", {144, 115, 25, 23}, ""},
-            {"txtDate", {19, 140, 150, 28}, "Datum/Tijd"},
-            {"cmdTimeDown(0)", {20, 170, 25, 23}, ""},
-            {"cmdTimeDown(2)", {74, 170, 41, 23}, ""},
-            {"cmdTimeDown(4)", {144, 170, 25, 23}, ""},
-            {"picWorld", {4, 204, 182, 92}, "Positie"},
-            {"cmdPlace(0)", {3, 301, 19, 19}, ""},
-            {"txtOL", {24, 301, 35, 19}, "Lengte"},
-            {"cmdPlace(1)", {62, 301, 19, 19}, ""},
-            {"txtTZ", {84, 301, 21, 19}, "Time Zone"},
-            {"cmdPlace(2)", {108, 301, 19, 19}, ""},
-            {"txtNB", {129, 301, 35, 19}, "Breedte"},
-            {"cmdPlace(3)", {167, 301, 19, 19}, ""},
+            {"imgHelp", {78, 66, 32, 32}, "Help (F1)"},
+            {"cmdTimeUp(0)", {20, 115, 25, 23}, "One day later"},
+            {"cmdTimeUp(1)", {47, 115, 25, 23}, "One month later"},
+            {"cmdTimeUp(2)", {74, 115, 41, 23}, "One year later"},
+            {"cmdTimeUp(3)", {117, 115, 25, 23}, "One hour later"},
+            {"cmdTimeUp(4)", {144, 115, 25, 23}, "One minute later"},
+            {"txtDate", {19, 140, 150, 28}, "Date and time"},
+            {"cmdTimeDown(0)", {20, 170, 25, 23}, "One day earlier"},
+            {"cmdTimeDown(2)", {74, 170, 41, 23}, "One year earlier"},
+            {"cmdTimeDown(4)", {144, 170, 25, 23}, "One minute earlier"},
+            {"picWorld", {4, 204, 182, 92}, "Place"},
+            {"cmdPlace(0)", {3, 301, 19, 19}, "2 degrees west"},
+            {"txtOL", {24, 301, 35, 19}, "Longitude"},
+            {"cmdPlace(1)", {62, 301, 19, 19}, "2 degrees east"},
+            {"txtTZ", {84, 301, 21, 19}, "Time zone"},
+            {"cmdPlace(2)", {108, 301, 19, 19}, "2 degrees north"},
+            {"txtNB", {129, 301, 35, 19}, "Latitude"},
+            {"cmdPlace(3)", {167, 301, 19, 19}, "2 degrees south"},
             {"picPos", {191, 0, 110, 330}, ""},
             {"picRadix", {304, 0, 330, 330}, ""},
         };
@@ -129,14 +135,14 @@ class WindowStartupTest : public QObject, public WindowFixture {
         }
         QCOMPARE(MapCanvasWidget()->geometry(), QRect(1, 1, 180, 90));
         QCOMPARE(Find<QWidget>("picWorld")->cursor().shape(), Qt::CrossCursor);
-        QCOMPARE(Box("txtDate")->maxLength(), 16);
+        QCOMPARE(Box("txtDate")->maxLength(), 32);  // a pasted text arrives whole
         QVERIFY(Box("txtDate")->font().bold());
         QCOMPARE(Box("txtDate")->font().pixelSize(), 16);
     }
 
     void backdropLiesBehindTheControls() {
         QVERIFY(Open());
-        const QImage shown = window_->grab().toImage();
+        const QImage shown = window_->ClientArea()->grab().toImage();
         const Surface& backdrop = window_->Scene().WindowImage();
         for (const QPoint at : {QPoint(150, 20), QPoint(5, 100), QPoint(180, 320)})
             QCOMPARE(shown.pixel(at) & 0xFFFFFF, backdrop.At(at.x(), at.y()));

@@ -203,7 +203,7 @@ class WindowStepsTest : public QObject, public WindowFixture {
         QCOMPARE(NoteOf(Box("txtDate")), Box("txtDate")->toolTip());
         // The next good value clears the reason.
         TypeAndEnter("txtDate", "28/02/1990 12.00");
-        QCOMPARE(Box("txtDate")->toolTip(), "Datum/Tijd");
+        QCOMPARE(Box("txtDate")->toolTip(), "Date and time");
         QVERIFY(!Box("txtDate")->property("zvProblem").toBool());
         QCOMPARE(NoteOf(Box("txtDate")), QString());
     }

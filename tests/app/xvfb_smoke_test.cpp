@@ -106,7 +106,7 @@ class XvfbSmokeTest : public QObject {
         QVERIFY2(program_.state() == QProcess::Running, "zodivex ended before its first paint");
 
         const QByteArray id =
-            Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zodivex$"}).trimmed();
+            Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Zodivex$"}).trimmed();
         QVERIFY(!id.isEmpty());
         window_ = id.split('\n')[0].toUInt();
         const QString geometry = QString::fromLatin1(
@@ -117,9 +117,10 @@ class XvfbSmokeTest : public QObject {
                 .captured(1)
                 .toInt();
         };
-        origin_ = QPoint(value("X"), value("Y"));
+        // The client area, 631 x 330, below the menu bar.
         QCOMPARE(value("WIDTH"), 631);
-        QCOMPARE(value("HEIGHT"), 330);
+        QVERIFY2(value("HEIGHT") > 330 && value("HEIGHT") < 380, qPrintable(geometry));
+        origin_ = QPoint(value("X"), value("Y") + value("HEIGHT") - 330);
     }
 
     void cleanupTestCase() {
@@ -181,8 +182,8 @@ class XvfbSmokeTest : public QObject {
     }
 
     // A refused text says why at once beside its box, with the pointer away from it and the
-    // button that found it already let go: the date box's note covers the row below it, the
-    // zone box's note the screen below the window.
+    // button that found it already let go: the date box's note stands below the buttons under
+    // it (which stay in sight), the zone box's note on the screen below the window.
     void refusalsAndReadingsShowBesideTheBoxAtOnce() {
         const QString screen = artifacts_ + "/xvfb_before_note.png";
         Run("import", {"-display", display_, "-window", "root", "png:" + screen});
@@ -196,7 +197,8 @@ class XvfbSmokeTest : public QObject {
         Run("xdotool", {"key", "ctrl+a", "type", "31/02/1990 12.00"});
         Click({74 + 20, 115 + 11});  // a year on: refused, the text is not a date
         Run("xdotool", {"mousemove", "0", "0"});
-        QTRY_VERIFY_WITH_TIMEOUT(changedBelow("xvfb_date_note", {19, 171}, 250) > 200, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(changedBelow("xvfb_date_note", {19, 196}, 250) > 200, 5000);
+        QCOMPARE(changedBelow("xvfb_date_note", {19, 171}, 150), 0);  // the down buttons
 
         Click({84 + 10, 301 + 9});
         Run("xdotool", {"key", "ctrl+a", "type", "abc"});

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/texts.h"
 #include "cli/options.h"
 #include "data/astro.h"
 
@@ -201,12 +202,38 @@ TEST(Icons, HaveTheirSizeAndATransparentOutside) {
 // its contents links all lead somewhere.
 TEST(HelpDocument, NamesEveryControlAndItsLinksResolve) {
     const std::string html = ReadText("help.html");
-    for (const char* text : {"<title>", "Help", "Datum/Tijd", "Positie", "Lengte", "Breedte",
-                             "Time Zone", "Ascendant/MC", "Houses", "Aspects", "Fixed Zodiak",
-                             "Variant radii", "astro.dat", "symbols.dat", "zodivex-chart",
-                             "degrees.minutes", "retrograde (backward)", "direct (forward)"}) {
+    for (const char* text : {"<title>",
+                             "Help (F1)",
+                             "Date and time",
+                             "Place",
+                             "Longitude",
+                             "Latitude",
+                             "Time zone",
+                             "One hour later",
+                             "2 degrees west",
+                             "Ascendant/MC",
+                             "Houses",
+                             "Aspects",
+                             "Fixed zodiac",
+                             "Variant radii",
+                             "astro.dat",
+                             "symbols.dat",
+                             "zodivex-chart",
+                             "degrees.minutes",
+                             "retrograde (backward)",
+                             "direct (forward)",
+                             "Keyboard shortcuts"}) {
         EXPECT_NE(html.find(text), std::string::npos) << "missing: " << text;
     }
+    // Every form of text the boxes take, as the reasons list them.
+    std::string shown = std::regex_replace(html, std::regex("&deg;"), "\u00B0");
+    shown = std::regex_replace(shown, std::regex("&prime;"), "\u2032");
+    for (const zv::TextForm& form : zv::TextForms()) {
+        EXPECT_NE(shown.find(std::string("<code>") + form.Example + "</code>"), std::string::npos)
+            << "form not shown: " << form.Example;
+    }
+    // The help window opens no address outside the help: credits show theirs as text.
+    EXPECT_EQ(html.find("href=\"http"), std::string::npos);
     for (const char* forbidden : {"<script", "javascript:", "&amp;MC", "&MC"}) {
         EXPECT_EQ(html.find(forbidden), std::string::npos) << "found: " << forbidden;
     }

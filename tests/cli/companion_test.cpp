@@ -326,7 +326,10 @@ TEST(Companion, WritesThePicturesItIsAskedFor) {
     const Result<Surface> picture = ReadPng(chart);
     ASSERT_TRUE(picture) << picture.Reason();
     EXPECT_EQ(picture->Width(), 443);
-    EXPECT_EQ(picture->Height(), 330);
+    EXPECT_EQ(picture->Height(), 348);  // with the caption line under it
+    // Without it, the picture the window shows.
+    ASSERT_EQ(Companion({"--png", chart, "--no-caption"}).ExitCode, 0);
+    EXPECT_EQ(ReadPng(chart)->Height(), 330);
     const Result<Surface> sheetPicture = ReadPng(sheet);
     ASSERT_TRUE(sheetPicture) << sheetPicture.Reason();
     EXPECT_EQ(sheetPicture->Width(), 250);

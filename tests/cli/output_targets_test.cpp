@@ -53,7 +53,7 @@ void ExpectPicture(const fs::path& path) {
     const Result<Surface> picture = ReadPng(path.string());
     ASSERT_TRUE(picture) << picture.Reason();
     EXPECT_EQ(picture->Width(), 443);
-    EXPECT_EQ(picture->Height(), 330);
+    EXPECT_EQ(picture->Height(), 348);  // with its caption line
 }
 
 // Temporary files of the writer are hidden and carry ".zodivex-" in their names.

@@ -97,6 +97,68 @@ TEST(AnimationFrames, FollowANamedZone) {
     EXPECT_EQ(UniversalOf((*hours)[1]) - UniversalOf((*hours)[0]), 3600);
 }
 
+// The caption line: which chart, when, in which zone and where; the coordinates before the
+// town's name, so that a line cut short keeps them.
+TEST(Caption, SaysWhichChartAPictureShows) {
+    ChartDocument paris;
+    paris.ZoneName = "Europe/Paris";
+    ASSERT_TRUE(SetLocalTime(paris, {1990, 3, 21, 12, 0}, Fold::First));
+    paris.LatitudeDegrees = 48 + 52 / 60.0;
+    paris.LongitudeDegrees = 2 + 20 / 60.0;
+    paris.PlaceName = "Paris, \u00CEle-de-France, France";
+    EXPECT_EQ(CaptionLine(paris, "Anna"),
+              "Anna \u00B7 21/03/1990 12.00 +1:00 Europe/Paris (CET) \u00B7 48\u00B052\u2032N "
+              "2\u00B020\u2032E Paris, \u00CEle-de-France, France");
+    ChartDocument sydney;
+    sydney.Local = {1955, 2, 24, 7, 5};
+    sydney.OffsetSeconds = 10 * 3600;
+    sydney.LatitudeDegrees = -(33 + 52 / 60.0);
+    sydney.LongitudeDegrees = 151 + 13 / 60.0;
+    EXPECT_EQ(CaptionLine(sydney, ""),
+              "24/02/1955 07.05 +10:00 \u00B7 33\u00B052\u2032S 151\u00B013\u2032E");
+    // The window's title, shorter: the town, else the coordinates.
+    EXPECT_EQ(TitleLine(paris, "Anna"), "Anna \u2014 Paris \u2014 21/03/1990 12.00 +1:00");
+    EXPECT_EQ(
+        TitleLine(sydney, "New chart"),
+        "New chart \u2014 33\u00B052\u2032S 151\u00B013\u2032E \u2014 24/02/1955 07.05 +10:00");
+}
+
+// Under the picture, on its backdrop, in the picture's width: a long line set smaller, one
+// too long even then cut with an ellipsis; names beyond Latin-1 drawn as they are.
+TEST(Caption, StandsUnderThePictureWhole) {
+    ReferenceData data;
+    ASSERT_TRUE(LoadReferenceData(ZV_BIN_DIR, data));
+    ChartScene scene(data, 7);
+    const Surface plain = scene.Compose();
+    const auto ink = [](const Surface& picture, int from, int to) {  // dark pixels of the strip
+        int count = 0;
+        for (int y = kWindowHeight; y < picture.Height(); ++y) {
+            for (int x = from; x < to; ++x) {
+                const std::uint32_t p = picture.At(x, y);
+                if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 200) ++count;
+            }
+        }
+        return count;
+    };
+    const Surface shortLine = scene.Compose("21/03/1990 12.00 +1:00");
+    ASSERT_EQ(shortLine.Width(), kChartPictureWidth);
+    ASSERT_EQ(shortLine.Height(), kWindowHeight + kCaptionHeight);
+    for (int y = 0; y < kWindowHeight; ++y) {
+        for (int x = 0; x < kChartPictureWidth; ++x) ASSERT_EQ(shortLine.At(x, y), plain.At(x, y));
+    }
+    EXPECT_GT(ink(shortLine, 0, 150), 100);
+    EXPECT_EQ(ink(shortLine, 200, kChartPictureWidth), 0);
+
+    const Surface polish = scene.Compose("\u0141\u00F3d\u017A \u017Bu\u0142aw");
+    EXPECT_GT(ink(polish, 0, 60), 60);
+
+    const Surface cut = scene.Compose(std::string(200, 'W'));
+    EXPECT_GT(ink(cut, kChartPictureWidth - 30, kChartPictureWidth - 4), 10);  // the ellipsis
+    EXPECT_EQ(ink(cut, kChartPictureWidth - 3, kChartPictureWidth), 0);        // and its margin
+
+    EXPECT_TRUE(scene.Compose("") == plain);
+}
+
 class AnimationFile : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -116,8 +178,8 @@ class AnimationFile : public ::testing::Test {
     testing::TempFolder folder_;
 };
 
-// 20 frames of a day each, at 5 frames a second: 20 frames of 443 x 330, 200 ms each, each
-// the picture --png writes for its moment (the backdrop's seed fixed).
+// 20 frames of a day each, at 5 frames a second: 20 frames of 443 x 348, 200 ms each, each
+// the picture --png writes for its moment with its caption line (the backdrop's seed fixed).
 TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
     const AnimationPlan plan{{1, TimeUnit::Day}, 20, 5};
     ChartScene scene(data_, 7);
@@ -126,18 +188,20 @@ TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
     Chart chart;
     ephemerides_->Compute(last, chart);
     scene.Draw(chart, last.Options);
-    const Surface lastPicture = scene.Compose();
+    const Surface lastPicture = scene.Compose(CaptionLine(last, "Anna"));
 
     for (const char* name : {"year.gif", "year.webp"}) {
         SCOPED_TRACE(name);
         const std::string path = folder_.Str() + "/" + name;
         int told = 0;
-        const Result<void> written = WriteAnimation(path, document_, plan, *ephemerides_, data_, 7,
-                                                    [&told](int done, int total) {
-                                                        EXPECT_EQ(total, 20);
-                                                        told = done;
-                                                        return true;
-                                                    });
+        const Result<void> written = WriteAnimation(
+            path, document_, plan, *ephemerides_, data_, 7,
+            [&told](int done, int total) {
+                EXPECT_EQ(total, 20);
+                told = done;
+                return true;
+            },
+            "Anna");
         ASSERT_TRUE(written) << written.Reason();
         EXPECT_EQ(told, 20);
         const testing::ReadAnimation read = std::string(name).ends_with(".gif")
@@ -145,7 +209,7 @@ TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
                                                 : testing::ReadWebP(Read(path));
         ASSERT_TRUE(read.Ok) << read.Error;
         EXPECT_EQ(read.Width, 443);
-        EXPECT_EQ(read.Height, 330);
+        EXPECT_EQ(read.Height, 348);
         ASSERT_EQ(read.Frames.size(), 20u);
         EXPECT_EQ(read.DelaysMs, std::vector<int>(20, 200));
         // Both keep the picture's colours exactly (GIF: it has fewer than 257; WebP: lossless).
