@@ -420,8 +420,11 @@ void MainWindow::Redraw(Changes changed, std::initializer_list<Box> rewrite) {
         for (const Box b : rewrite) force = force || b == box;
         ShowBoxText(box, force);
     }
-    // (A zone's local mean time is the place's.)
-    if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place)) ShowZoneLabel();
+    // (A zone's local mean time is the place's; a fixed offset's label is the same at every
+    // moment, which a held button's steps need not ask again.)
+    if (all || changed.HasAny(Change::Zone | Change::Place) ||
+        (changed.Has(Change::Moment) && !editor_->Document().ZoneName.empty()))
+        ShowZoneLabel();
     if (all || changed.HasAny(Change::Options | Change::Ephemeris)) {
         const ChartDocument& document = editor_->Document();
         for (std::size_t i = 0; i < kDisplayOptionNames.size(); ++i)
