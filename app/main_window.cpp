@@ -768,8 +768,9 @@ void MainWindow::BuildMenuBar() {
     file->addAction(openChartItem_);
     file->addMenu(recentMenu_);
     file->addAction(action("mnuSave", tr("&Save"), QKeySequence::Save, &MainWindow::SaveChart));
-    file->addAction(
-        action("mnuSaveAs", tr("Save &as..."), QKeySequence::SaveAs, &MainWindow::SaveChartAs));
+    file->addAction(action("mnuSaveAs", tr("Save &as..."),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                           &MainWindow::SaveChartAs));
     file->addSeparator();
     file->addAction(savePictureItem_);
     file->addAction(saveAnimationItem_);
