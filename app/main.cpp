@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/translations.h"
 #include "data/load_error.h"
 #include "output/licence.h"
@@ -109,6 +110,19 @@ int main(int argc, char** argv) {
         }
     }
     zv::SetFoldersLookedIn(zv::ProgramFoldersLookedIn());
+
+    // Whole-number zoom, so that every pixel of the chart stays sharp: the screen's scale
+    // rounded to a whole number, or the zoom chosen in the menu (unless QT_SCALE_FACTOR asks
+    // for a scale of its own).
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        if (const int zoom = zv::KeptZoom(zv::DefaultSettingsPath()); zoom > 0) {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
+        } else {
+            QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+                Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        }
+    }
 
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -786,6 +787,19 @@ void MainWindow::BuildMenuBar() {
     chart->addSeparator();
     chart->addAction(preciseItem_);
     chart->addAction(findPlaceItem_);
+    // The window's whole-number zoom: the screen's, or 1x, 2x or 3x, from the next start.
+    QMenu* zoom = chart->addMenu(tr("&Zoom"));
+    zoom->setObjectName("mnuZoom");
+    auto* zooms = new QActionGroup(this);
+    for (int z = 0; z <= kMaxZoom; ++z) {
+        QAction* item = zoom->addAction(z == 0 ? tr("&The screen's") : QString("&%1x").arg(z));
+        item->setObjectName(QString("mnuZoom%1").arg(z));
+        item->setCheckable(true);
+        item->setChecked(z == 0);
+        zooms->addAction(item);
+        connect(item, &QAction::triggered, this, [this, z] { ChooseZoom(z); });
+        zoomItems_[static_cast<std::size_t>(z)] = item;
+    }
     // Here come the chart's events and its settings (house system, aspects, zodiac), with
     // letters of their own that no item above has.
     chart->addSeparator();
@@ -807,6 +821,14 @@ void MainWindow::BuildMenuBar() {
     menuBar_->setCornerWidget(statusNote_, Qt::TopRightCorner);
     statusTimer_.setSingleShot(true);
     connect(&statusTimer_, &QTimer::timeout, statusNote_, &QLabel::clear);
+}
+
+// The zoom kept for the next start; said so, as the window system takes it only then.
+void MainWindow::ChooseZoom(int zoom) {
+    if (kept_.Zoom == zoom) return;
+    kept_.Zoom = zoom;
+    KeepSettings();
+    ShowStatus(tr("The new zoom takes effect at the next start"));
 }
 
 void MainWindow::ShowStatus(const QString& text) {

@@ -171,6 +171,7 @@ class MainWindow : public QWidget {
     void BuildKeyboard();
     void BuildMenuBar();
     void ShowTitle();
+    void ChooseZoom(int zoom);
     void PaintClientArea(QPaintEvent* event);
     // A short note at the foot of the window that says what was done ("Saved anna.json").
     void ShowStatus(const QString& text);
@@ -280,6 +281,7 @@ class MainWindow : public QWidget {
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMenu* chartMenu_ = nullptr;
+    std::array<QAction*, kMaxZoom + 1> zoomItems_{};
     QString chartPath_;      // the file of the chart on screen; empty: none
     bool modified_ = false;  // changed since it was opened or saved
     QLabel* statusNote_ = nullptr;

@@ -100,6 +100,7 @@ ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
     start.Options = kept_.Options;
     start.Ephemeris = kept_.Ephemeris;
     RefreshRecentMenu();
+    if (QAction* zoom = zoomItems_[static_cast<std::size_t>(kept_.Zoom)]) zoom->setChecked(true);
     return start;
 }
 

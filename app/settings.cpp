@@ -116,10 +116,29 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
         if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts)
             out.RecentCharts << chart;
     }
+    if (file.contains("window/zoom")) {
+        bool whole = false;
+        const int zoom = file.value("window/zoom").toString().toInt(&whole);
+        if (whole && zoom >= 0 && zoom <= kMaxZoom) {
+            out.Zoom = zoom;
+        } else {
+            lost << QString("window/zoom (%1 is not 0 to %2)")
+                        .arg(Quoted(file, "window/zoom"))
+                        .arg(kMaxZoom);
+        }
+    }
     return {};
 }
 
 }  // namespace
+
+int KeptZoom(const QString& path) {
+    if (!QFileInfo::exists(path)) return 0;
+    const QSettings file(path, QSettings::IniFormat);
+    bool whole = false;
+    const int zoom = file.value("window/zoom").toString().toInt(&whole);
+    return whole && zoom >= 1 && zoom <= kMaxZoom ? zoom : 0;
+}
 
 QString DefaultSettingsPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -176,6 +195,7 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
         if (!settings.PlaceName.isEmpty()) file.setValue("place/name", settings.PlaceName);
     }
     file.setValue("recent/charts", settings.RecentCharts);
+    if (settings.Zoom != 0) file.setValue("window/zoom", settings.Zoom);
     file.sync();
     if (file.status() != QSettings::NoError) {
         return Fail(

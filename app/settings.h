@@ -26,7 +26,14 @@ struct KeptSettings {
     QString ZoneName;          // the named zone the offset was in force in; empty: a fixed offset
     QString PlaceName;         // the town the place was taken from; empty: none
     QStringList RecentCharts;  // most recent first, at most kMaxRecentCharts
+    int Zoom = 0;              // the window's whole-number zoom, 1 to kMaxZoom; 0: the screen's
 };
+
+inline constexpr int kMaxZoom = 3;
+
+// The zoom kept in the settings file at path (0, the screen's, where none is kept or it cannot
+// be read), for the program to set before its window system starts.
+int KeptZoom(const QString& path);
 
 // The settings file of the user: under the XDG configuration folder as it is now.
 QString DefaultSettingsPath();

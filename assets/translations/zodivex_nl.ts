@@ -486,6 +486,18 @@ Horoscopen die door de tijd bewegen.
         <source>Saved %1</source>
         <translation>%1 opgeslagen</translation>
     </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>Zo&amp;omen</translation>
+    </message>
+    <message>
+        <source>&amp;The screen&apos;s</source>
+        <translation>&amp;Van het scherm</translation>
+    </message>
+    <message>
+        <source>The new zoom takes effect at the next start</source>
+        <translation>De nieuwe zoom gaat in bij de volgende start</translation>
+    </message>
 </context>
 <context>
     <name>zv::Settings</name>

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "files/chart_file.h"
 #include "platform/png.h"
 #include "tests/support/animation_reader.h"
@@ -113,11 +114,14 @@ class FilesWindowTest : public QObject {
         QVERIFY(Open());
         Item("mnuHouses")->trigger();
         Item("mnuAspects")->trigger();
+        Item("mnuZoom2")->trigger();  // the window's zoom, for the next start
+        QCOMPARE(KeptZoom(SettingsFile()), 2);
         TypeAndEnter("txtNB", "-33.52");
         TypeAndEnter("txtOL", "151.13");
         TypeAndEnter("txtTZ", "5.30");
         Restart();
         QVERIFY(Item("mnuHouses")->isChecked());
+        QVERIFY(Item("mnuZoom2")->isChecked());
         QVERIFY(!Item("mnuAspects")->isChecked());
         QVERIFY(window_->Document().Options.Houses);
         QCOMPARE(Box("txtNB")->text(), "-33.52");
