@@ -23,12 +23,15 @@
 #include <QVBoxLayout>
 
 #include "app/box_edit.h"
+#include "app/chart_settings_dialog.h"
+#include "app/compare_dialog.h"
 #include "app/controls.h"
 #include "app/find_place.h"
 #include "app/held_button.h"
 #include "app/help_browser.h"
 #include "app/trace.h"
 #include "app/zone_question.h"
+#include "chart/chart_setup.h"
 #include "chart/ephemeris_choice.h"
 #include "chart/house_note.h"
 #include "chart/map_point.h"
@@ -291,6 +294,15 @@ void MainWindow::BuildControls() {
     preciseItem_->setCheckable(true);
     preciseItem_->setToolTip(tr("The Swiss Ephemeris instead of the program's own model"));
     connect(preciseItem_, &QAction::triggered, this, &MainWindow::SetPrecise);
+    compareItem_ = wheelMenu_->addAction(tr("&Compare with precise"));
+    compareItem_->setObjectName("mnuComparePrecise");
+    compareItem_->setToolTip(
+        tr("The program's model against the Swiss Ephemeris, body by body, in arcminutes"));
+    connect(compareItem_, &QAction::triggered, this, &MainWindow::ComparePrecise);
+    settingsItem_ = wheelMenu_->addAction(tr("Chart s&ettings..."));
+    settingsItem_->setObjectName("mnuChartSettings");
+    settingsItem_->setToolTip(tr("The house system, the zodiac, more points, the aspects and orbs"));
+    connect(settingsItem_, &QAction::triggered, this, &MainWindow::EditChartSettings);
     findPlaceItem_ = wheelMenu_->addAction(tr("F&ind place..."));
     findPlaceItem_->setObjectName("mnuFindPlace");
     findPlaceItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -920,10 +932,50 @@ void MainWindow::PaintWheel() {
     const DisplayOptions& options = editor_->Document().Options;
     scene_->DrawRadix(chart, options);
     wheelView_->SurfaceChanged();
-    // Why the house lines may cross, where the houses are shown and where they are chosen.
-    const QString note = QString::fromStdString(HouseNote(chart));
-    wheelView_->setToolTip(options.Houses ? note : QString());
-    housesItem_->setToolTip(note);
+    // Why the houses are not of the system chosen, where they are chosen; the wheel's own
+    // tooltip is formed when it shows (WheelTip).
+    housesItem_->setToolTip(QString::fromStdString(HouseNote(chart)));
+    if (compare_ && compare_->isVisible()) ComparePrecise();
+}
+
+QString MainWindow::WheelTip() const {
+    const Chart& chart = editor_->CurrentChart();
+    const ChartDocument& document = editor_->Document();
+    std::string tip = ChartSetupText(ChartSetup(document, chart, editor_->Sources()));
+    tip.pop_back();  // the last line's break
+    if (document.Options.Houses) {
+        if (const std::string note = HouseNote(chart); !note.empty()) tip += "\n\n" + note;
+    }
+    return QString::fromStdString(tip);
+}
+
+void MainWindow::EditChartSettings() {
+    if (!ApplyTypedBoxes()) return;
+    const ChartSettings& settings = editor_->Document().Settings;
+    const AspectSet defaults = DefaultAspectSet(reference_.Astro);
+    std::optional<ChartSettings> chosen;
+    if (seams_.ChooseSettings) {
+        chosen = seams_.ChooseSettings(settings, defaults);
+    } else {
+        ChartSettingsDialog dialog(settings, defaults, this);
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.Chosen();
+    }
+    if (!chosen) return;
+    const EditResult set = editor_->SetSettings(*chosen);
+    if (set) Redraw(set->Changed);
+    KeepSettings();
+}
+
+void MainWindow::ComparePrecise() {
+    if (!compare_) compare_ = new CompareDialog(this);
+    ChartDocument document = editor_->Document();
+    Chart model, precise;
+    document.Ephemeris = EphemerisChoice::Model;
+    editor_->Sources().Compute(document, model);
+    document.Ephemeris = EphemerisChoice::Precise;
+    editor_->Sources().Compute(document, precise);
+    compare_->Fill(model, precise, reference_.Astro);
+    if (!compare_->isVisible()) compare_->show();
 }
 
 void MainWindow::PaintTable() {
@@ -936,10 +988,16 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
     const int row = HoverRow(y, chart.Result.Points);
     if (row == 0) return;
     QString sentence = QString::fromLatin1(HoverSentence(chart.Result, reference_.Astro, row));
-    // Where the precise positions fell back, and why.
+    // Where the precise positions fell back, and why; the zodiac where it is a sidereal one.
     for (const std::string& note :
          {SourceNote(chart, editor_->Sources(), row), HouseSystemNote(chart)}) {
         if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
+    }
+    if (IsSidereal(chart.Positions.ZodiacKind)) {
+        sentence += "\nIn the sidereal zodiac, " +
+                    QString::fromUtf8(ZodiacLabel(chart.Positions.ZodiacKind).data()) +
+                    " ayanamsa " +
+                    QString::fromStdString(DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees));
     }
     if (sentence == tableView_->toolTip()) return;
     tableView_->setToolTip(sentence);
@@ -1126,6 +1184,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 if (IsTyped(box) && !buttonHeld_ && !closing_) ApplyBox(box);
             });
         }
+    } else if (event->type() == QEvent::ToolTip && watched == wheelView_ && editor_) {
+        // Formed now rather than at every step of a held button.
+        wheelView_->setToolTip(WheelTip());
     } else if (event->type() == QEvent::MouseButtonRelease && watched == wheelMenu_) {
         // The menu's items are chosen with the left button.
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;

@@ -66,6 +66,10 @@ struct WindowSeams {
     std::string StartZone;  // with Now: the name of the zone its clock keeps ("": a fixed offset)
     std::function<Fold(const TwiceReadings&)> ChooseReading;  // empty: the question box;
                                                               // Fold::Ask: neither chosen
+    // The Chart settings dialog, from the chart's settings and astro.dat's aspect set: the
+    // settings chosen, or none when cancelled. Empty: the dialog a person sees.
+    std::function<std::optional<ChartSettings>(const ChartSettings&, const AspectSet&)>
+        ChooseSettings;
 };
 
 // The window keeps its widgets, the held-button loops and the dialogs; every user action goes
@@ -109,6 +113,16 @@ class MainWindow : public QWidget {
     void TableHovered(Qt::MouseButtons buttons, float x, float y);
     void SetOption(DisplayOption option, bool on);
     void SetPrecise(bool on);
+    // The Chart settings dialog (the wheel's menu): the house system, the zodiac, the points,
+    // the aspects and their orbs, applied through the editor and kept for the next start.
+    void EditChartSettings();
+    // "Compare with precise": the model against the Swiss Ephemeris, body by body, in a window
+    // of its own that follows the chart while it is open.
+    void ComparePrecise();
+    // The wheel's tooltip: how the chart is set up (ephemeris, houses, zodiac, node, points,
+    // orbs, delta T, zone), and beyond the polar circles with the houses shown, why its houses
+    // are what they are. Formed when the tooltip is about to show.
+    QString WheelTip() const;
 
     void OpenHelp();
 
@@ -263,6 +277,9 @@ class MainWindow : public QWidget {
     std::array<QAction*, kDisplayOptionNames.size()> optionItems_{};  // as kDisplayOptionNames
     QAction* housesItem_ = nullptr;
     QAction* preciseItem_ = nullptr;
+    QAction* settingsItem_ = nullptr;
+    QAction* compareItem_ = nullptr;
+    QPointer<class CompareDialog> compare_;
     QAction* findPlaceItem_ = nullptr;
     QPointer<FindPlaceWindow> findPlace_;
     QPointer<QTextBrowser> helpWindow_;

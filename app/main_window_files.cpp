@@ -99,6 +99,7 @@ ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
     start = WithKeptPlace(std::move(start));
     start.Options = kept_.Options;
     start.Ephemeris = kept_.Ephemeris;
+    start.Settings = kept_.Settings;
     RefreshRecentMenu();
     if (QAction* zoom = zoomItems_[static_cast<std::size_t>(kept_.Zoom)]) zoom->setChecked(true);
     return start;
@@ -109,6 +110,7 @@ void MainWindow::KeepSettings() {
     const ChartDocument& document = editor_->Document();
     kept_.Options = document.Options;
     kept_.Ephemeris = document.Ephemeris;
+    kept_.Settings = document.Settings;
     kept_.LongitudeDegrees = document.LongitudeDegrees;
     kept_.LatitudeDegrees = document.LatitudeDegrees;
     kept_.OffsetSeconds = document.OffsetSeconds;

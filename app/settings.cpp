@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "chart/vocabulary.h"
+#include "files/aspect_file.h"
 
 namespace zv {
 namespace {
@@ -88,6 +89,36 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
     } else {
         lost << QString("ephemeris (%1 is %2)")
                     .arg(Quoted(file, "ephemeris"), QString::fromStdString(ephemeris.Reason()));
+    }
+    // The chart settings, each on its own, by the names the chart files give them.
+    const auto name = [&](const char* key) { return file.value(key).toString().toStdString(); };
+    if (file.contains("chart/housesystem")) {
+        if (const Result<HouseSystem> houses = ReadHouseSystemKey(name("chart/housesystem"))) {
+            out.Settings.Houses = *houses;
+        } else {
+            lost << QString("chart/housesystem (%1)").arg(QString::fromStdString(houses.Reason()));
+        }
+    }
+    if (file.contains("chart/zodiac")) {
+        if (const Result<Zodiac> zodiac = ReadZodiacName(name("chart/zodiac"))) {
+            out.Settings.ZodiacKind = *zodiac;
+        } else {
+            lost << QString("chart/zodiac (%1)").arg(QString::fromStdString(zodiac.Reason()));
+        }
+    }
+    if (file.contains("chart/points")) {
+        if (const Result<PointSet> points = ReadPointList(name("chart/points"))) {
+            out.Settings.Points = *points;
+        } else {
+            lost << QString("chart/points (%1)").arg(QString::fromStdString(points.Reason()));
+        }
+    }
+    if (file.contains("chart/aspects")) {
+        if (Result<AspectSet> aspects = ParseAspectSetText(name("chart/aspects"))) {
+            out.Settings.Aspects = std::move(*aspects);
+        } else {
+            lost << QString("chart/aspects (%1)").arg(QString::fromStdString(aspects.Reason()));
+        }
     }
     // The place and zone, each value on its own; offsets as far as a place's local mean time
     // reaches.
@@ -187,6 +218,16 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     file.setValue("ephemeris", QString::fromUtf8(EphemerisName(settings.Ephemeris).data()));
     for (const DisplayOptionName& option : kDisplayOptionNames)
         file.setValue(OptionKey(option), IsOn(settings.Options, option.Option));
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    file.setValue("chart/housesystem", text(HouseSystemKey(settings.Settings.Houses)));
+    file.setValue("chart/zodiac", text(ZodiacName(settings.Settings.ZodiacKind)));
+    file.setValue("chart/points", QString::fromStdString(PointListText(settings.Settings.Points)));
+    if (settings.Settings.Aspects) {
+        file.setValue("chart/aspects",
+                      QString::fromStdString(AspectSetText(*settings.Settings.Aspects)));
+    }
     if (settings.LongitudeDegrees && settings.LatitudeDegrees && settings.OffsetSeconds) {
         file.setValue("place/longitude", QString::number(*settings.LongitudeDegrees, 'g', 17));
         file.setValue("place/latitude", QString::number(*settings.LatitudeDegrees, 'g', 17));

@@ -1,7 +1,8 @@
 #pragma once
 // What the window keeps from one run to the next, in the user's configuration folder
 // ($XDG_CONFIG_HOME/zodivex/zodivex.conf, by default ~/.config/zodivex/zodivex.conf): the
-// menu's options, the ephemeris, the last place and zone, the recent chart files.
+// menu's options, the ephemeris, the chart settings, the last place and zone, the recent chart
+// files.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ inline constexpr int kMaxRecentCharts = 10;
 struct KeptSettings {
     DisplayOptions Options;
     EphemerisChoice Ephemeris = EphemerisChoice::Model;
+    ChartSettings Settings;  // the house system, the zodiac, the points, the aspects
     // The last place and zone, each none before the first run has ended or where the file's
     // value could not be read.
     std::optional<double> LongitudeDegrees;

@@ -60,7 +60,7 @@ class WindowStartupTest : public QObject, public WindowFixture {
                                   "&Variant radii"};
         const bool checks[] = {true, false, true, false, true};
         const QList<QAction*> actions = Find<QMenu>("mnuRadix")->actions();
-        QVERIFY(actions.size() >= 8);
+        QVERIFY(actions.size() >= 10);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(actions[i]->objectName(), items[i]);
             QCOMPARE(actions[i]->text(), captions[i]);
@@ -73,9 +73,12 @@ class WindowStartupTest : public QObject, public WindowFixture {
         QVERIFY(actions[6]->isCheckable());
         QVERIFY(!actions[6]->isChecked());
         QCOMPARE(window_->Document().Ephemeris, EphemerisChoice::Model);
-        QCOMPARE(actions[7]->objectName(), "mnuFindPlace");
-        QCOMPARE(actions[7]->text(), "F&ind place...");
-        QCOMPARE(actions[7]->shortcut(), QKeySequence("Ctrl+F"));
+        QCOMPARE(actions[7]->objectName(), "mnuComparePrecise");
+        QCOMPARE(actions[8]->objectName(), "mnuChartSettings");
+        QCOMPARE(actions[8]->text(), "Chart s&ettings...");
+        QCOMPARE(actions[9]->objectName(), "mnuFindPlace");
+        QCOMPARE(actions[9]->text(), "F&ind place...");
+        QCOMPARE(actions[9]->shortcut(), QKeySequence("Ctrl+F"));
 
         // The first showing draws the place: the cross-hair at (91.2, 19.475).
         const auto* map = static_cast<MapCanvas*>(MapCanvasWidget());

@@ -73,25 +73,32 @@ class WindowWheelTest : public QObject, public WindowFixture {
         }
     }
 
+    // The wheel's tooltip, as it is about to show.
+    QString WheelTipShown() {
+        QWidget* wheel = Find<QWidget>("picRadix");
+        QHelpEvent event(QEvent::ToolTip, QPoint(100, 100), wheel->mapToGlobal(QPoint(100, 100)));
+        QApplication::sendEvent(wheel, &event);
+        return wheel->toolTip();
+    }
+
     // Beyond the polar circles the wheel's houses and the menu's Houses item say why they
     // are not Koch houses; elsewhere they say nothing.
     void housesBeyondThePolarCirclesSayWhy() {
         QVERIFY(Open());
-        QWidget* wheel = Find<QWidget>("picRadix");
         QAction* houses = Find<QAction>("mnuHouses");
         QVERIFY(Find<QMenu>("mnuRadix")->toolTipsVisible());
+        const QString note =
+            "Koch houses are undefined beyond the polar circles: these are Porphyry houses";
         houses->trigger();  // on
         TypeAndEnter("txtNB", "69.39");
-        QCOMPARE(wheel->toolTip(),
-                 "Koch houses are undefined beyond the polar circles: these are Porphyry houses");
-        QCOMPARE(houses->toolTip(), wheel->toolTip());
+        QVERIFY2(WheelTipShown().endsWith("\n\n" + note), qPrintable(WheelTipShown()));
+        QCOMPARE(houses->toolTip(), note);
         houses->trigger();  // off: no house lines, nothing to explain on the wheel
-        QCOMPARE(wheel->toolTip(), QString());
-        QCOMPARE(houses->toolTip(),
-                 "Koch houses are undefined beyond the polar circles: these are Porphyry houses");
+        QVERIFY(!WheelTipShown().contains(note));
+        QCOMPARE(houses->toolTip(), note);
         houses->trigger();
         TypeAndEnter("txtNB", "-60");
-        QCOMPARE(wheel->toolTip(), QString());
+        QVERIFY(!WheelTipShown().contains("undefined"));
         QCOMPARE(houses->toolTip(), "Houses");  // its own text: no tip of its own
     }
 
