@@ -95,9 +95,13 @@ ChartSettingsDialog::ChartSettingsDialog(const ChartSettings& settings, const As
     moonOrb_ = OrbBox(aspects, "chartSettingsMoonOrb", "each aspect's own");
     sunOrb_->setToolTip("The orb of every aspect with the Sun");
     moonOrb_->setToolTip("The orb of every aspect with the Moon (before the Sun's)");
-    grid->addWidget(new QLabel("With the &Sun:", aspects), 6, 0);
+    auto* sunLabel = new QLabel("With the &Sun:", aspects);
+    sunLabel->setBuddy(sunOrb_);
+    auto* moonLabel = new QLabel("With the &Moon:", aspects);
+    moonLabel->setBuddy(moonOrb_);
+    grid->addWidget(sunLabel, 6, 0);
     grid->addWidget(sunOrb_, 6, 1);
-    grid->addWidget(new QLabel("With the &Moon:", aspects), 6, 2);
+    grid->addWidget(moonLabel, 6, 2);
     grid->addWidget(moonOrb_, 6, 3);
     layout->addWidget(aspects);
 
@@ -154,7 +158,8 @@ ChartSettings ChartSettingsDialog::Chosen() const {
             order.push_back(*kind.Code);
     }
     for (const Term<Aspect>& term : terms) {
-        if (std::find(order.begin(), order.end(), term.Value) == order.end()) order.push_back(term.Value);
+        if (std::find(order.begin(), order.end(), term.Value) == order.end())
+            order.push_back(term.Value);
     }
     for (const Aspect aspect : order) {
         const std::size_t k = static_cast<std::size_t>(aspect);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -44,7 +45,7 @@ CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent) {
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(table_);
-    resize(380, 520);
+    resize(500, 560);
 }
 
 void CompareDialog::Fill(const Chart& model, const Chart& precise, const AstroData& astro) {
@@ -61,17 +62,19 @@ void CompareDialog::Fill(const Chart& model, const Chart& precise, const AstroDa
         char difference[32];
         std::snprintf(difference, sizeof difference, "%+.1f\u2032",
                       ArcminutesApart(m.Longitude, p.Longitude));
-        const QString cells[] = {
-            QString::fromStdString(BodyLabel(astro, i)),
-            PositionOf(m, astro),
-            PositionOf(p, astro),
-            QString::fromUtf8(difference)};
+        const QString cells[] = {QString::fromStdString(BodyLabel(astro, i)), PositionOf(m, astro),
+                                 PositionOf(p, astro), QString::fromUtf8(difference)};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row, column, item);
         }
     }
+    // Every column in view, whatever the fonts.
+    const int wanted = table_->horizontalHeader()->length() + table_->frameWidth() * 2 +
+                       layout()->contentsMargins().left() + layout()->contentsMargins().right() +
+                       table_->verticalScrollBar()->sizeHint().width();
+    if (width() < wanted) resize(wanted, height());
 }
 
 }  // namespace zv

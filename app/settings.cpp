@@ -91,7 +91,13 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
                     .arg(Quoted(file, "ephemeris"), QString::fromStdString(ephemeris.Reason()));
     }
     // The chart settings, each on its own, by the names the chart files give them.
-    const auto name = [&](const char* key) { return file.value(key).toString().toStdString(); };
+    // (A value with commas written by hand, unquoted, reads as a list: its parts joined again.)
+    const auto name = [&](const char* key) {
+        const QVariant value = file.value(key);
+        return (value.typeId() == QMetaType::QStringList ? value.toStringList().join(",")
+                                                         : value.toString())
+            .toStdString();
+    };
     if (file.contains("chart/housesystem")) {
         if (const Result<HouseSystem> houses = ReadHouseSystemKey(name("chart/housesystem"))) {
             out.Settings.Houses = *houses;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <optional>
 
@@ -35,7 +36,8 @@ class WindowSettingsTest : public QObject, public WindowFixture {
     // records what it was shown.
     WindowSeams Answering(std::optional<ChartSettings> chosen) {
         WindowSeams seams = Seams(0);
-        seams.ChooseSettings = [this, chosen](const ChartSettings& shown, const AspectSet& defaults) {
+        seams.ChooseSettings = [this, chosen](const ChartSettings& shown,
+                                              const AspectSet& defaults) {
             shownSettings_ = shown;
             shownDefaults_ = defaults;
             return chosen;
@@ -90,12 +92,12 @@ class WindowSettingsTest : public QObject, public WindowFixture {
         QVERIFY(wheel == window_->Scene().Radix());
 
         const QString tip = WheelTipShown();
-        for (const char* line : {"Houses: Placidus", "Zodiac: sidereal, Lahiri ayanamsa",
-                                 "Points: True node, Mean Lilith, True Lilith, Chiron",
-                                 "Orbs: conjunction 8\u00B0, square 6\u00B0, quintile 1.5\u00B0; "
-                                 "every aspect with the Sun 10\u00B0",
-                                 "Ephemeris: the program's orbital-element model",
-                                 "Delta T: none"}) {
+        for (const char* line :
+             {"Houses: Placidus", "Zodiac: sidereal, Lahiri ayanamsa",
+              "Points: True node, Mean Lilith, True Lilith, Chiron",
+              "Orbs: conjunction 8\u00B0, square 6\u00B0, quintile 1.5\u00B0; "
+              "every aspect with the Sun 10\u00B0",
+              "Ephemeris: the program's orbital-element model", "Delta T: none"}) {
             QVERIFY2(tip.contains(QString::fromUtf8(line)), qPrintable(tip));
         }
         // Row 17, Chiron, 19 pixels a row.
@@ -112,6 +114,22 @@ class WindowSettingsTest : public QObject, public WindowFixture {
         Find<QAction>("mnuChartSettings")->trigger();
         QVERIFY(shownSettings_ && *shownSettings_ == chosen);
         QVERIFY(window_->Document().Settings == chosen);  // cancelled: as it was
+    }
+
+    // A settings file written by hand: its list of points unquoted, as a person writes it.
+    void pointsWrittenByHandAreRead() {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile file(SettingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[General]\nversion=1\nchart\\points=true-node,chiron\n"
+            "chart\\housesystem=whole-sign\n");
+        file.close();
+        QVERIFY(Open());
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(window_->Document().Settings.Points,
+                 PointSet(PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::Chiron)));
+        QCOMPARE(window_->Document().Settings.Houses, HouseSystem::WholeSign);
     }
 
     // The dialog shows the settings it is given and gives them back; astro.dat's set reads
