@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -22,6 +23,37 @@ QString Text(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
 }
 
+// A label of the vocabularies in the window's language: the house systems, points and aspects
+// whose names are words (the names of persons and places stay as they are).
+QString Label(std::string_view english) {
+    static const char* const kLabels[] = {
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Equal"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Whole Sign"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Topocentric"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Meridian"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "True node"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Mean Lilith"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "True Lilith"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Conjunction"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Opposition"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Square"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Sextile"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Quincunx"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Trine"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Semisextile"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Semisquare"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Sesquiquadrate"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Quintile"),
+        QT_TRANSLATE_NOOP("zv::ChartSettingsDialog", "Biquintile"),
+    };
+    const QString text = Text(english);
+    for (const char* label : kLabels) {
+        if (text == QLatin1String(label))
+            return QCoreApplication::translate("zv::ChartSettingsDialog", label);
+    }
+    return text;
+}
+
 QDoubleSpinBox* OrbBox(QWidget* parent, const QString& name, const QString& zero) {
     auto* box = new QDoubleSpinBox(parent);
     box->setObjectName(name);
@@ -39,50 +71,50 @@ ChartSettingsDialog::ChartSettingsDialog(const ChartSettings& settings, const As
                                          QWidget* parent)
     : QDialog(parent), defaults_(defaults) {
     setObjectName("chartSettings");
-    setWindowTitle("Chart settings");
+    setWindowTitle(tr("Chart settings"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* chart = new QGroupBox("Chart", this);
+    auto* chart = new QGroupBox(tr("Chart"), this);
     auto* form = new QFormLayout(chart);
     houses_ = new QComboBox(chart);
     houses_->setObjectName("chartSettingsHouses");
     for (const Term<HouseSystem>& term : HouseSystemTerms())
-        houses_->addItem(Text(term.Label), static_cast<int>(term.Value));
+        houses_->addItem(Label(term.Label), static_cast<int>(term.Value));
     houses_->setToolTip(
-        "Koch and Placidus houses are undefined beyond the polar circles; Porphyry houses stand "
-        "in there, and the chart says so");
-    form->addRow("&House system:", houses_);
+        tr("Koch and Placidus houses are undefined beyond the polar circles; Porphyry houses stand "
+           "in there, and the chart says so"));
+    form->addRow(tr("&House system:"), houses_);
     zodiac_ = new QComboBox(chart);
     zodiac_->setObjectName("chartSettingsZodiac");
     for (const Term<Zodiac>& term : ZodiacTerms()) {
-        zodiac_->addItem(IsSidereal(term.Value) ? "Sidereal, " + Text(term.Label) + " ayanamsa"
-                                                : Text(term.Label),
+        zodiac_->addItem(IsSidereal(term.Value) ? tr("Sidereal, %1 ayanamsa").arg(Text(term.Label))
+                                                : tr("Tropical"),
                          static_cast<int>(term.Value));
     }
-    form->addRow("&Zodiac:", zodiac_);
+    form->addRow(tr("&Zodiac:"), zodiac_);
     auto* pointRow = new QWidget(chart);
     auto* pointLayout = new QGridLayout(pointRow);
     pointLayout->setContentsMargins(0, 0, 0, 0);
     for (const Term<ChartPoint>& term : PointTerms()) {
         const int k = static_cast<int>(term.Value);
-        QCheckBox* box = new QCheckBox(Text(term.Label), pointRow);
+        QCheckBox* box = new QCheckBox(Label(term.Label), pointRow);
         box->setObjectName("chartSettingsPoint_" + Text(term.Key));
         if (term.Value == ChartPoint::Chiron)
-            box->setToolTip("Where the Swiss Ephemeris' asteroid file reaches: 1800 to 2399");
+            box->setToolTip(tr("Where the Swiss Ephemeris' asteroid file reaches: 1800 to 2399"));
         pointLayout->addWidget(box, k / 2, k % 2);
         points_[static_cast<std::size_t>(k)] = box;
     }
-    form->addRow("&Points:", pointRow);
+    form->addRow(tr("&Points:"), pointRow);
     layout->addWidget(chart);
 
-    auto* aspects = new QGroupBox("Aspects and orbs", this);
+    auto* aspects = new QGroupBox(tr("Aspects and orbs"), this);
     auto* grid = new QGridLayout(aspects);
     const std::span<const Term<Aspect>> terms = AspectTerms();
     for (std::size_t k = 0; k < terms.size(); ++k) {
         const int row = static_cast<int>(k % 6), column = static_cast<int>(k / 6) * 2;
         char angle[32];
         std::snprintf(angle, sizeof angle, " (%g\u00B0)", AspectAngle(terms[k].Value));
-        QCheckBox* used = new QCheckBox(Text(terms[k].Label) + QString::fromUtf8(angle), aspects);
+        QCheckBox* used = new QCheckBox(Label(terms[k].Label) + QString::fromUtf8(angle), aspects);
         used->setObjectName("chartSettingsAspect_" + Text(terms[k].Key));
         QDoubleSpinBox* orb = OrbBox(aspects, "chartSettingsOrb_" + Text(terms[k].Key), {});
         connect(used, &QCheckBox::toggled, orb, &QWidget::setEnabled);
@@ -91,13 +123,13 @@ ChartSettingsDialog::ChartSettingsDialog(const ChartSettings& settings, const As
         aspectUsed_.push_back(used);
         aspectOrb_.push_back(orb);
     }
-    sunOrb_ = OrbBox(aspects, "chartSettingsSunOrb", "each aspect's own");
-    moonOrb_ = OrbBox(aspects, "chartSettingsMoonOrb", "each aspect's own");
-    sunOrb_->setToolTip("The orb of every aspect with the Sun");
-    moonOrb_->setToolTip("The orb of every aspect with the Moon (before the Sun's)");
-    auto* sunLabel = new QLabel("With the &Sun:", aspects);
+    sunOrb_ = OrbBox(aspects, "chartSettingsSunOrb", tr("each aspect's own"));
+    moonOrb_ = OrbBox(aspects, "chartSettingsMoonOrb", tr("each aspect's own"));
+    sunOrb_->setToolTip(tr("The orb of every aspect with the Sun"));
+    moonOrb_->setToolTip(tr("The orb of every aspect with the Moon (before the Sun's)"));
+    auto* sunLabel = new QLabel(tr("With the &Sun:"), aspects);
     sunLabel->setBuddy(sunOrb_);
-    auto* moonLabel = new QLabel("With the &Moon:", aspects);
+    auto* moonLabel = new QLabel(tr("With the &Moon:"), aspects);
     moonLabel->setBuddy(moonOrb_);
     grid->addWidget(sunLabel, 6, 0);
     grid->addWidget(sunOrb_, 6, 1);
@@ -107,9 +139,9 @@ ChartSettingsDialog::ChartSettingsDialog(const ChartSettings& settings, const As
 
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    QPushButton* reset = buttons->addButton("&Defaults", QDialogButtonBox::ResetRole);
+    QPushButton* reset = buttons->addButton(tr("&Defaults"), QDialogButtonBox::ResetRole);
     reset->setObjectName("chartSettingsDefaults");
-    reset->setToolTip("Koch houses, the tropical zodiac, no more points, astro.dat's aspects");
+    reset->setToolTip(tr("Koch houses, the tropical zodiac, no more points, astro.dat's aspects"));
     connect(reset, &QPushButton::clicked, this, [this] { Show(ChartSettings{}); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -30,7 +30,7 @@ double ArcminutesApart(double model, double precise) {
 
 CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("comparePrecise");
-    setWindowTitle("Compare with precise");
+    setWindowTitle(tr("Compare with precise"));
     auto* layout = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setObjectName("comparePreciseHeading");
@@ -38,8 +38,7 @@ CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(heading_);
     table_ = new QTableWidget(0, 4, this);
     table_->setObjectName("comparePreciseTable");
-    table_->setHorizontalHeaderLabels(
-        {"", "Model", "Precise", QString::fromUtf8("Model \u2212 precise")});
+    table_->setHorizontalHeaderLabels({"", tr("Model"), tr("Precise"), tr("Model \u2212 precise")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -49,9 +48,9 @@ CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CompareDialog::Fill(const Chart& model, const Chart& precise, const AstroData& astro) {
-    heading_->setText(QString::fromUtf8(
-        "The program's model against the Swiss Ephemeris at this moment, in arcminutes (the "
-        "houses of both from the same house code, each from its own sidereal time)"));
+    heading_->setText(
+        tr("The program's model against the Swiss Ephemeris at this moment, in arcminutes (the "
+           "houses of both from the same house code, each from its own sidereal time)"));
     table_->setRowCount(0);
     for (int i = 1; i <= kLastPoint; ++i) {
         if (!HasBody(model.Result.Points, i) || !HasBody(precise.Result.Points, i)) continue;

@@ -301,7 +301,8 @@ void MainWindow::BuildControls() {
     connect(compareItem_, &QAction::triggered, this, &MainWindow::ComparePrecise);
     settingsItem_ = wheelMenu_->addAction(tr("Chart s&ettings..."));
     settingsItem_->setObjectName("mnuChartSettings");
-    settingsItem_->setToolTip(tr("The house system, the zodiac, more points, the aspects and orbs"));
+    settingsItem_->setToolTip(
+        tr("The house system, the zodiac, more points, the aspects and orbs"));
     connect(settingsItem_, &QAction::triggered, this, &MainWindow::EditChartSettings);
     findPlaceItem_ = wheelMenu_->addAction(tr("F&ind place..."));
     findPlaceItem_->setObjectName("mnuFindPlace");
@@ -798,6 +799,7 @@ void MainWindow::BuildMenuBar() {
     for (QAction* option : optionItems_) chart->addAction(option);
     chart->addSeparator();
     chart->addAction(preciseItem_);
+    chart->addAction(compareItem_);
     chart->addAction(findPlaceItem_);
     // The window's whole-number zoom: the screen's, or 1x, 2x or 3x, from the next start.
     QMenu* zoom = chart->addMenu(tr("&Zoom"));
@@ -815,6 +817,7 @@ void MainWindow::BuildMenuBar() {
     // Here come the chart's events and its settings (house system, aspects, zodiac), with
     // letters of their own that no item above has.
     chart->addSeparator();
+    chart->addAction(settingsItem_);
     chartMenu_ = chart;
 
     QMenu* help = menuBar_->addMenu(tr("&Help"));
@@ -994,10 +997,11 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
         if (!note.empty()) sentence += "\n" + QString::fromStdString(note);
     }
     if (IsSidereal(chart.Positions.ZodiacKind)) {
-        sentence += "\nIn the sidereal zodiac, " +
-                    QString::fromUtf8(ZodiacLabel(chart.Positions.ZodiacKind).data()) +
-                    " ayanamsa " +
-                    QString::fromStdString(DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees));
+        sentence +=
+            "\n" + tr("In the sidereal zodiac, %1 ayanamsa %2")
+                       .arg(QString::fromUtf8(ZodiacLabel(chart.Positions.ZodiacKind).data()),
+                            QString::fromStdString(
+                                DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees)));
     }
     if (sentence == tableView_->toolTip()) return;
     tableView_->setToolTip(sentence);

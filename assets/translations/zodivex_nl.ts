@@ -121,6 +121,172 @@
     </message>
 </context>
 <context>
+    <name>zv::ChartSettingsDialog</name>
+    <message>
+        <source>Equal</source>
+        <translation>Gelijk</translation>
+    </message>
+    <message>
+        <source>Whole Sign</source>
+        <translation>Hele tekens</translation>
+    </message>
+    <message>
+        <source>Topocentric</source>
+        <translation>Topocentrisch</translation>
+    </message>
+    <message>
+        <source>Meridian</source>
+        <translation>Meridiaan</translation>
+    </message>
+    <message>
+        <source>True node</source>
+        <translation>Ware knoop</translation>
+    </message>
+    <message>
+        <source>Mean Lilith</source>
+        <translation>Gemiddelde Lilith</translation>
+    </message>
+    <message>
+        <source>True Lilith</source>
+        <translation>Ware Lilith</translation>
+    </message>
+    <message>
+        <source>Conjunction</source>
+        <translation>Conjunctie</translation>
+    </message>
+    <message>
+        <source>Opposition</source>
+        <translation>Oppositie</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Vierkant</translation>
+    </message>
+    <message>
+        <source>Sextile</source>
+        <translation>Sextiel</translation>
+    </message>
+    <message>
+        <source>Quincunx</source>
+        <translation>Quincunx</translation>
+    </message>
+    <message>
+        <source>Trine</source>
+        <translation>Driehoek</translation>
+    </message>
+    <message>
+        <source>Semisextile</source>
+        <translation>Halfsextiel</translation>
+    </message>
+    <message>
+        <source>Semisquare</source>
+        <translation>Halfvierkant</translation>
+    </message>
+    <message>
+        <source>Sesquiquadrate</source>
+        <translation>Anderhalfvierkant</translation>
+    </message>
+    <message>
+        <source>Quintile</source>
+        <translation>Kwintiel</translation>
+    </message>
+    <message>
+        <source>Biquintile</source>
+        <translation>Bikwintiel</translation>
+    </message>
+    <message>
+        <source>Chart settings</source>
+        <translation>Horoscoopinstellingen</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Horoscoop</translation>
+    </message>
+    <message>
+        <source>Koch and Placidus houses are undefined beyond the polar circles; Porphyry houses stand in there, and the chart says so</source>
+        <translation>Koch- en Placidushuizen bestaan niet voorbij de poolcirkels; daar komen Porphyriushuizen in de plaats, en de horoscoop zegt dat</translation>
+    </message>
+    <message>
+        <source>&amp;House system:</source>
+        <translation>&amp;Huizenstelsel:</translation>
+    </message>
+    <message>
+        <source>Sidereal, %1 ayanamsa</source>
+        <translation>Siderisch, ayanamsa %1</translation>
+    </message>
+    <message>
+        <source>Tropical</source>
+        <translation>Tropisch</translation>
+    </message>
+    <message>
+        <source>&amp;Zodiac:</source>
+        <translation>&amp;Dierenriem:</translation>
+    </message>
+    <message>
+        <source>Where the Swiss Ephemeris&apos; asteroid file reaches: 1800 to 2399</source>
+        <translation>Waar het planetoïdenbestand van de Swiss Ephemeris reikt: 1800 tot 2399</translation>
+    </message>
+    <message>
+        <source>&amp;Points:</source>
+        <translation>&amp;Punten:</translation>
+    </message>
+    <message>
+        <source>Aspects and orbs</source>
+        <translation>Aspecten en orben</translation>
+    </message>
+    <message>
+        <source>each aspect&apos;s own</source>
+        <translation>die van elk aspect</translation>
+    </message>
+    <message>
+        <source>The orb of every aspect with the Sun</source>
+        <translation>De orb van elk aspect met de Zon</translation>
+    </message>
+    <message>
+        <source>The orb of every aspect with the Moon (before the Sun&apos;s)</source>
+        <translation>De orb van elk aspect met de Maan (vóór die van de Zon)</translation>
+    </message>
+    <message>
+        <source>With the &amp;Sun:</source>
+        <translation>Met de &amp;Zon:</translation>
+    </message>
+    <message>
+        <source>With the &amp;Moon:</source>
+        <translation>Met de &amp;Maan:</translation>
+    </message>
+    <message>
+        <source>&amp;Defaults</source>
+        <translation>&amp;Standaard</translation>
+    </message>
+    <message>
+        <source>Koch houses, the tropical zodiac, no more points, astro.dat&apos;s aspects</source>
+        <translation>Kochhuizen, de tropische dierenriem, geen extra punten, de aspecten van astro.dat</translation>
+    </message>
+</context>
+<context>
+    <name>zv::CompareDialog</name>
+    <message>
+        <source>Compare with precise</source>
+        <translation>Vergelijken met precies</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Precies</translation>
+    </message>
+    <message>
+        <source>Model − precise</source>
+        <translation>Model − precies</translation>
+    </message>
+    <message>
+        <source>The program&apos;s model against the Swiss Ephemeris at this moment, in arcminutes (the houses of both from the same house code, each from its own sidereal time)</source>
+        <translation>Het model van het programma tegen de Swiss Ephemeris op dit moment, in boogminuten (de huizen van beide uit dezelfde huizencode, elk uit de eigen sterrentijd)</translation>
+    </message>
+</context>
+<context>
     <name>zv::FindPlaceWindow</name>
     <message>
         <source>Find place</source>
@@ -497,6 +663,26 @@ Horoscopen die door de tijd bewegen.
     <message>
         <source>The new zoom takes effect at the next start</source>
         <translation>De nieuwe zoom gaat in bij de volgende start</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with precise</source>
+        <translation>Vergelij&amp;ken met precies</translation>
+    </message>
+    <message>
+        <source>The program&apos;s model against the Swiss Ephemeris, body by body, in arcminutes</source>
+        <translation>Het model van het programma tegen de Swiss Ephemeris, hemellichaam voor hemellichaam, in boogminuten</translation>
+    </message>
+    <message>
+        <source>Chart s&amp;ettings...</source>
+        <translation>Horoscoopinst&amp;ellingen...</translation>
+    </message>
+    <message>
+        <source>The house system, the zodiac, more points, the aspects and orbs</source>
+        <translation>Het huizenstelsel, de dierenriem, extra punten, de aspecten en orben</translation>
+    </message>
+    <message>
+        <source>In the sidereal zodiac, %1 ayanamsa %2</source>
+        <translation>In de siderische dierenriem, %1 ayanamsa %2</translation>
     </message>
 </context>
 <context>
