@@ -1,11 +1,16 @@
-// The window program's figures. In process, on Qt's offscreen platform: one whole animation
-// step as the window takes it (the date box, compute, both panels drawn and painted) beside
-// the same step without the window (compute and draw), and their ratio. As a real program in
-// an X window under Xvfb: start to the first painted wheel, paired with a bare Qt window of
-// the same size started alternately with it; resident memory and CPU while idle; a held hour
-// button (xdotool holds it for five seconds) over 20 starts: its steps a second over the
-// first three seconds, its top speed against the screen's refresh, and how soon its release
-// ends it; and the time from a request to close the window to the program's end.
+// The window program's figures. In process, on Qt's offscreen platform: one step of a held hour
+// button as the window takes it (compute, the boxes, both panels drawn and painted), and a date
+// typed and applied with Enter, each beside the same step without the window (compute and
+// draw), with their ratios. As a real program in an X window under Xvfb: start to the first
+// painted wheel, paired with a bare Qt window of the same size started alternately with it;
+// resident memory and CPU while idle; a held hour button (xdotool holds it for five seconds)
+// over 20 starts: its steps a second over the first three seconds, its top speed against the
+// screen's refresh, and how soon its release ends it; and the time from a request to close the
+// window to the program's end.
+//
+// The in-process window steps are timed once the atlas, which the window starts loading on a
+// thread of its own when it is shown, has loaded: that load is the start's, and it slowed the
+// first steps by a fifth to a third (it shares the caches and the memory's bandwidth).
 //
 // The QApplication and the virtual display belong to main and end before it returns, ahead of
 // the storage that Qt's fonts keep per thread (a function-local static application outlived
@@ -30,8 +35,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/find_place.h"
 #include "app/main_window.h"
 #include "app/trace.h"
 #include "bench/bench_report.h"
@@ -39,28 +46,46 @@
 #include "chart/moment.h"
 #include "data/reference.h"
 #include "output/chart_scene.h"
+#include "places/atlas.h"
 #include "platform/datetime.h"
 #include "tests/support/window_close.h"
 
 namespace {
 
-// Argument 0: the element model; 1: precise positions (the Swiss Ephemeris).
+// Shows the window and lets the atlas load that showing it starts.
+void ShowSettled(zv::MainWindow& window) {
+    window.show();
+    QApplication::processEvents();
+    (void)zv::ProgramAtlas().Wait();
+    QApplication::processEvents();
+}
+
+// The moment every window benchmark starts from, and its offset.
+constexpr zv::DateTime kStart{2026, 3, 28, 12, 0};
+constexpr int kStartOffset = 3600;
+
+const char* EphemerisSetting(int arg) {
+    return arg == 1 ? "precise" : "model";
+}
+
+// A date typed into the date box and applied with Enter, an hour after the one before: the
+// text read, the chart computed, the boxes and both panels drawn and painted. Argument 0: the
+// element model; 1: precise positions (the Swiss Ephemeris).
 void BM_AnimationStep(benchmark::State& state) {
     QTemporaryDir config;
     zv::WindowSeams seams;
     seams.Folder = ZV_BIN_DIR;
     seams.CalibrationCount = 0;
+    seams.Now = [] { return zv::LocalClock{kStart, kStartOffset}; };
     seams.SettingsFile = config.filePath("zodivex.conf");
     QSettings(seams.SettingsFile, QSettings::IniFormat)
-        .setValue("ephemeris", state.range(0) == 1 ? "precise" : "model");
+        .setValue("ephemeris", EphemerisSetting(static_cast<int>(state.range(0))));
     zv::MainWindow window(seams);
     if (!window.Load()) {
         state.SkipWithError("the data files could not be read");
         return;
     }
-    window.show();
-    QApplication::processEvents();
-    // As a held hour button steps: the next hour into the date box, read, computed, drawn.
+    ShowSettled(window);
     auto* date = window.findChild<QLineEdit*>("txtDate");
     zv::DateTime moment = window.Document().Local;
     for (auto _ : state) {
@@ -77,8 +102,8 @@ void BM_AnimationStep(benchmark::State& state) {
 BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same step without the window: the document an hour on, the chart, both panels drawn
-// into the scene's pictures (what render_bench calls the animation step), at the window's
-// start-up settings.
+// into the scene's pictures (what render_bench calls the animation step), from the window
+// benchmarks' moment at their start-up settings.
 void BM_InProcessStep(benchmark::State& state) {
     zv::ReferenceData data;
     if (!zv::LoadReferenceData(ZV_BIN_DIR, data)) {
@@ -88,7 +113,8 @@ void BM_InProcessStep(benchmark::State& state) {
     zv::Ephemerides ephemerides(data);
     zv::ChartScene scene(data, 1);
     zv::ChartDocument document;
-    document.Local = {1990, 3, 21, 12, 0};
+    document.Local = kStart;
+    document.OffsetSeconds = kStartOffset;
     document.Ephemeris =
         state.range(0) == 1 ? zv::EphemerisChoice::Precise : zv::EphemerisChoice::Model;
     const zv::ChartDocument start = document;
@@ -103,8 +129,10 @@ void BM_InProcessStep(benchmark::State& state) {
 BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One press of the hour button as the window takes it: what was typed applied, the document
-// one hour on, every control redrawn, the panels painted, the release seen in the yields.
-// Argument 0: a fixed offset; 1: Europe/Paris, whose offset is looked up at every step.
+// one hour on, every control redrawn, the panels painted, the release seen in the yields. A
+// held button's steps are these, less the press (under 1 % of it). Arguments: the zone (0: a
+// fixed offset; 1: Europe/Paris, whose offset is looked up at every step) and the ephemeris
+// (0: the element model; 1: precise positions).
 void BM_HeldHourStep(benchmark::State& state) {
     QTemporaryDir config;
     zv::WindowSeams seams;
@@ -112,24 +140,26 @@ void BM_HeldHourStep(benchmark::State& state) {
     seams.CalibrationCount = 0;
     seams.YieldWaitMs = 0;
     seams.RefreshRate = 1000;
-    seams.Now = [] { return zv::LocalClock{{2026, 3, 28, 12, 0}, 3600}; };
+    seams.Now = [] { return zv::LocalClock{kStart, kStartOffset}; };
     if (state.range(0) == 1) seams.StartZone = "Europe/Paris";
     seams.SettingsFile = config.filePath("zodivex.conf");
+    QSettings(seams.SettingsFile, QSettings::IniFormat)
+        .setValue("ephemeris", EphemerisSetting(static_cast<int>(state.range(1))));
     zv::MainWindow window(seams);
     if (!window.Load()) {
         state.SkipWithError("the data files could not be read");
         return;
     }
-    window.show();
-    QApplication::processEvents();
+    ShowSettled(window);
     for (auto _ : state) {
         QTimer::singleShot(0, &window, [&window] { window.StepUpReleased(3); });
         window.StepUpPressed(3);
         QApplication::processEvents();  // the paints
     }
-    state.SetLabel(state.range(0) == 1 ? "Europe/Paris" : "fixed offset");
+    state.SetLabel(std::string(state.range(0) == 1 ? "Europe/Paris" : "fixed offset") + ", " +
+                   EphemerisSetting(static_cast<int>(state.range(1))));
 }
-BENCHMARK(BM_HeldHourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldHourStep)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 // One Xvfb for the process benchmarks, ended by main.
 class VirtualDisplay {
@@ -514,12 +544,18 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     zv::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The held step, then the typed date, against the same step in process.
     for (const char* arg : {"0", "1"}) {
-        const double window = reporter.Nanoseconds(std::string("BM_AnimationStep/") + arg) / 1000;
         const double alone = reporter.Nanoseconds(std::string("BM_InProcessStep/") + arg) / 1000;
-        if (window > 0 && alone > 0) {
-            std::printf("Step %s: in the window %.1f us, in process %.1f us: %.2f times\n",
-                        *arg == '0' ? "(model)" : "(precise)", window, alone, window / alone);
+        const std::pair<const char*, std::string> steps[] = {
+            {"Held hour step", std::string("BM_HeldHourStep/0/") + arg},
+            {"Typed date step", std::string("BM_AnimationStep/") + arg}};
+        for (const auto& [what, benchmarkName] : steps) {
+            const double window = reporter.Nanoseconds(benchmarkName) / 1000;
+            if (window > 0 && alone > 0) {
+                std::printf("%s %s: in the window %.1f us, in process %.1f us: %.2f times\n", what,
+                            *arg == '0' ? "(model)" : "(precise)", window, alone, window / alone);
+            }
         }
     }
     PrintHeldCurve();
