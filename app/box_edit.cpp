@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -30,11 +32,18 @@ const QColor kTypedFrame(200, 140, 0);
 constexpr int kLongestNarrowed = 64;
 
 // A short text set on one line in one font: the x of each cursor position from its left edge,
-// and its glyphs, placed with the line's top at 0.
+// and its glyphs, placed with the line's top at 0; the columns their ink may reach, from the
+// left edge.
 struct Shaped {
     std::vector<double> Xs;
     QList<QGlyphRun> Glyphs;
     double Ascent = 0;
+    int InkLeft = 0;
+    int InkRight = 0;
+};
+
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
 };
 
 }  // namespace
@@ -43,20 +52,26 @@ struct Shaped {
 // button steps the hour, and the day, month and year stay), and shaping every piece anew at
 // every paint was most of what the window spent on a step beyond the chart's own drawing.
 struct BoxEdit::ShapeCache {
-    // Per font (the box's own and its narrowed forms), per text.
-    std::vector<std::pair<QFont, QHash<QString, Shaped>>> Kept;
+    // Per font (the box's own and its narrowed forms), per text. A text's shape stays where
+    // it is until Trim.
+    std::vector<std::pair<QFont, std::unordered_map<QString, Shaped, TextHash>>> Kept;
 
-    Shaped Get(const QString& text, const QFont& font) {
+    // Forgets every shape when there are many: before a layout, not while one is made.
+    void Trim() {
+        std::size_t count = Kept.size();
+        for (const auto& entry : Kept) count += entry.second.size();
+        if (Kept.size() >= 16 || count >= 4096) Kept.clear();  // the pieces of a few thousand texts
+    }
+
+    const Shaped& Get(const QString& text, const QFont& font) {
         auto inFont = std::find_if(Kept.begin(), Kept.end(),
                                    [&font](const auto& entry) { return entry.first == font; });
         if (inFont == Kept.end()) {
-            if (Kept.size() >= 16) Kept.clear();
-            Kept.emplace_back(font, QHash<QString, Shaped>());
+            Kept.emplace_back(font, std::unordered_map<QString, Shaped, TextHash>());
             inFont = Kept.end() - 1;
         }
-        QHash<QString, Shaped>& texts = inFont->second;
-        if (const auto it = texts.constFind(text); it != texts.constEnd()) return *it;
-        if (texts.size() >= 2048) texts.clear();  // the pieces of a few thousand texts
+        auto& texts = inFont->second;
+        if (const auto it = texts.find(text); it != texts.end()) return it->second;
         QTextLayout layout(text, font);
         layout.setCacheEnabled(true);
         layout.beginLayout();
@@ -70,16 +85,67 @@ struct BoxEdit::ShapeCache {
             shaped.Glyphs = layout.glyphRuns();
             shaped.Ascent = line.ascent();
         }
-        texts.insert(text, shaped);
-        return shaped;
-    }
-    std::vector<double> CursorXs(const QString& text, const QFont& font) {
-        return Get(text, font).Xs;
+        double left = 0;
+        double right = shaped.Xs.back();
+        for (const QGlyphRun& glyphs : shaped.Glyphs) {
+            const QRectF box = glyphs.boundingRect();
+            left = std::min(left, box.left());
+            right = std::max(right, box.right());
+        }
+        shaped.InkLeft = static_cast<int>(std::floor(left)) - 2;
+        shaped.InkRight = static_cast<int>(std::ceil(right)) + 2;
+        return texts.emplace(text, std::move(shaped)).first->second;
     }
     double Width(const QString& text, const QFont& font) { return Get(text, font).Xs.back(); }
 };
 
+// What the box painted last, without selection or cursor: ground, frame and the text in the
+// text colour, and what they were drawn from.
+struct BoxEdit::KeptPicture {
+    QImage Image;
+    QString Text;
+    Layout Drawn;
+    QColor Ground;
+    QColor Frame;
+    QColor Ink;
+};
+
 namespace {
+
+// Whether two layouts put the same glyphs in the same places.
+bool SameDrawing(const BoxEdit::Layout& a, const BoxEdit::Layout& b) {
+    if (a.InParts != b.InParts || a.Baseline != b.Baseline || a.Runs.size() != b.Runs.size() ||
+        !(a.Font == b.Font))
+        return false;
+    for (std::size_t i = 0; i < a.Runs.size(); ++i) {
+        if (a.Runs[i].From != b.Runs[i].From || a.Runs[i].Length != b.Runs[i].Length ||
+            a.Runs[i].X != b.Runs[i].X)
+            return false;
+    }
+    return true;
+}
+
+// The format of the picture a painter draws into, when a kept picture copied there 1:1 gives
+// the pixels that drawing there would: an image, unscaled, at whole-pixel offsets.
+std::optional<QImage::Format> KeepableFormat(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    const auto* image = static_cast<const QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    if (image->devicePixelRatio() != 1 || transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy()))
+        return std::nullopt;
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return image->format();
+        default:
+            return std::nullopt;
+    }
+}
 
 double BaselineOf(const QFont& font, int height) {
     const QFontMetricsF metrics(font);
@@ -94,7 +160,10 @@ bool IsDigit(QChar c) {
 
 BoxEdit::~BoxEdit() = default;
 
-BoxEdit::BoxEdit(QWidget* parent) : QLineEdit(parent), shapes_(std::make_unique<ShapeCache>()) {
+BoxEdit::BoxEdit(QWidget* parent)
+    : QLineEdit(parent),
+      shapes_(std::make_unique<ShapeCache>()),
+      kept_(std::make_unique<KeptPicture>()) {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
     // Its paint covers every pixel, so nothing behind it is painted first.
@@ -295,6 +364,7 @@ bool BoxEdit::eventFilter(QObject* watched, QEvent* event) {
 
 void BoxEdit::SetParts(std::vector<BoxPart> parts) {
     parts_ = std::move(parts);
+    partMemo_.Height = -1;
     update();
 }
 
@@ -305,6 +375,7 @@ void BoxEdit::SetLeastStretch(int percent) {
 
 std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QFont& font) const {
     if (text.isEmpty() || !IsDigit(text[0])) return std::nullopt;
+    shapes_->Trim();
     // Alternating runs: digits, what stands between, digits, ...
     struct Piece {
         int From;
@@ -338,8 +409,8 @@ std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QF
     double lastRight = -1e9;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         const Piece& piece = pieces[p];
-        const QString shown = text.mid(piece.From, piece.Length);
-        const std::vector<double> xs = shapes_->CursorXs(shown, font);
+        const Shaped& shape = shapes_->Get(text.mid(piece.From, piece.Length), font);
+        const std::vector<double>& xs = shape.Xs;
         const double width = xs.back();
         const BoxPart& part = parts_[p / 2];
         double x = 0;
@@ -363,7 +434,9 @@ std::optional<BoxEdit::Layout> BoxEdit::PartLayout(const QString& text, const QF
         }
         if (x < lastRight - 0.5) return std::nullopt;
         lastRight = x + width;
-        layout.Runs.push_back({piece.From, piece.Length, x});
+        const int left = static_cast<int>(x);  // x is whole
+        layout.Runs.push_back(
+            {piece.From, piece.Length, x, left + shape.InkLeft, left + shape.InkRight});
         for (int i = 0; i < piece.Length; ++i) {
             lefts[static_cast<std::size_t>(piece.From + i)] = x + xs[static_cast<std::size_t>(i)];
             rights[static_cast<std::size_t>(piece.From + i)] =
@@ -383,14 +456,15 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
     Layout layout;
     layout.Font = font();
     const double room = width() - 2 * kMargin;
-    std::vector<double> xs = shapes_->CursorXs(text, layout.Font);
+    shapes_->Trim();
+    std::vector<double> xs = shapes_->Get(text, layout.Font).Xs;
     if (xs.back() > room && leastStretch_ < 100 && text.size() <= kLongestNarrowed) {
         // The widest stretch at which the text fits, if any does.
         const int first = std::min(99, static_cast<int>(std::floor(100 * room / xs.back())));
         for (int stretch = std::max(first, leastStretch_); stretch >= leastStretch_; --stretch) {
             QFont narrowed = font();
             narrowed.setStretch(stretch);
-            std::vector<double> narrowedXs = shapes_->CursorXs(text, narrowed);
+            std::vector<double> narrowedXs = shapes_->Get(text, narrowed).Xs;
             const bool fits = narrowedXs.back() <= room;
             if (fits || stretch == leastStretch_) {
                 layout.Font = narrowed;
@@ -411,7 +485,10 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
         scroll_ = std::round(std::clamp(scroll_, 0.0, overflow));
     }
     const double x = kMargin - scroll_;
-    layout.Runs.push_back({0, static_cast<int>(text.size()), x});
+    const Shaped& shape = shapes_->Get(text, layout.Font);
+    layout.Runs.push_back({0, static_cast<int>(text.size()), x,
+                           static_cast<int>(std::floor(x)) + shape.InkLeft,
+                           static_cast<int>(std::ceil(x)) + shape.InkRight});
     layout.Edges.reserve(xs.size());
     for (const double at : xs) layout.Edges.push_back(x + at);
     return layout;
@@ -419,7 +496,15 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
 
 BoxEdit::Layout BoxEdit::CurrentLayout() const {
     if (!parts_.empty()) {
-        if (std::optional<Layout> layout = PartLayout(text(), font())) return *layout;
+        const QString shown = text();
+        if (partMemo_.Height != height() || partMemo_.Text != shown ||
+            !(partMemo_.Font == font())) {
+            partMemo_.Made = PartLayout(shown, font());
+            partMemo_.Text = shown;
+            partMemo_.Font = font();
+            partMemo_.Height = height();
+        }
+        if (partMemo_.Made) return *partMemo_.Made;
     }
     return PlainLayout(text());
 }
@@ -434,51 +519,117 @@ int BoxEdit::PositionAt(double x) const {
     return best;
 }
 
+QRect BoxEdit::InkColumns(const Layout::Run& run) const {
+    return QRect(run.InkLeft, 1, run.InkRight - run.InkLeft, height() - 2) &
+           rect().adjusted(1, 1, -1, -1);
+}
+
+void BoxEdit::DrawRuns(QPainter& painter, const Layout& layout, const QString& text,
+                       const QColor& colour, const QRect& within) const {
+    const bool whole = within.contains(rect().adjusted(1, 1, -1, -1));
+    painter.setPen(colour);
+    for (const Layout::Run& run : layout.Runs) {
+        if (!whole && !InkColumns(run).intersects(within)) continue;
+        const Shaped& piece = shapes_->Get(text.mid(run.From, run.Length), layout.Font);
+        for (const QGlyphRun& glyphs : piece.Glyphs)
+            painter.drawGlyphRun(QPointF(run.X, layout.Baseline - piece.Ascent), glyphs);
+    }
+}
+
+void BoxEdit::DrawBox(QPainter& painter, const Layout& layout, const QString& text,
+                      const QRect& clip) const {
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    const QColor ground = typed_ ? kTypedGround : palette().color(QPalette::Base);
+    if (inside.contains(clip)) {
+        painter.setClipRect(clip);
+        painter.fillRect(clip, ground);
+    } else {
+        painter.setClipRect(clip);
+        painter.fillRect(rect(), ground);
+        // A frame one pixel wide, grey, or amber round a text typed and not yet applied (focus
+        // shows as the blinking cursor), as four filled edges: the same pixels as an outlined
+        // rectangle, in a fraction of its time.
+        const QColor frame = typed_ ? kTypedFrame : QColor(128, 128, 128);
+        painter.fillRect(QRect(0, 0, width(), 1), frame);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), frame);
+        painter.fillRect(QRect(0, 1, 1, height() - 2), frame);
+        painter.fillRect(QRect(width() - 1, 1, 1, height() - 2), frame);
+        painter.setClipRect(inside & clip);
+    }
+    painter.setFont(layout.Font);
+    DrawRuns(painter, layout, text, palette().color(QPalette::Text), inside & clip);
+}
+
+const QImage& BoxEdit::KeptImage(const Layout& layout, const QString& text, QImage::Format format) {
+    KeptPicture& kept = *kept_;
+    const QColor ground = typed_ ? kTypedGround : palette().color(QPalette::Base);
+    const QColor frame = typed_ ? kTypedFrame : QColor(128, 128, 128);
+    const QColor ink = palette().color(QPalette::Text);
+    QRect dirty;
+    if (kept.Image.size() != size() || kept.Image.format() != format || kept.Ground != ground ||
+        kept.Frame != frame || kept.Ink != ink) {
+        kept.Image = QImage(size(), format);
+        dirty = rect();
+    } else if (kept.Text == text && SameDrawing(kept.Drawn, layout)) {
+        return kept.Image;
+    } else if (layout.InParts && kept.Drawn.InParts &&
+               kept.Drawn.Runs.size() == layout.Runs.size() && kept.Drawn.Font == layout.Font &&
+               kept.Drawn.Baseline == layout.Baseline) {
+        // The runs in parts that moved or changed, where they were and where they are.
+        for (std::size_t i = 0; i < layout.Runs.size(); ++i) {
+            const Layout::Run& was = kept.Drawn.Runs[i];
+            const Layout::Run& is = layout.Runs[i];
+            if (was.X == is.X && QStringView(kept.Text).mid(was.From, was.Length) ==
+                                     QStringView(text).mid(is.From, is.Length))
+                continue;
+            dirty |= InkColumns(was);
+            dirty |= InkColumns(is);
+        }
+    } else {
+        dirty = rect();
+    }
+    if (!dirty.isEmpty()) {
+        QPainter painter(&kept.Image);
+        DrawBox(painter, layout, text, dirty);
+    }
+    kept.Text = text;
+    kept.Drawn = layout;
+    kept.Ground = ground;
+    kept.Frame = frame;
+    kept.Ink = ink;
+    return kept.Image;
+}
+
 void BoxEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colours = palette();
     const QRect inside = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(rect(), typed_ ? kTypedGround : colours.color(QPalette::Base));
-    // A frame one pixel wide, grey, or amber round a text typed and not yet applied (focus
-    // shows as the blinking cursor), as four filled edges: the same pixels as an outlined
-    // rectangle, in a fraction of its time.
-    const QColor frame = typed_ ? kTypedFrame : QColor(128, 128, 128);
-    painter.fillRect(QRect(0, 0, width(), 1), frame);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), frame);
-    painter.fillRect(QRect(0, 1, 1, height() - 2), frame);
-    painter.fillRect(QRect(width() - 1, 1, 1, height() - 2), frame);
-
     const Layout layout = CurrentLayout();
-    const QFontMetricsF metrics(layout.Font);
     const QString shown = text();
+    if (const std::optional<QImage::Format> format = KeepableFormat(painter)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, KeptImage(layout, shown, *format));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        DrawBox(painter, layout, shown, rect());
+    }
+
+    // The selection over the text, and the cursor.
+    const QFontMetricsF metrics(layout.Font);
     const int top = static_cast<int>(std::floor(layout.Baseline - metrics.ascent()));
     const int bottom = static_cast<int>(std::ceil(layout.Baseline + metrics.descent()));
-    QRect selection;
     if (hasSelectedText()) {
         const int from =
             static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(selectionStart())]));
         const int to =
             static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(selectionEnd())]));
-        selection = QRect(QPoint(from, top), QPoint(to - 1, bottom - 1)) & inside;
-    }
-    painter.setClipRect(inside);
-    painter.setFont(layout.Font);
-    const auto drawRuns = [&](const QColor& colour) {
-        painter.setPen(colour);
-        for (const Layout::Run& run : layout.Runs) {
-            const Shaped piece = shapes_->Get(shown.mid(run.From, run.Length), layout.Font);
-            for (const QGlyphRun& glyphs : piece.Glyphs)
-                painter.drawGlyphRun(QPointF(run.X, layout.Baseline - piece.Ascent), glyphs);
+        const QRect selection = QRect(QPoint(from, top), QPoint(to - 1, bottom - 1)) & inside;
+        if (!selection.isEmpty()) {
+            painter.setClipRect(selection);
+            painter.fillRect(selection, colours.color(QPalette::Highlight));
+            painter.setFont(layout.Font);
+            DrawRuns(painter, layout, shown, colours.color(QPalette::HighlightedText), inside);
         }
-    };
-    if (selection.isEmpty()) {
-        drawRuns(colours.color(QPalette::Text));
-    } else {
-        painter.setClipRegion(QRegion(inside).subtracted(selection));
-        drawRuns(colours.color(QPalette::Text));
-        painter.setClipRect(selection);
-        painter.fillRect(selection, colours.color(QPalette::Highlight));
-        drawRuns(colours.color(QPalette::HighlightedText));
     }
     painter.setClipRect(inside);
     if (hasFocus() && cursorShown_ && !hasSelectedText() && !isReadOnly()) {

@@ -17,6 +17,9 @@
 //
 // A text typed and not yet applied is marked so (SetTyped), for the window to say so.
 //
+// The box keeps what it painted (its ground, frame and text) and, when only some runs of its
+// text changed, as a held step button changes the hour, draws only their columns again before
+// it shows the kept picture; the pixels are those a whole paint gives.
 //
 // A note (why a text was refused) shows at once just below the box (or below the widget set
 // with SetNoteBelow), in the look of a tooltip, whatever the pointer and the mouse buttons do
@@ -30,6 +33,7 @@
 // neighbours then and takes its own width back when the keyboard leaves it.
 
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -66,6 +70,10 @@ class BoxEdit : public QLineEdit {
             int From;
             int Length;
             double X;  // the left edge of its first character
+            // The columns its ink may reach, from InkLeft to InkRight - 1 (its glyphs' bounds
+            // and advance, and two pixels for what antialiasing and hinting add).
+            int InkLeft = 0;
+            int InkRight = 0;
         };
         std::vector<Run> Runs;
     };
@@ -114,9 +122,19 @@ class BoxEdit : public QLineEdit {
     struct ShapeCache;
     void PlaceNote();
     void FitWidth();
+    struct KeptPicture;
     std::optional<Layout> PartLayout(const QString& text, const QFont& font) const;
     Layout PlainLayout(const QString& text) const;
     void RestartBlink();
+    // The columns a run's ink may reach, within the frame.
+    QRect InkColumns(const Layout::Run& run) const;
+    // The ground, the frame and the text in the text colour, within clip.
+    void DrawBox(QPainter& painter, const Layout& layout, const QString& text,
+                 const QRect& clip) const;
+    void DrawRuns(QPainter& painter, const Layout& layout, const QString& text,
+                  const QColor& colour, const QRect& within) const;
+    // Brings the kept picture to the box as it is now, in the format of the device painted.
+    const QImage& KeptImage(const Layout& layout, const QString& text, QImage::Format format);
 
     std::vector<BoxPart> parts_;
     int leastStretch_ = 100;
@@ -135,6 +153,15 @@ class BoxEdit : public QLineEdit {
     int heldPart_ = 0;
     int rightmost_ = 0;
     QRect ownGeometry_;  // the box's own place, while it is grown
+    std::unique_ptr<KeptPicture> kept_;
+    // The last layout in parts and what it was made for (Height -1: none).
+    struct PartMemo {
+        QString Text;
+        QFont Font;
+        int Height = -1;
+        std::optional<Layout> Made;
+    };
+    mutable PartMemo partMemo_;
 };
 
 }  // namespace zv

@@ -91,6 +91,50 @@ class WindowTextBoxesTest : public QObject, public WindowFixture {
         QCOMPARE(window_->Document().Local.Year, 2001);
     }
 
+    // The date box draws again only the runs of its text that changed, and shows on the screen
+    // what a whole paint of its text shows: held steps across the end of a day and a year,
+    // where one run or all change, and typed texts, whose runs move as their widths change.
+    void dateBoxRepaintedRunByRunShowsAWholePaint() {
+        QVERIFY(Open(Seams(0, {1999, 12, 31, 22, 30})));
+        auto* date = static_cast<BoxEdit*>(Box("txtDate"));
+        const auto onScreen = [this, date] {
+            QApplication::processEvents();
+            const QRect at = date->geometry();
+            return window_->screen()
+                ->grabWindow(window_->winId(), at.x(), at.y(), at.width(), at.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // A ground of another colour and back: the box painted whole.
+        const auto wholePaint = [&] {
+            date->SetTyped(!date->Typed());
+            onScreen();
+            date->SetTyped(!date->Typed());
+            return onScreen();
+        };
+        const QImage before = onScreen();
+        QStringList shown;
+        std::vector<const char*> buttons{"cmdTimeUp(3)", "cmdTimeUp(3)", "cmdTimeDown(2)"};
+        buttons.insert(buttons.end(), 12, "cmdTimeUp(4)");
+        for (const char* button : buttons) {
+            PressAndRelease(Find<QWidget>(button));
+            const QImage stepped = onScreen();
+            shown << date->text();
+            QVERIFY2(stepped == wholePaint(), qPrintable(date->text()));
+        }
+        QCOMPARE(shown.mid(0, 4), (QStringList{"31/12/1999 23.30", "01/01/2000 00.30",
+                                               "01/01/1999 00.30", "01/01/1999 00.31"}));
+        QCOMPARE(shown.back(), "01/01/1999 00.42");
+        QVERIFY(onScreen() != before);
+        for (const char* text :
+             {"1/4/1990 9.05", "11/11/1111 11.11", "28/8/2088 8.8", "abc", "28/08/2088 18.08"}) {
+            date->setText(text);
+            QVERIFY(date->Typed());
+            const QImage typed = onScreen();
+            QVERIFY2(typed == wholePaint(), text);
+        }
+    }
+
     // Every value the place and zone boxes may hold shows whole, from its first character
     // to its last, wherever the cursor is.
     void placeAndZoneValuesShowWhole_data() {
