@@ -41,6 +41,26 @@ Result<void> CheckKeptOffset(std::int32_t offsetSeconds) {
     return {};
 }
 
+// A document read from a file: a date that exists, an offset a document keeps, a place.
+Result<void> CheckDocument(const ChartDocument& document) {
+    if (const Result<void> exists = CheckDateTime(document.Local); !exists) return exists;
+    if (const Result<void> good = CheckKeptOffset(document.OffsetSeconds); !good) return good;
+    return CheckPlace(document.LongitudeDegrees, document.LatitudeDegrees);
+}
+
+// The chart of a document at another Julian day, into out: for the rates of its bodies.
+void ComputeAt(const Ephemeris& ephemeris, const ChartInput& input, double jd, Chart& out) {
+    ChartInput at = input;
+    at.JulianDayUT = jd;
+    ephemeris.Compute(at, out.Positions);
+    FormChartResult(out.Positions, out.Result);
+}
+
+// The span of the rates' charts, days: the Moon moves 0.013 degrees in it, the Ascendant 0.4.
+constexpr double kRateStep = 1e-3;
+// A progression's span, days of the moment: its Moon moves as far in it.
+constexpr double kProgressedRateStep = kRateStep * kProgressionYearDays;
+
 }  // namespace
 
 Changes ChangesBetween(const ChartDocument& before, const ChartDocument& after) {
@@ -75,6 +95,121 @@ const Chart& ChartEditor::CurrentChart() const {
         computed_ = true;
     }
     return chart_;
+}
+
+void ChartEditor::Recompute(bool birth) {
+    computed_ = false;
+    progressedComputed_ = false;
+    contactsComputed_ = false;
+    if (birth) birthComputed_ = false;
+}
+
+const Chart* ChartEditor::BirthChartShown() const {
+    if (!birth_) return nullptr;
+    if (!birthComputed_) {
+        ChartDocument shown = birth_->Document;
+        shown.Settings = document_.Settings;
+        shown.Ephemeris = document_.Ephemeris;
+        ephemerides_->Compute(shown, birthChart_);
+        birthComputed_ = true;
+    }
+    return &birthChart_;
+}
+
+const Chart& ChartEditor::OuterChart() const {
+    const Chart& chart = CurrentChart();
+    if (ring_ != OuterRing::Progressed || !birth_) return chart;
+    if (!progressedComputed_) {
+        const Chart& birth = *BirthChartShown();
+        progression_ = ComputeProgressed(ephemerides_->Of(document_.Ephemeris), birth.Input, birth,
+                                         chart.Input.JulianDayUT, chart.AspectKinds, progressed_);
+        progressedComputed_ = true;
+    }
+    return progressed_;
+}
+
+const Progression* ChartEditor::ProgressionShown() const {
+    if (ring_ != OuterRing::Progressed || !birth_) return nullptr;
+    OuterChart();
+    return &progression_;
+}
+
+const std::vector<Contact>& ChartEditor::Contacts() const {
+    if (contactsComputed_) return contacts_;
+    contactsComputed_ = true;
+    contacts_.clear();
+    const Chart* birth = BirthChartShown();
+    if (!birth) return contacts_;
+    const Chart& outer = OuterChart();
+    FindContacts(outer.Result, birth->Result, outer.AspectKinds, ring_ != OuterRing::Transits,
+                 contacts_);
+    if (contacts_.empty()) return contacts_;
+    const Ephemeris& ephemeris = ephemerides_->Of(document_.Ephemeris);
+    const Chart& document = CurrentChart();
+    BodyRates outerRates{};
+    BodyRates innerRates{};
+    if (ring_ == OuterRing::Progressed) {
+        outerRates =
+            RatesAround(document.Input.JulianDayUT, kProgressedRateStep, [&](double jd, Chart& at) {
+                ComputeProgressed(ephemeris, birth->Input, *birth, jd, outer.AspectKinds, at);
+            });
+    } else {
+        outerRates = RatesAround(document.Input.JulianDayUT, kRateStep, [&](double jd, Chart& at) {
+            ComputeAt(ephemeris, document.Input, jd, at);
+        });
+    }
+    // Two people's charts each move in their own time; a birth chart under the sky stands.
+    if (ring_ == OuterRing::Synastry) {
+        innerRates = RatesAround(birth->Input.JulianDayUT, kRateStep, [&](double jd, Chart& at) {
+            ComputeAt(ephemeris, birth->Input, jd, at);
+        });
+    }
+    MarkApplying(contacts_, outerRates, innerRates);
+    return contacts_;
+}
+
+// ---- A birth chart inside the wheel
+
+EditResult ChartEditor::KeepAsBirthChart() {
+    BirthChart kept{document_, name_};
+    if (birth_ && *birth_ == kept && ring_ != OuterRing::Synastry) return Did({});
+    birth_ = std::move(kept);
+    if (ring_ == OuterRing::Synastry) ring_ = OuterRing::Transits;
+    Recompute(true);
+    return Did(Change::Birth);
+}
+
+EditResult ChartEditor::OpenBirthChart(const ChartDocument& document, std::string name) {
+    if (const Result<void> good = CheckDocument(document); !good) return Refusal(good.Reason());
+    birth_ = BirthChart{document, std::move(name)};
+    Recompute(true);
+    return Did(Change::Birth);
+}
+
+EditResult ChartEditor::NoBirthChart() {
+    if (!birth_ && ring_ == OuterRing::Transits) return Did({});
+    birth_.reset();
+    ring_ = OuterRing::Transits;
+    Recompute(true);
+    return Did(Change::Birth);
+}
+
+EditResult ChartEditor::SetOuterRing(OuterRing ring) {
+    if (ring == ring_) return Did({});
+    if (ring != OuterRing::Transits && !birth_)
+        return Refusal("there is no birth chart inside the wheel: keep or open one first");
+    ring_ = ring;
+    Recompute(false);
+    return Did(Change::Birth);
+}
+
+EditResult ChartEditor::OpenSecondChart(const ChartDocument& document, std::string name,
+                                        bool withSettings) {
+    if (!birth_) return Refusal("there is no birth chart inside the wheel: keep or open one first");
+    EditResult opened = Open(document, std::move(name), withSettings);
+    if (!opened) return opened;
+    ring_ = OuterRing::Synastry;
+    return opened;
 }
 
 std::string ChartEditor::ZoneDescription() const {
@@ -112,7 +247,7 @@ Changes ChartEditor::Commit(ChartDocument edited) {
     document_ = std::move(edited);
     if (changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Settings |
                        Change::Ephemeris))
-        computed_ = false;
+        Recompute(changed.HasAny(Change::Settings | Change::Ephemeris));
     return changed;
 }
 
@@ -203,7 +338,7 @@ EditResult ChartEditor::Step(TimeUnit unit, int direction) {
         changed |= Change::Zone;
         texts_[static_cast<std::size_t>(Box::Zone)] = zv::ZoneText(document_.OffsetSeconds);
     }
-    computed_ = false;
+    Recompute(false);
     return Did(changed);
 }
 
@@ -335,13 +470,7 @@ EditResult ChartEditor::SetEphemeris(EphemerisChoice choice) {
 // ---- The whole document
 
 EditResult ChartEditor::Open(const ChartDocument& document, std::string name, bool withSettings) {
-    if (const Result<void> exists = CheckDateTime(document.Local); !exists)
-        return Refusal(exists.Reason());
-    if (const Result<void> good = CheckKeptOffset(document.OffsetSeconds); !good)
-        return Refusal(good.Reason());
-    if (const Result<void> good = CheckPlace(document.LongitudeDegrees, document.LatitudeDegrees);
-        !good)
-        return Refusal(good.Reason());
+    if (const Result<void> good = CheckDocument(document); !good) return Refusal(good.Reason());
     ChartDocument opened = document;
     if (!withSettings) {
         opened.Options = document_.Options;
@@ -351,7 +480,7 @@ EditResult ChartEditor::Open(const ChartDocument& document, std::string name, bo
     document_ = std::move(opened);
     name_ = std::move(name);
     WriteAllTexts();
-    computed_ = false;
+    Recompute(true);
     return Did(Changes::All());
 }
 

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@
 #include "chart/chart_document.h"
 #include "chart/map_point.h"
 #include "chart/moment.h"
+#include "chart/natal.h"
 #include "chart/texts.h"
 #include "chart/vocabulary.h"
 #include "data/reference.h"
@@ -50,6 +52,7 @@ enum class Change : unsigned char {
     Settings,   // the house system, the aspects, the zodiac
     Ephemeris,  // which ephemeris computes the chart
     Name,       // the chart's name
+    Birth,      // the birth chart inside the wheel, or what the outer ring is
 };
 
 // A set of changes.
@@ -61,7 +64,7 @@ class Changes {
     // Every part: the document was replaced.
     static constexpr Changes All() {
         Changes all;
-        all.bits_ = (1u << (static_cast<unsigned>(Change::Name) + 1)) - 1;
+        all.bits_ = (1u << (static_cast<unsigned>(Change::Birth) + 1)) - 1;
         return all;
     }
 
@@ -99,6 +102,15 @@ struct Edited {
     std::string ZoneNote;
 };
 using EditResult = Result<Edited, MomentProblem>;
+
+// A birth chart kept inside the wheel: its moment and place (its own settings are not used:
+// both rings are computed with the document's), and its name.
+struct BirthChart {
+    ChartDocument Document;
+    std::string Name;
+
+    friend bool operator==(const BirthChart&, const BirthChart&) = default;
+};
 
 // The boxes of a front end, each the text of one part of the document.
 enum class Box : unsigned char { Date, Zone, Longitude, Latitude };
@@ -216,6 +228,40 @@ class ChartEditor {
     EditResult SetSettings(const ChartSettings& settings);
     EditResult SetEphemeris(EphemerisChoice choice);
 
+    // ---- A birth chart inside the wheel
+
+    // The birth chart kept, if any; what the outer ring is (Transits without a birth chart).
+    const std::optional<BirthChart>& Birth() const { return birth_; }
+    OuterRing Ring() const { return ring_; }
+    // The document as it is now becomes the birth chart, with its name; a second person's
+    // chart kept so leaves the outer ring the sky's (Transits).
+    EditResult KeepAsBirthChart();
+    // A birth chart read from a file, named; refused as Open refuses a document.
+    EditResult OpenBirthChart(const ChartDocument& document, std::string name);
+    // No birth chart: the wheel shows the document's chart alone, and the outer ring is
+    // Transits again.
+    EditResult NoBirthChart();
+    // What the outer ring is: Progressed and Synastry are refused without a birth chart. In
+    // Synastry the document is the second person's chart, as it is.
+    EditResult SetOuterRing(OuterRing ring);
+    // A second person's chart read from a file: opened as Open does, the outer ring Synastry;
+    // refused without a birth chart.
+    EditResult OpenSecondChart(const ChartDocument& document, std::string name, bool withSettings);
+
+    // The birth chart as the wheel draws it, computed with the document's settings and
+    // ephemeris; null without one.
+    const Chart* BirthChartShown() const;
+    // The moving ring, which the table shows: the document's chart, or with Progressed the
+    // birth chart progressed to the document's moment.
+    const Chart& OuterChart() const;
+    // The progression of the outer ring; null unless it is Progressed.
+    const Progression* ProgressionShown() const;
+    // The contacts of the outer ring with the birth chart (FindContacts, the angles of the
+    // outer ring only where it is not the sky's), with whether each applies: the outer ring
+    // moving in its time, the birth chart standing still, or in Synastry each chart moving
+    // in its own. None without a birth chart.
+    const std::vector<Contact>& Contacts() const;
+
     // ---- The whole document
 
     // A chart read from a file, named: everything is replaced (Changes::All), the boxes' texts
@@ -233,6 +279,8 @@ class ChartEditor {
     // After the place moved in edited: a named zone's offset at the new place; why it stayed,
     // or empty.
     static std::string SettleAtPlace(ChartDocument& edited);
+    // What is computed from the document goes; with birth, the birth chart's too.
+    void Recompute(bool birth);
 
     std::unique_ptr<Ephemerides> own_;  // none when shared
     const Ephemerides* ephemerides_;
@@ -241,6 +289,16 @@ class ChartEditor {
     std::array<std::string, kBoxCount> texts_;
     mutable Chart chart_;
     mutable bool computed_ = false;
+
+    std::optional<BirthChart> birth_;
+    OuterRing ring_ = OuterRing::Transits;
+    mutable Chart birthChart_;
+    mutable bool birthComputed_ = false;
+    mutable Chart progressed_;
+    mutable Progression progression_;
+    mutable bool progressedComputed_ = false;
+    mutable std::vector<Contact> contacts_;
+    mutable bool contactsComputed_ = false;
 };
 
 // What changed from one document to another, part by part.
