@@ -141,12 +141,16 @@ int main(int argc, char** argv) {
     if (!notes) return Refuse(notes.Reason());
     // What reading the chart file noted or refused: the chart read is the one asked for.
     for (const std::string& note : *notes) {
-        std::fprintf(stderr, "zodivex-chart: %s: %s\n", Printable(options.ChartPath).c_str(),
-                     Printable(note).c_str());
+        std::fprintf(stderr, "zodivex-chart: %s\n", Printable(note).c_str());
     }
     const ChartDocument& document = editor.Document();
     const Ephemerides& ephemerides = editor.Sources();
     const Chart& chart = editor.CurrentChart();
+    // With a birth chart inside, the outer ring and the birth chart, and what stands between.
+    const Chart& outer = editor.OuterChart();
+    const NatalReport natal = NatalReportOf(editor);
+    const Chart* const rings[] = {&outer, natal.Birth};
+    const std::span<const Chart* const> drawn(rings, natal.Birth ? 2 : 1);
     // The pictures first: when one cannot be written nothing is printed.
     if (!options.SheetPath.empty()) {
         if (const Result<void> written = WriteGlyphSheetPng(data, options.SheetPath); !written) {
@@ -155,7 +159,7 @@ int main(int argc, char** argv) {
     }
     if (!options.PngPath.empty()) {
         ChartScene scene(data, options.Seed ? *options.Seed : ClockSeed());
-        scene.Draw(chart, document.Options);
+        scene.Draw(drawn, document.Options, natal.Contacts);
         const std::string caption =
             options.Caption ? CaptionLine(document, editor.Name()) : std::string();
         if (const Result<void> written = WritePng(scene.Compose(caption), options.PngPath);
@@ -225,6 +229,13 @@ int main(int argc, char** argv) {
         EventQuery query;
         query.Kinds = *options.Events;
         if (options.EventBodies) query.Bodies = *options.EventBodies;
+        // Against the birth chart: its points, whatever the outer ring is.
+        if (natal.Birth) {
+            NatalPoints points;
+            for (int i = 1; i <= kBodyCount; ++i)
+                points.Longitude[i] = natal.Birth->Result.Bodies[i].Longitude;
+            query.Natal = points;
+        }
         const AspectSet& aspects = ephemerides.AspectsOf(document);
         const std::vector<Event> events = FindEvents(
             ephemerides.Of(document.Ephemeris), chart.Input, aspects, query, span->From, span->To);
@@ -243,11 +254,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const NatalReport* report = natal.Birth ? &natal : nullptr;
     const std::string text =
         options.Json
-            ? ChartJson(document, chart, data.Astro, ChartSetup(document, chart, ephemerides))
-            : ChartText(document, chart, data.Astro, ChartSetup(document, chart, ephemerides),
-                        FallbackNotes(chart, ephemerides, data.Astro));
+            ? ChartJson(document, outer, data.Astro, ChartSetup(document, outer, ephemerides),
+                        report)
+            : ChartText(document, outer, data.Astro, ChartSetup(document, outer, ephemerides),
+                        FallbackNotes(outer, ephemerides, data.Astro), report);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::perror("zodivex-chart: standard output");

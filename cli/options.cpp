@@ -75,6 +75,8 @@ const char* CliUsage() {
                "                     [--animate FILE [--step NUNIT] [--frames N] [--fps N]]\n"
                "                     [--events KINDS [--until DD/MM/YYYY [HH.MM]] [--bodies "
                "LIST]]\n"
+               "                     [--natal FILE [--natal-pick N] [--progressed | --second "
+               "FILE]]\n"
                "                     [--help] [--version]\n"
                "       zodivex-chart --places QUERY\n"
                "       zodivex-chart --zone-history AREA/CITY\n"
@@ -183,8 +185,14 @@ const char* CliUsage() {
                "                     list of aspect (of the aspect set, exact), ingress (a body\n"
                "                     enters a sign), station (a planet turns retrograde or "
                "direct),\n"
-               "                     lunation (new moon, quarters, full moon) and eclipse, or "
-               "all;\n"
+               "                     lunation (new moon, quarters, full moon), eclipse and, "
+               "with\n"
+               "                     --natal, return (the Sun and the Moon back at their "
+               "birth\n"
+               "                     longitudes), or all; with --natal the aspects include "
+               "the\n"
+               "                     moving bodies' exact aspects to the birth chart's "
+               "points;\n"
                "                     with --json one JSON object a line\n"
                "    --until DD/MM/YYYY [HH.MM]  where the list ends, local time (default: a year "
                "on)\n"
@@ -195,6 +203,24 @@ const char* CliUsage() {
                "                       mc take part only when listed (an aspect is listed when "
                "either\n"
                "                       of its bodies is)\n"
+               "  --natal FILE       a birth chart inside the wheel, from a chart file: the chart "
+               "the\n"
+               "                     other options give is the outer ring (the sky at its "
+               "moment:\n"
+               "                     transits); the report adds the birth chart and the "
+               "contacts,\n"
+               "                     the aspects between the two rings with their orbs, "
+               "applying or\n"
+               "                     separating; the pictures draw both rings\n"
+               "    --natal-pick N     the Nth chart of that file\n"
+               "    --progressed       the outer ring is the birth chart progressed to the "
+               "moment given:\n"
+               "                       a day after birth for each year of life, the angles "
+               "by the\n"
+               "                       solar arc in right ascension\n"
+               "    --second FILE      the outer ring is a second person's chart (synastry), "
+               "read as\n"
+               "                       --chart reads its file (--pick N for one of several)\n"
                "  --help             show this text\n"
                "  --version          show the version\n"
                "\n"
@@ -230,6 +256,19 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
         {"--lon", keep(o.Longitude)},
         {"--lat", keep(o.Latitude)},
         {"--pick", keep(o.Pick)},
+        {"--natal-pick", keep(o.NatalPick)},
+        {"--natal",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--natal needs a file name";
+             o.NatalPath = v;
+             return {};
+         }},
+        {"--second",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--second needs a file name";
+             o.SecondPath = v;
+             return {};
+         }},
         {"--fold",
          [&](const std::string& v) -> std::string {
              const Result<Fold> fold = ReadFold(v);
@@ -410,8 +449,10 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
              return {};
          }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--json", &o.Json}, {"--help", &o.Help}, {"--version", &o.Version}};
+    const std::map<std::string, bool*> flags = {{"--json", &o.Json},
+                                                {"--help", &o.Help},
+                                                {"--version", &o.Version},
+                                                {"--progressed", &o.Progressed}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         ++given;
@@ -477,9 +518,23 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
     if (!animationSwitch.empty() && o.AnimatePath.empty()) {
         return Fail(animationSwitch + " only applies with --animate FILE");
     }
-    if (o.Pick && o.ChartPath.empty()) return Fail("--pick only applies with --chart FILE");
+    if (!o.ChartPath.empty() && !o.SecondPath.empty())
+        return Fail("give either --chart or --second, not both");
+    if (o.Pick && o.ChartPath.empty() && o.SecondPath.empty())
+        return Fail("--pick only applies with --chart FILE or --second FILE");
+    if (o.NatalPick && o.NatalPath.empty())
+        return Fail("--natal-pick only applies with --natal FILE");
+    if (o.Progressed && o.NatalPath.empty())
+        return Fail("--progressed only applies with --natal FILE");
+    if (!o.SecondPath.empty() && o.NatalPath.empty())
+        return Fail("--second only applies with --natal FILE");
+    if (o.Progressed && !o.SecondPath.empty())
+        return Fail("give either --progressed or --second, not both");
     if (!o.Events && until) return Fail("--until only applies with --events KINDS");
     if (!o.Events && o.EventBodies) return Fail("--bodies only applies with --events KINDS");
+    if (o.Events && o.Events->Has(EventKind::Return) && *o.Events != EventKinds::All() &&
+        o.NatalPath.empty())
+        return Fail("--events return: the returns are to a birth chart; give it with --natal FILE");
     // No two outputs into one file.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--png", &o.PngPath},     {"--svg", &o.SvgPath},   {"--pdf", &o.PdfPath},
@@ -517,46 +572,48 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
 
 namespace {
 
-// The chart file's chart the options pick, opened in the editor; what reading it noted and
-// refused into notes.
-Result<void> OpenChartOption(ChartEditor& editor, const CliOptions& o,
-                             std::vector<std::string>& notes) {
-    const Result<ChartFileContents> file = ReadChartFile(o.ChartPath);
+// Which chart of a file an option takes: the only one, or the Nth that its pick option names;
+// refused for a file of several without a pick.
+Result<std::size_t> PickedChart(const ChartFileContents& file, const std::string& path,
+                                const std::optional<std::string>& pick, const char* pickOption) {
+    if (!pick && file.Charts.size() == 1) return std::size_t{0};
+    if (!pick) {
+        std::string names;
+        for (std::size_t k = 0; k < file.Charts.size() && k < 5; ++k) {
+            names += (k ? ", " : "") + std::to_string(k + 1) + " \"" +
+                     Printable(file.Charts[k].Name) + "\"";
+        }
+        if (file.Charts.size() > 5) names += ", ...";
+        return Fail(Printable(path) + " holds " + std::to_string(file.Charts.size()) + " charts (" +
+                    names + "); choose one with " + pickOption + " N");
+    }
+    const auto whole = PlainWhole(*pick);
+    if (!whole || *whole < 1 || *whole > static_cast<long long>(file.Charts.size())) {
+        return Fail(Show(pickOption, *pick) + ": not a whole number from 1 to " +
+                    std::to_string(file.Charts.size()));
+    }
+    return static_cast<std::size_t>(*whole - 1);
+}
+
+// A chart file an option names, read, with the chart its pick option chooses; what reading it
+// noted and refused into notes, each after the file's name.
+Result<ChartEntry> ReadChartOption(const char* option, const std::string& path,
+                                   const std::optional<std::string>& pick, const char* pickOption,
+                                   std::vector<std::string>& notes) {
+    const Result<ChartFileContents> file = ReadChartFile(path);
     if (!file) {
         std::string reason = file.Reason();
         std::replace(reason.begin(), reason.end(), '\n', ' ');
-        return Fail("--chart " + Printable(reason));
+        return Fail(std::string(option) + " " + Printable(reason));
     }
-    std::size_t index = 0;
-    if (o.Pick || file->Charts.size() > 1) {
-        if (!o.Pick) {
-            std::string names;
-            for (std::size_t k = 0; k < file->Charts.size() && k < 5; ++k) {
-                names += (k ? ", " : "") + std::to_string(k + 1) + " \"" +
-                         Printable(file->Charts[k].Name) + "\"";
-            }
-            if (file->Charts.size() > 5) names += ", ...";
-            return Fail(Printable(o.ChartPath) + " holds " + std::to_string(file->Charts.size()) +
-                        " charts (" + names + "); choose one with --pick N");
-        }
-        const auto whole = PlainWhole(*o.Pick);
-        if (!whole || *whole < 1 || *whole > static_cast<long long>(file->Charts.size())) {
-            return Fail(Show("--pick", *o.Pick) + ": not a whole number from 1 to " +
-                        std::to_string(file->Charts.size()));
-        }
-        index = static_cast<std::size_t>(*whole - 1);
-    }
-    const ChartEntry& entry = file->Charts[index];
-    if (const EditResult opened = editor.Open(entry.Document, entry.Name, entry.HasSettings);
-        !opened) {
-        return Fail("--chart " + Printable(o.ChartPath) + ": " + opened.Reason());
-    }
+    const Result<std::size_t> index = PickedChart(*file, path, pick, pickOption);
+    if (!index) return index.Error();
     for (const FileRemark& remark : file->Refused)
-        notes.push_back("line " + std::to_string(remark.Line) + ": " + remark.Text);
+        notes.push_back(path + ": line " + std::to_string(remark.Line) + ": " + remark.Text);
     for (const FileRemark& remark : file->Notes) {
-        if (remark.Line == file->Lines[index]) notes.push_back(remark.Text);
+        if (remark.Line == file->Lines[*index]) notes.push_back(path + ": " + remark.Text);
     }
-    return {};
+    return file->Charts[*index];
 }
 
 // A refusal of a local time: with both readings, how to choose one.
@@ -571,10 +628,26 @@ Problem MomentRefusal(const MomentProblem& problem) {
 Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& o,
                                            const Atlas* atlas) {
     std::vector<std::string> notes;
-    // The chart file first, so that every other option changes what it holds.
-    if (!o.ChartPath.empty()) {
-        if (const Result<void> opened = OpenChartOption(editor, o, notes); !opened)
-            return opened.Error();
+    // The birth chart first, so that a second person's chart can be opened against it.
+    if (!o.NatalPath.empty()) {
+        const Result<ChartEntry> birth =
+            ReadChartOption("--natal", o.NatalPath, o.NatalPick, "--natal-pick", notes);
+        if (!birth) return birth.Error();
+        if (const EditResult opened = editor.OpenBirthChart(birth->Document, birth->Name); !opened)
+            return Fail("--natal " + Printable(o.NatalPath) + ": " + opened.Reason());
+    }
+    // The chart file next, so that every other option changes what it holds.
+    if (!o.ChartPath.empty() || !o.SecondPath.empty()) {
+        const bool second = !o.SecondPath.empty();
+        const char* option = second ? "--second" : "--chart";
+        const std::string& path = second ? o.SecondPath : o.ChartPath;
+        const Result<ChartEntry> entry = ReadChartOption(option, path, o.Pick, "--pick", notes);
+        if (!entry) return entry.Error();
+        const EditResult opened =
+            second ? editor.OpenSecondChart(entry->Document, entry->Name, entry->HasSettings)
+                   : editor.Open(entry->Document, entry->Name, entry->HasSettings);
+        if (!opened)
+            return Fail(std::string(option) + " " + Printable(path) + ": " + opened.Reason());
     }
 
     // The zone: a fixed offset now, a named one with the moment below.
@@ -662,6 +735,10 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
     }
     if (o.Ephemeris) static_cast<void>(editor.SetEphemeris(*o.Ephemeris));
     for (const auto& [option, on] : o.Switches) static_cast<void>(editor.SetOption(option, on));
+    if (o.Progressed) {
+        if (const EditResult set = editor.SetOuterRing(OuterRing::Progressed); !set)
+            return Fail("--progressed: " + set.Reason());
+    }
     return notes;
 }
 

@@ -47,9 +47,16 @@ struct CliOptions {
                                          // one year on
     std::optional<BodySet> EventBodies;  // --bodies; empty: DefaultEventBodies()
 
+    // A birth chart inside the wheel: the chart the other options give is the outer ring.
+    std::string NatalPath;                 // --natal: the birth chart's file; empty: none
+    std::optional<std::string> NatalPick;  // --natal-pick
+    bool Progressed = false;               // --progressed: the outer ring is its progression
+    std::string SecondPath;  // --second: the outer ring is a second person's chart, read as
+                             // --chart reads its file
+
     // The chart, as typed.
     std::string ChartPath;                 // --chart: the chart file read first; empty: none
-    std::optional<std::string> Pick;       // --pick
+    std::optional<std::string> Pick;       // --pick, of --chart's or --second's file
     std::optional<std::string> Date;       // --date
     std::optional<std::string> Time;       // --time
     std::optional<std::string> Zone;       // --zone: a fixed offset
@@ -74,14 +81,16 @@ struct CliOptions {
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 
 // The chart of the options, applied to the editor's document (the start's: the moment now,
-// the system's zone): the chart file first (--chart, --pick), then the zone, the place (the
+// the system's zone): the birth chart (--natal, --natal-pick), the chart file (--chart or
+// --second, --pick), then the zone, the place (the
 // town --place names, PlaceOfQuery: its coordinates, name and zone, each unless --lon, --lat,
 // --tz or --zone gives it), the local time in that zone at that place, the ephemeris and the
 // wheel's options. Refused, naming the value and why: a value the window's boxes would refuse
 // too, a place the atlas lacks (with the nearest spellings, and the nearest towns where --lon
 // and --lat are given), one several places answer about equally (naming each with the query
 // that picks it), a local time that never came in its zone, or came twice and --fold does
-// not say which. Done, what reading the chart file noted and refused, one line each.
+// not say which. Last the outer ring's mode (--progressed). Done, what reading the chart
+// files noted and refused, one line each, each after its file's name.
 Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& options,
                                            const Atlas* atlas);
 

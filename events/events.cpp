@@ -16,7 +16,7 @@ namespace zv {
 namespace {
 
 constexpr std::array<std::string_view, kEventKindCount> kKindNames = {
-    "aspect", "ingress", "station", "lunation", "eclipse"};
+    "aspect", "ingress", "station", "lunation", "eclipse", "return"};
 constexpr std::array<std::string_view, 4> kPhaseNames = {"new", "first quarter", "full",
                                                          "last quarter"};
 constexpr std::array<std::string_view, 2> kTurnNames = {"retrograde", "direct"};
@@ -157,6 +157,67 @@ struct Searcher {
         }
     }
 
+    // The moving bodies' exact aspects to the birth chart's points, and the returns: for each
+    // moving body one search of its longitude, at every natal point less every angle of the
+    // set, and for the Sun and the Moon at their own birth longitude.
+    void NatalContacts() {
+        const NatalPoints& natal = *query.Natal;
+        const bool aspectsWanted = query.Kinds.Has(EventKind::Aspect);
+        const bool returns = query.Kinds.Has(EventKind::Return);
+        std::vector<double> angles;
+        std::vector<int> kindOf;
+        for (std::size_t k = 0; aspectsWanted && k < aspects.Kinds.size(); ++k) {
+            for (const double angle : {aspects.Kinds[k].AngleA, aspects.Kinds[k].AngleB}) {
+                const double a = Reduce360(angle);
+                if (std::find(angles.begin(), angles.end(), a) == angles.end()) {
+                    angles.push_back(a);
+                    kindOf.push_back(static_cast<int>(k));
+                }
+            }
+        }
+        for (int body = kSun; body <= kMC; ++body) {
+            if (!Taking(body)) continue;
+            // Level -> (natal point, angle), or a return.
+            struct Target {
+                int Point;
+                int Angle;  // index into angles; -1 a return
+            };
+            std::vector<double> levels;
+            std::vector<Target> targets;
+            for (int point = kSun; point <= kMC; ++point) {
+                for (std::size_t a = 0; a < angles.size(); ++a) {
+                    levels.push_back(
+                        Reduce360(natal.Longitude[static_cast<std::size_t>(point)] - angles[a]));
+                    targets.push_back({point, static_cast<int>(a)});
+                }
+            }
+            if (returns && (body == kSun || body == kMoon)) {
+                levels.push_back(Reduce360(natal.Longitude[static_cast<std::size_t>(body)]));
+                targets.push_back({body, -1});
+            }
+            if (levels.empty()) continue;
+            AngleSearch search;
+            search.Levels = levels;
+            search.Step = kBodyStep[body];
+            search.Tolerance = kTolerance;
+            search.Monotonic = body == kSun || body == kMoon;
+            std::vector<AngleEvent> found;
+            SearchAngle(BodyAngle(sky, body), from, to, search, found);
+            for (const AngleEvent& f : found) {
+                const Target& target = targets[static_cast<std::size_t>(f.Level)];
+                Event e =
+                    Make(target.Angle < 0 ? EventKind::Return : EventKind::Aspect, f.Time, body);
+                e.Natal = true;
+                if (target.Angle >= 0) {
+                    e.Other = static_cast<std::int8_t>(target.Point);
+                    e.Aspect =
+                        static_cast<std::int8_t>(kindOf[static_cast<std::size_t>(target.Angle)]);
+                }
+                out.push_back(e);
+            }
+        }
+    }
+
     // The new and full moons, and the quarters when asked; the eclipses estimated from the
     // new and full moons when the ephemeris finds none itself.
     void Lunations() {
@@ -237,6 +298,9 @@ struct Searcher {
             if (ingresses || turns) Ingresses(body, turns);
         }
         if (query.Kinds.Has(EventKind::Aspect)) Aspects();
+        if (query.Natal &&
+            (query.Kinds.Has(EventKind::Aspect) || query.Kinds.Has(EventKind::Return)))
+            NatalContacts();
         if ((query.Kinds.Has(EventKind::Lunation) || query.Kinds.Has(EventKind::Eclipse)) &&
             (Taking(kSun) || Taking(kMoon))) {
             Lunations();
@@ -264,7 +328,7 @@ Result<EventKinds> ReadEventKinds(std::string_view list) {
         const std::optional<EventKind> kind = EventKindOfName(item);
         if (!kind) {
             return Fail("\"" + Printable(item) + "\" is no kind of event (aspect, ingress, " +
-                        "station, lunation, eclipse or all)");
+                        "station, lunation, eclipse, return or all)");
         }
         kinds.Set(*kind);
         return {};
@@ -357,8 +421,12 @@ std::string EventDescription(const Event& event, const AstroData& astro, const A
             std::string aspect = "aspect";
             if (event.Aspect >= 0 && static_cast<std::size_t>(event.Aspect) < aspects.Kinds.size())
                 aspect = Lower(Trimmed(aspects.Kinds[static_cast<std::size_t>(event.Aspect)].Name));
-            return body + " " + aspect + " " + BodyNameOf(astro, event.Other);
+            return body + " " + aspect + (event.Natal ? " natal " : " ") +
+                   BodyNameOf(astro, event.Other);
         }
+        case EventKind::Return:
+            return event.Body == kSun ? "Solar return"
+                                      : (event.Body == kMoon ? "Lunar return" : body + " return");
         case EventKind::Ingress:
             return body + " enters " + SignNameOf(astro, event.Sign) +
                    (event.Backward ? " (retrograde)" : "");

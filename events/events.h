@@ -30,8 +30,9 @@ enum class EventKind : unsigned char {
     Station,   // a planet turns retrograde or direct
     Lunation,  // new moon, first quarter, full moon, last quarter
     Eclipse,   // of the Sun or the Moon
+    Return,    // the Sun or the Moon back at its birth longitude (with a birth chart)
 };
-inline constexpr int kEventKindCount = 5;
+inline constexpr int kEventKindCount = 6;
 
 // A set of event kinds.
 class EventKinds {
@@ -61,7 +62,7 @@ enum class Turn : unsigned char { Retrograde, Direct };
 // ---- The names, one table each, read both ways: what the companion's options, its JSON and
 // the window's settings write.
 
-// "aspect", "ingress", "station", "lunation", "eclipse".
+// "aspect", "ingress", "station", "lunation", "eclipse", "return".
 std::string_view EventKindName(EventKind kind);
 std::optional<EventKind> EventKindOfName(std::string_view name);
 // A comma list of kind names, or "all"; refused naming a name that is none, or an empty list.
@@ -107,21 +108,35 @@ struct Event {
     bool Estimated = false;  // an eclipse estimated from a new or full moon near the node
     double Longitude = 0;    // Body's longitude then, degrees, [0, 360)
     PositionSource Source = PositionSource::Model;  // where Body's position came from
+    bool Natal = false;  // against the birth chart: an aspect's Other is the birth chart's body
+                         // (1..13); a return is Body's to its birth longitude
 
     friend bool operator==(const Event&, const Event&) = default;
 };
 
 // What a person reads of an event (UTF-8): "Sun square Moon", "Mars enters Taurus", "Mercury turns
-// retrograde", "Full moon", "Total solar eclipse"; an estimated eclipse says so.
+// retrograde", "Full moon", "Total solar eclipse", "Mars square natal Sun", "Solar return"; an
+// estimated eclipse says so.
 std::string EventDescription(const Event& event, const AstroData& astro, const AspectSet& aspects);
 // A longitude as degrees and minutes in its sign: "15°42′ Aries" (UTF-8).
 std::string LongitudeText(double longitude, const AstroData& astro);
+
+// The points of a birth chart that the moving bodies reach: its longitudes, indexed as
+// ChartResult::Bodies (1 Sun .. 13 MC).
+struct NatalPoints {
+    std::array<double, kBodyCount + 1> Longitude{};
+
+    friend bool operator==(const NatalPoints&, const NatalPoints&) = default;
+};
 
 struct EventQuery {
     EventKinds Kinds = EventKinds::All();
     // The bodies whose events are wanted: an aspect is wanted when either of its bodies is.
     // The Ascendant and MC take part only when they are in the set (aspects and ingresses).
     BodySet Bodies = DefaultEventBodies();
+    // With a birth chart, the aspects also take in the moving bodies' exact aspects to every
+    // point of it (an aspect wanted when the moving body is), and the returns are found.
+    std::optional<NatalPoints> Natal;
 };
 
 // The first Julian day (UT) of year 1 and the last moment of year 9999: no search goes

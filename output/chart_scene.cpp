@@ -40,6 +40,42 @@ std::vector<AspectLine> AspectLinesOf(const Chart& chart) {
     return lines;
 }
 
+void ContactLinesOf(const ChartResult& outer, const ChartResult& inner, const AspectSet& set,
+                    std::span<const Contact> contacts, const DisplayOptions& options,
+                    std::vector<AspectLine>& out) {
+    out.clear();
+    for (const Contact& c : contacts) {
+        if (!options.AscMc && (c.Outer > kNode || c.Inner > kNode)) continue;
+        if (c.Kind < 0 || static_cast<std::size_t>(c.Kind) >= set.Kinds.size()) continue;
+        out.push_back({outer.Bodies[static_cast<std::size_t>(c.Outer)].Longitude,
+                       inner.Bodies[static_cast<std::size_t>(c.Inner)].Longitude,
+                       set.Kinds[static_cast<std::size_t>(c.Kind)].Colour});
+    }
+}
+
+namespace {
+
+// Whether two rings of a bi-wheel's base draw alike: the bodies' longitudes and marks, the
+// cusps.
+bool SameRing(const ChartResult& a, const ChartResult& b) {
+    for (int i = 1; i <= kBodyCount; ++i) {
+        if (a.Bodies[i].Longitude != b.Bodies[i].Longitude ||
+            a.Bodies[i].MotionMark[0] != b.Bodies[i].MotionMark[0])
+            return false;
+    }
+    for (int k = 1; k <= kHouseCount; ++k) {
+        if (a.Houses[k].OppositeLongitude != b.Houses[k].OppositeLongitude) return false;
+    }
+    return true;
+}
+
+bool SameBase(const RadixOptions& a, const RadixOptions& b) {
+    return a.Width == b.Width && a.Height == b.Height && a.ShowHouses == b.ShowHouses &&
+           a.ShowAscMc == b.ShowAscMc && a.FixedZodiac == b.FixedZodiac;
+}
+
+}  // namespace
+
 ChartScene::ChartScene(const ReferenceData& data, std::uint32_t seed)
     : data_(data),
       windowImage_(kRadixLeft + kRadixSize, kWindowHeight),
@@ -48,21 +84,37 @@ ChartScene::ChartScene(const ReferenceData& data, std::uint32_t seed)
       radix_(kRadixSize, kRadixSize),
       options_(RadixOptionsOf(DisplayOptions{})) {
     SetupGlyphSheet(sheet_, data.Glyphs, kCellSize);
+    SetupGlyphSheet(ringSheet_, data.Glyphs, kRingCellSize);
     MakeFontSpec(radix_, options_.Font, "Arial", 6, false, false);
     MakeFontSpec(positions_, posFont_, "Courier New", 10, true, false);
     DrawBackdrop(windowImage_, tile_, seed);
 }
 
-void ChartScene::DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options) {
+void ChartScene::DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options,
+                           std::span<const Contact> contacts) {
     if (rings.empty() || !rings.front()) return;
     const Chart& chart = *rings.front();
     const FontSpec font = options_.Font;
     options_ = RadixOptionsOf(options);
     options_.Font = font;
+    if (rings.size() >= 2 && rings[1]) {
+        const Chart& inner = *rings[1];
+        ContactLinesOf(chart.Result, inner.Result, chart.AspectKinds, contacts, options,
+                       aspectLines_);
+        if (baseKey_.Kind != 1 || !SameBase(baseKey_.Options, options_) ||
+            !SameRing(baseKey_.Inner, inner.Result)) {
+            DrawBiWheelBase(radixBase_, kRadixLeft, 0, options_, inner.Result, Sources());
+            baseKey_ = {1, options_, inner.Result};
+        }
+        DrawBiWheelOver(radix_, radixBase_, options_, inner.Result, chart.Result, aspectLines_,
+                        Sources());
+        return;
+    }
     AspectLinesOf(chart, aspectLines_);
-    if (radixBaseKind_ != static_cast<int>(options_.FixedZodiac)) {
+    if (baseKey_.Kind != 0 || baseKey_.Options.FixedZodiac != options_.FixedZodiac) {
         DrawRadixBase(radixBase_, kRadixLeft, 0, options_, Sources());
-        radixBaseKind_ = static_cast<int>(options_.FixedZodiac);
+        baseKey_.Kind = 0;
+        baseKey_.Options = options_;
     }
     DrawRadixOver(radix_, radixBase_, options_, chart.Result, aspectLines_, Sources());
 }
@@ -105,6 +157,13 @@ ChartScene::RowSpan ChartScene::DrawPositions(const ChartResult& chart) {
 void ChartScene::Draw(const Chart& chart, const DisplayOptions& options) {
     DrawPositions(chart.Result);
     DrawRadix(chart, options);
+}
+
+void ChartScene::Draw(std::span<const Chart* const> rings, const DisplayOptions& options,
+                      std::span<const Contact> contacts) {
+    if (rings.empty() || !rings.front()) return;
+    DrawPositions(rings.front()->Result);
+    DrawRadix(rings, options, contacts);
 }
 
 Surface ChartScene::Compose() const {

@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
+#include "chart/natal.h"
 #include "data/reference.h"
 #include "ephemeris/chart.h"
 #include "platform/surface.h"
@@ -48,6 +49,13 @@ RadixOptions RadixOptionsOf(const DisplayOptions& options);
 void AspectLinesOf(const Chart& chart, std::vector<AspectLine>& out);
 std::vector<AspectLine> AspectLinesOf(const Chart& chart);
 
+// The contact lines of a bi-wheel as the wheel draws them: a chord between the outer body's
+// longitude and the inner one's in the aspect's colour; those of an Ascendant or MC only where
+// the options show them.
+void ContactLinesOf(const ChartResult& outer, const ChartResult& inner, const AspectSet& set,
+                    std::span<const Contact> contacts, const DisplayOptions& options,
+                    std::vector<AspectLine>& out);
+
 // Everything a drawing of the panels reads besides the chart, made once: the backdrop
 // (drawn a little wider than the window, so that the wheel's last columns have it too),
 // the glyph sheet and the fonts.
@@ -57,8 +65,11 @@ class ChartScene {
     ChartScene(const ReferenceData& data, std::uint32_t seed);
 
     // The wheel, the table, or both, into their pictures. The wheel takes its rings from the
-    // outside in; one ring is drawn today, the first. The table shows the first ring's chart.
-    void DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options);
+    // outside in: one ring is the single wheel with the chart's own aspects; two are the
+    // bi-wheel, the first (the moving chart) around the second (a birth chart), with the
+    // contacts between them as its lines. The table shows the first ring's chart.
+    void DrawRadix(std::span<const Chart* const> rings, const DisplayOptions& options,
+                   std::span<const Contact> contacts = {});
     void DrawRadix(const Chart& chart, const DisplayOptions& options);
     // The table; the rows of its picture, from top to bottom - 1, that may differ from the
     // table drawn before (none when top == bottom: the same rows again; all at the first).
@@ -68,6 +79,8 @@ class ChartScene {
     };
     RowSpan DrawPositions(const ChartResult& chart);
     void Draw(const Chart& chart, const DisplayOptions& options);
+    void Draw(std::span<const Chart* const> rings, const DisplayOptions& options,
+              std::span<const Contact> contacts = {});
 
     // The table and the wheel over the backdrop, 443 x 330, as the window shows them; into
     // picture, which keeps its pixels' storage from call to call.
@@ -87,7 +100,8 @@ class ChartScene {
     // The settings of the last wheel drawn, with its font.
     const RadixOptions& Options() const { return options_; }
     const FontSpec& PosFont() const { return posFont_; }
-    PanelSources Sources() const { return {&windowImage_, &sheet_, &data_.Astro}; }
+    const GlyphSheet& RingSheet() const { return ringSheet_; }
+    PanelSources Sources() const { return {&windowImage_, &sheet_, &data_.Astro, &ringSheet_}; }
 
   private:
     // The table and the wheel into the top 330 rows of picture.
@@ -98,10 +112,18 @@ class ChartScene {
     Surface tile_;
     GlyphSheet sheet_;
     GlyphSheet rowSheet_;  // the smaller glyphs of a table with points, drawn when first needed
+    GlyphSheet ringSheet_;  // the bi-wheel's glyphs
     Surface positions_;
     Surface radix_;
-    Surface radixBase_;       // what never moves of the wheel (DrawRadixBase)
-    int radixBaseKind_ = -1;  // FixedZodiac of the base drawn; -1: none yet
+    Surface radixBase_;  // what never moves of the wheel (DrawRadixBase, DrawBiWheelBase)
+    // What the base was drawn for: none yet, a single wheel's zodiac, or a bi-wheel's birth
+    // chart with the options it shows.
+    struct BaseKey {
+        int Kind = -1;  // -1 none, 0 single, 1 bi-wheel
+        RadixOptions Options;
+        ChartResult Inner;
+    };
+    BaseKey baseKey_;
     RadixOptions options_;
     FontSpec posFont_;
     std::vector<AspectLine> aspectLines_;  // of the last wheel drawn, kept for its capacity

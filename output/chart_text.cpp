@@ -1,5 +1,6 @@
 #include "output/chart_text.h"
 
+#include "base/calendar.h"
 #include "chart/chart_setup.h"
 #include "chart/ephemeris_choice.h"
 #include "chart/house_note.h"
@@ -95,10 +96,166 @@ std::string SetupJson(const ChartDocument& document, const Chart& chart,
            ",\"moonOrb\":" + Number(chart.AspectKinds.MoonOrb) + ",\"lines\":[" + lines + "]}";
 }
 
+
+// The moment and place of a chart's line: "27/09/1970 11.04, zone +1:00, longitude 8.11,
+// latitude 49.05".
+std::string MomentLine(const ChartDocument& document) {
+    const DateTime& local = document.Local;
+    std::string zone = OffsetLabel(document.OffsetSeconds);
+    if (!document.ZoneName.empty()) {
+        const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+        zone += " (" + document.ZoneName +
+                (reading ? ", " + reading->Abbreviation : std::string()) + ")";
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "%02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s",
+                  local.Day, local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
+                  Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
+    return line;
+}
+
+std::string NatalText(const Chart& outer, const AstroData& astro, const NatalReport& natal) {
+    std::string out = "\nBirth chart";
+    if (!natal.Name.empty()) out += " \"" + natal.Name + "\"";
+    out += ": " + MomentLine(*natal.Document) + "\n\n";
+    char line[200];
+    for (int i = 1; i <= kBodyCount; ++i) {
+        const BodyEntry& b = natal.Birth->Result.Bodies[i];
+        std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
+                      BodyLabel(astro, i).c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),
+                      SignName(astro, b.Sign).c_str());
+        out += line;
+    }
+    switch (natal.Ring) {
+        case OuterRing::Transits:
+            out += "\nTransits to the birth chart\n";
+            break;
+        case OuterRing::Progressed:
+            out += "\nThe birth chart progressed to the moment (solar arc " +
+                   OrbText(natal.Progressed ? natal.Progressed->SolarArcDegrees : 0) +
+                   " in right ascension), against the birth chart\n";
+            break;
+        case OuterRing::Synastry:
+            out += "\nThis chart against the birth chart\n";
+            break;
+    }
+    if (natal.Contacts.empty()) out += "no contacts\n";
+    for (const Contact& c : natal.Contacts) {
+        std::snprintf(line, sizeof line, "%-10s %-14s %-10s %7s  %s\n",
+                      BodyLabel(astro, c.Outer).c_str(),
+                      outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name.c_str(),
+                      BodyLabel(astro, c.Inner).c_str(), OrbText(c.Orb).c_str(),
+                      c.Applying ? "applying" : "separating");
+        out += line;
+    }
+    return out;
+}
+
+// The "input" object: the moment as typed and in plain units, the zone and the place.
+std::string InputObject(const ChartDocument& document) {
+    const DateTime& local = document.Local;
+    const double offsetHours = document.OffsetSeconds / 3600.0;
+    // ZoneHours stays a whole number where the offset is one, as it always was.
+    const std::string zoneHours = document.OffsetSeconds % 3600 == 0
+                                      ? std::to_string(document.OffsetSeconds / 3600)
+                                      : Number(offsetHours);
+    const std::string offsetMinutes = document.OffsetSeconds % 60 == 0
+                                          ? std::to_string(document.OffsetSeconds / 60)
+                                          : Number(document.OffsetSeconds / 60.0);
+    std::string out = "{";
+    out += "\"Day\":" + std::to_string(local.Day) + ",\"Month\":" + std::to_string(local.Month) +
+           ",\"Year\":" + std::to_string(local.Year) +
+           ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
+           ",\"ZoneHours\":" + zoneHours + ",\"PlaceLongitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
+           ",\"PlaceLatitude\":" +
+           Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
+           ",\"OffsetMinutes\":" + offsetMinutes +
+           ",\"LongitudeDegrees\":" + Number(document.LongitudeDegrees) +
+           ",\"LatitudeDegrees\":" + Number(document.LatitudeDegrees);
+    const std::optional<ZoneReading> reading = ZoneReadingOf(document);
+    const ZoneFacts facts = ZoneFactsOf(document);
+    const auto named = [&](const std::string& text) {
+        return facts.Zone.empty() ? std::string("null") : text;
+    };
+    out += ",\"SummerTime\":" + named(facts.SummerTime ? "true" : "false") +
+           ",\"LocalMeanTime\":" + (facts.LocalMeanTime ? "true" : "false") +
+           ",\"TzdataVersion\":" +
+           named(facts.TzdataVersion.empty() ? "null" : QuoteUtf8(facts.TzdataVersion)) +
+           ",\"ZoneNote\":" + (facts.HistoryNote.empty() ? "null" : QuoteUtf8(facts.HistoryNote));
+    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
+           ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
+           ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
+           "}";
+    return out;
+}
+
+// The "bodies" array of a chart, with its points.
+std::string BodiesArray(const ChartDocument& document, const Chart& chart, const AstroData& astro) {
+    std::string out = "[";
+    const bool precise = document.Ephemeris == EphemerisChoice::Precise;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(chart.Result.Points, i)) continue;
+        const BodyEntry& b = chart.Result.Bodies[i];
+        const BodyPosition& p = chart.Positions.Bodies[i];
+        out += i == 1 ? "\n  " : ",\n  ";
+        out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(BodyLabel(astro, i)) +
+               ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
+               ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
+               ",\"PositionText\":" + Quote(b.PositionText.View()) +
+               ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
+               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) +
+               ",\"key\":" + Quote(BodyKey(astro, i));
+        if (precise) {
+            out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
+                   ",\"source\":" + Quote(SourceName(p.Source));
+        }
+        out += "}";
+    }
+    return out + "]";
+}
+
+// The birth chart's members of the JSON object, each after a comma.
+std::string NatalJson(const Chart& outer, const AstroData& astro, const NatalReport& natal) {
+    std::string out = ",\n \"ring\":" + Quote(OuterRingName(natal.Ring));
+    if (natal.Progressed) {
+        out += ",\n \"progressed\":{\"JulianDayUT\":" + Number(natal.Progressed->JulianDayUT) +
+               ",\"SolarArcDegrees\":" + Number(natal.Progressed->SolarArcDegrees) +
+               ",\"RAMCDegrees\":" + Number(natal.Progressed->RAMCDegrees) + "}";
+    }
+    out += ",\n \"natal\":{\"name\":" + QuoteUtf8(natal.Name) +
+           ",\"input\":" + InputObject(*natal.Document) +
+           ",\n  \"bodies\":" + BodiesArray(*natal.Document, *natal.Birth, astro) + "}";
+    out += ",\n \"contacts\":[";
+    for (std::size_t k = 0; k < natal.Contacts.size(); ++k) {
+        const Contact& c = natal.Contacts[k];
+        out += k == 0 ? "\n  " : ",\n  ";
+        out += "{\"outer\":" + Quote(BodyKey(astro, c.Outer)) + ",\"aspect\":" +
+               Quote(AspectKeyOf(outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)])) +
+               ",\"inner\":" + Quote(BodyKey(astro, c.Inner)) + ",\"orb\":" +
+               Number(std::fabs(c.Orb)) + ",\"applying\":" + (c.Applying ? "true" : "false") + "}";
+    }
+    return out + "]";
+}
+
 }  // namespace
 
+NatalReport NatalReportOf(const ChartEditor& editor) {
+    NatalReport report;
+    if (!editor.Birth()) return report;
+    report.Document = &editor.Birth()->Document;
+    report.Birth = editor.BirthChartShown();
+    report.Name = editor.Birth()->Name;
+    report.Ring = editor.Ring();
+    report.Contacts = editor.Contacts();
+    report.Progressed = editor.ProgressionShown();
+    return report;
+}
+
 std::string ChartText(const ChartDocument& document, const Chart& chart, const AstroData& astro,
-                      const std::vector<SetupLine>& setup, const std::vector<std::string>& notes) {
+                      const std::vector<SetupLine>& setup, const std::vector<std::string>& notes,
+                      const NatalReport* natal) {
     const DateTime& local = document.Local;
     // "+2:00", or in a named zone "+2:00 (Europe/Paris, CEST)".
     std::string zone = OffsetLabel(document.OffsetSeconds);
@@ -162,50 +319,25 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     }
     if (!notes.empty()) out += "\n";
     for (const std::string& note : notes) out += "Note: " + note + "\n";
+    if (natal && natal->Birth && natal->Document) out += NatalText(chart, astro, *natal);
     return out;
 }
 
 std::string ChartJson(const ChartDocument& document, const Chart& chart, const AstroData& astro,
-                      const std::vector<SetupLine>& setup) {
-    const DateTime& local = document.Local;
+                      const std::vector<SetupLine>& setup, const NatalReport* natal) {
     const ChartTime& t = chart.Positions.Time;
-    const double offsetHours = document.OffsetSeconds / 3600.0;
-    // ZoneHours stays a whole number where the offset is one, as it always was.
-    const std::string zoneHours = document.OffsetSeconds % 3600 == 0
-                                      ? std::to_string(document.OffsetSeconds / 3600)
-                                      : Number(offsetHours);
-    const std::string offsetMinutes = document.OffsetSeconds % 60 == 0
-                                          ? std::to_string(document.OffsetSeconds / 60)
-                                          : Number(document.OffsetSeconds / 60.0);
-    std::string out = "{\"input\":{";
-    out += "\"Day\":" + std::to_string(local.Day) + ",\"Month\":" + std::to_string(local.Month) +
-           ",\"Year\":" + std::to_string(local.Year) +
-           ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
-           ",\"ZoneHours\":" + zoneHours + ",\"PlaceLongitude\":" +
-           Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
-           ",\"PlaceLatitude\":" +
-           Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
-           ",\"OffsetMinutes\":" + offsetMinutes +
-           ",\"LongitudeDegrees\":" + Number(document.LongitudeDegrees) +
-           ",\"LatitudeDegrees\":" + Number(document.LatitudeDegrees);
-    const std::optional<ZoneReading> reading = ZoneReadingOf(document);
-    const ZoneFacts facts = ZoneFactsOf(document);
-    const auto named = [&](const std::string& text) {
-        return facts.Zone.empty() ? std::string("null") : text;
-    };
-    out += ",\"SummerTime\":" + named(facts.SummerTime ? "true" : "false") +
-           ",\"LocalMeanTime\":" + (facts.LocalMeanTime ? "true" : "false") +
-           ",\"TzdataVersion\":" +
-           named(facts.TzdataVersion.empty() ? "null" : QuoteUtf8(facts.TzdataVersion)) +
-           ",\"ZoneNote\":" + (facts.HistoryNote.empty() ? "null" : QuoteUtf8(facts.HistoryNote));
-    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
-           ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
-           ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
-           "},\n";
+    std::string out = "{\"input\":" + InputObject(document) + ",\n";
+
     out += " \"ephemeris\":" + Quote(EphemerisName(document.Ephemeris)) +
            ",\"houseSystem\":" + Quote(HouseSystemName(chart.Positions.Houses)) + ",\n";
-    // Universal time of day in hours, 0 to 24, on its own date, from the moment to the second.
-    const CivilTime ut = UniversalClockOf(document);
+    // Universal time of day in hours, 0 to 24, on its own date, from the moment to the second:
+    // the document's, or the progressed moment's.
+    const CivilTime ut =
+        natal && natal->Progressed
+            ? CivilTimeOf(static_cast<UniversalSeconds>(
+                              std::llround((chart.Input.JulianDayUT - kJulianDayOf1970) * 86400)),
+                          0)
+            : UniversalClockOf(document);
     char utDate[32];
     std::snprintf(utDate, sizeof utDate, "%04d-%02d-%02d", ut.Local.Year, ut.Local.Month,
                   ut.Local.Day);
@@ -216,27 +348,8 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
            ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) +
            ",\"JulianDayUT\":" + Number(chart.Input.JulianDayUT) + "},\n";
     out += " \"setup\":" + SetupJson(document, chart, setup) + ",\n";
-    out += " \"bodies\":[";
-    const bool precise = document.Ephemeris == EphemerisChoice::Precise;
-    for (int i = 1; i <= kLastPoint; ++i) {
-        if (!HasBody(chart.Result.Points, i)) continue;
-        const BodyEntry& b = chart.Result.Bodies[i];
-        const BodyPosition& p = chart.Positions.Bodies[i];
-        out += i == 1 ? "\n  " : ",\n  ";
-        out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(BodyLabel(astro, i)) +
-               ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
-               ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
-               ",\"PositionText\":" + Quote(b.PositionText.View()) +
-               ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
-               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) +
-               ",\"key\":" + Quote(BodyKey(astro, i));
-        if (precise) {
-            out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
-                   ",\"source\":" + Quote(SourceName(p.Source));
-        }
-        out += "}";
-    }
-    out += "],\n \"houses\":[";
+    out += " \"bodies\":" + BodiesArray(document, chart, astro);
+    out += ",\n \"houses\":[";
     for (int k = 1; k <= kHouseCount; ++k) {
         const HouseEntry& h = chart.Result.Houses[k];
         out += k == 1 ? "\n  " : ",\n  ";
@@ -254,7 +367,9 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
                "],\"aspect\":" + Quote(AspectKeyOf(chart.AspectKinds.Kinds[m.Kind])) +
                ",\"orb\":" + Number(AspectOrbOf(chart.Result, chart.AspectKinds, m)) + "}";
     }
-    out += "]}\n";
+    out += "]";
+    if (natal && natal->Birth && natal->Document) out += NatalJson(chart, astro, *natal);
+    out += "}\n";
     return out;
 }
 

@@ -129,7 +129,7 @@ std::string EventJsonLine(const Event& event, const EventClock& clock, const Asp
     out += ",\"eclipse\":" +
            QuoteOrNull(event.Kind == EventKind::Eclipse, EclipseKindName(event.Eclipse));
     out += ",\"longitude\":" + Number(event.Longitude);
-    out += ",\"natal\":false";
+    out += event.Natal ? ",\"natal\":true" : ",\"natal\":false";
     out += ",\"source\":" + Quote(SourceName(event.Source));
     out += "}\n";
     return out;

@@ -21,7 +21,8 @@ namespace zv {
 struct PanelSources {
     const Surface* WindowImage = nullptr;  // the window's kept image: the panels' background
     const GlyphSheet* Sheet = nullptr;
-    const AstroData* Astro = nullptr;  // body and sign names
+    const AstroData* Astro = nullptr;       // body and sign names
+    const GlyphSheet* RingSheet = nullptr;  // the bi-wheel's smaller glyphs (kRingCellSize)
 };
 
 // The wheel's display settings.
@@ -63,6 +64,24 @@ void DrawRadixBase(Surface& base, int left, int top, const RadixOptions& options
 void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& options,
                    const ChartResult& chart, std::span<const AspectLine> aspects,
                    const PanelSources& sources);
+
+// The bi-wheel (render/wheel_layout.h): the birth chart (inner) on the inner ring with its
+// houses and axes as the options show them, the moving chart (outer) on the outer ring, and
+// the contact lines given between the two (when the options show aspects). The zodiac turns
+// with the birth chart's Ascendant unless it is fixed; the outer ring shows its Ascendant and
+// MC among its bodies when the options show them. Its glyphs are the RingSheet's.
+//
+// The base holds everything but the outer ring and the lines: it holds for every moving chart
+// drawn over the same birth chart, size and options; DrawBiWheelOver copies it into picture
+// and draws the rest.
+void DrawBiWheelBase(Surface& base, int left, int top, const RadixOptions& options,
+                     const ChartResult& inner, const PanelSources& sources);
+void DrawBiWheelOver(Surface& picture, const Surface& base, const RadixOptions& options,
+                     const ChartResult& inner, const ChartResult& outer,
+                     std::span<const AspectLine> contacts, const PanelSources& sources);
+void DrawBiWheel(Surface& picture, int left, int top, const RadixOptions& options,
+                 const ChartResult& inner, const ChartResult& outer,
+                 std::span<const AspectLine> contacts, const PanelSources& sources);
 
 // The table of the 13 bodies and the chart's points into picture (width x height), at
 // (left, top) of the window, in rows as TableRowsOf lays them out (render/wheel_layout.h;

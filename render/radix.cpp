@@ -134,6 +134,79 @@ void DrawAspects(WheelCanvas& c, std::span<const AspectLine> aspects) {
     }
 }
 
+// ---- The bi-wheel
+
+void DrawBiWheelRings(Dc& dc, const WheelGeometry& g, const BiWheelRadii& r) {
+    for (const double radius : {g.R, g.R78, g.R75, r.Divider, r.Aspects}) {
+        Arc(dc, Round32(g.cx - radius), Round32(g.cy - radius), Round32(g.cx + radius),
+            Round32(g.cy + radius), 0, 0, 0, 0);
+    }
+}
+
+// One ring's glyphs: a tick inwards from edge at each body's own angle, a leader from it to a
+// glyph moved along the ring, the glyph, and its motion mark after it along the ring.
+void DrawRing(WheelCanvas& c, const ChartResult& chart, const RingPlacement& ring, double edge) {
+    const WheelGeometry& g = c.g;
+    const double half = c.cellSize / 2.0;
+    for (int i = 1; i <= ring.Count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double own = ring.Own[k];
+        const double theta = ring.Theta[k];
+        c.Line(g.P(edge, own), g.P(edge - kRingTick, own));
+        const double moved = std::remainder(theta - own, 360.0);
+        if (std::fabs(moved) > 0.5) {
+            c.Line(g.P(edge - kRingTick, own), g.P(ring.Radius + half, theta));
+        }
+        const WheelPoint centre = g.P(ring.Radius, theta);
+        c.Glyph(i + 11, centre.x - half, centre.y - half);
+        const char mark = chart.Bodies[k].MotionMark[0];
+        if (mark != ' ') {
+            // Along the ring, the way theta grows: (-sin, -cos) on the screen.
+            const double along = half + kRingMarkWidth / 2.0;
+            const double x = centre.x - along * std::sin(theta * DegToRad);
+            const double y = centre.y - along * std::cos(theta * DegToRad);
+            TextOutA(c.memory, Round32(x - 2.5), Round32(y - 4), &mark, 1);
+        }
+    }
+}
+
+void DrawBiWheelHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart,
+                       const BiWheelRadii& r) {
+    const WheelGeometry& g = c.g;
+    const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
+    if (!options.ShowAscMc) {
+        const double e = g.R78 + 7;
+        const struct {
+            char letter;
+            double theta, dx, dy;
+        } letters[] = {{'A', o(1) + g.rot, -2, -5},
+                       {'M', o(4) + 180 + g.rot, -5, -5},
+                       {'I', o(4) + g.rot, -2, -8},
+                       {'D', o(1) + 180 + g.rot, -5, -8}};
+        for (const auto& l : letters) {
+            const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
+            const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
+            TextOutA(c.memory, Round32(x), Round32(y), &l.letter, 1);
+        }
+    }
+    for (int h = 1; h <= kHouseCount; ++h) {
+        const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
+        Pen pen = CreatePen(PS_SOLID, angle ? 2 : 1, RGB(0, 0, 0));
+        const Pen* old = SelectObject(c.memory, pen);
+        // Across the birth chart's ring only, so that the moving glyphs stand clear of them.
+        const double theta = o(h) + g.rot + 1;
+        c.Line(g.P(r.Aspects, theta), g.P(r.Divider, theta));
+        const std::string number = std::to_string(h);
+        // Half way round the house's first few degrees, so that the number stands in it.
+        const WheelPoint anchor = g.P(r.HouseNumbers, theta + 6);
+        Size size;
+        GetTextExtentPoint32A(c.memory, number.data(), static_cast<int>(number.size()), &size);
+        TextOutA(c.memory, Round32(anchor.x - size.cx / 2.0), Round32(anchor.y - size.cy / 2.0),
+                 number.data(), static_cast<int>(number.size()));
+        SelectObject(c.memory, *old);
+    }
+}
+
 // Text of the wheel in whole pixels: anti-aliased, its thin 6-point strokes come out as grey
 // smudges over the backdrop instead of black.
 FontSpec WheelFont(const RadixOptions& options) {
@@ -192,6 +265,91 @@ void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& op
     if (options.ShowAscMc) DrawAxes(canvas, chart);
     if (options.ShowAspects) DrawAspects(canvas, aspects);
     SelectObject(memory, *oldFont);
+}
+
+void DrawBiWheelBase(Surface& base, int left, int top, const RadixOptions& options,
+                     const ChartResult& inner, const PanelSources& sources) {
+    base.Resize(options.Width, options.Height);
+    if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
+    const GlyphSheet& ringSheet = sources.RingSheet ? *sources.RingSheet : *sources.Sheet;
+    BlitSurface(base, 0, 0, options.Width, options.Height, *sources.WindowImage, left, top,
+                SRCCOPY);
+    Dc dc(base);
+    const WheelGeometry g = MakeWheelGeometry(options, inner);
+    const BiWheelRadii r = MakeBiWheelRadii(g, ringSheet.CellSize);
+    Font font = CreateFontIndirectA(WheelFont(options));
+    const Font* oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawBiWheelRings(dc, g, r);
+    {
+        const Dc symbols(sources.Sheet->Symbols);
+        const Dc masks(sources.Sheet->Masks);
+        WheelCanvas canvas{dc, symbols, masks, g, sources.Sheet->CellSize};
+        DrawZodiacMarks(canvas);
+    }
+    const Dc symbols(ringSheet.Symbols);
+    const Dc masks(ringSheet.Masks);
+    WheelCanvas canvas{dc, symbols, masks, g, ringSheet.CellSize};
+    if (options.ShowHouses) DrawBiWheelHouses(canvas, options, inner, r);
+    if (options.ShowAscMc) {
+        // The birth chart's axes across its own ring and the middle.
+        const double asc = inner.Bodies[kAscendant].Longitude + g.rot + 1;
+        canvas.Line(g.P(r.Divider, asc), g.P(r.Divider, asc - 180));
+        const double mc = inner.Bodies[kMC].Longitude + 181 + g.rot;
+        canvas.Line(g.P(r.Divider, mc), g.P(r.Divider, mc - 180));
+    }
+    const RingPlacement ring =
+        PlaceRing(inner, g, r.InnerGlyphs, WheelSlotCount(options), ringSheet.CellSize);
+    DrawRing(canvas, inner, ring, r.Divider);
+    SelectObject(dc, *oldFont);
+}
+
+void DrawBiWheelOver(Surface& picture, const Surface& base, const RadixOptions& options,
+                     const ChartResult& inner, const ChartResult& outer,
+                     std::span<const AspectLine> contacts, const PanelSources& sources) {
+    if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
+    const GlyphSheet& ringSheet = sources.RingSheet ? *sources.RingSheet : *sources.Sheet;
+    if (picture.Width() != base.Width() || picture.Height() != base.Height())
+        picture.Resize(base.Width(), base.Height());
+    BlitSurface(picture, 0, 0, base.Width(), base.Height(), base, 0, 0, SRCCOPY);
+    Dc memory(picture);
+    const WheelGeometry g = MakeWheelGeometry(options, inner);
+    const BiWheelRadii r = MakeBiWheelRadii(g, ringSheet.CellSize);
+    Font font = CreateFontIndirectA(WheelFont(options));
+    const Font* oldFont = SelectObject(memory, font);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    const Dc symbols(ringSheet.Symbols);
+    const Dc masks(ringSheet.Masks);
+    WheelCanvas canvas{memory, symbols, masks, g, ringSheet.CellSize};
+    const RingPlacement ring =
+        PlaceRing(outer, g, r.OuterGlyphs, WheelSlotCount(options), ringSheet.CellSize);
+    DrawRing(canvas, outer, ring, g.R75);
+    if (options.ShowAspects) {
+        const Palette& palette = ThePalette();
+        for (const AspectLine& line : contacts) {
+            const int colour = line.Colour >= 1 && line.Colour <= 6 ? line.Colour : 1;
+            Pen pen = CreatePen(PS_SOLID, 0, palette.AspectColors[colour]);
+            const Pen* old = SelectObject(memory, pen);
+            canvas.Line(g.P(r.Aspects, line.From + 181 + g.rot),
+                        g.P(r.Aspects, line.To + 181 + g.rot));
+            SelectObject(memory, *old);
+        }
+    }
+    SelectObject(memory, *oldFont);
+}
+
+void DrawBiWheel(Surface& picture, int left, int top, const RadixOptions& options,
+                 const ChartResult& inner, const ChartResult& outer,
+                 std::span<const AspectLine> contacts, const PanelSources& sources) {
+    if (!sources.WindowImage || !sources.Sheet || !sources.Astro) return;
+    Surface base;
+    DrawBiWheelBase(base, left, top, options, inner, sources);
+    Surface wheel(options.Width, options.Height);
+    DrawBiWheelOver(wheel, base, options, inner, outer, contacts, sources);
+    BlitSurface(picture, options.OriginX, options.OriginY, options.Width, options.Height, wheel, 0,
+                0, SRCCOPY);
 }
 
 void DrawRadix(Surface& picture, int left, int top, const RadixOptions& options,

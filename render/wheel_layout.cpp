@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "ephemeris/angles.h"
 #include "ephemeris/vocabulary.h"
@@ -92,6 +93,137 @@ std::array<double, kLastPoint + 1> BodyGlyphRadii(const RadixOptions& options,
     }
     return radii;
 }
+
+BiWheelRadii MakeBiWheelRadii(const WheelGeometry& g, int cellSize) {
+    const double half = cellSize / 2.0;
+    BiWheelRadii r;
+    r.OuterGlyphs = g.R75 - kRingTick - 1 - half;
+    r.Divider = r.OuterGlyphs - half - 1;
+    r.InnerGlyphs = r.Divider - kRingTick - 1 - half;
+    // The numbers' text is about 8 pixels high and 9 wide: their centres 6 inside the glyphs.
+    r.HouseNumbers = r.InnerGlyphs - half - 6;
+    r.Aspects = r.HouseNumbers - 6;
+    return r;
+}
+
+void SpreadAlongRing(std::span<const RingItem> items, double radius, std::vector<double>& out) {
+    const std::size_t n = items.size();
+    out.assign(n, 0);
+    if (n == 0) return;
+    // Reaches in degrees of the ring, shrunk where they would take more than the whole ring.
+    std::vector<double> before(n), after(n);
+    double total = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        before[k] = items[k].Before / radius * RadToDeg;
+        after[k] = items[k].After / radius * RadToDeg;
+        total += before[k] + after[k];
+    }
+    if (total > 360) {
+        for (std::size_t k = 0; k < n; ++k) {
+            before[k] *= 360 / total;
+            after[k] *= 360 / total;
+        }
+    }
+    // Around the ring from the widest gap between the angles, so that a cluster rarely
+    // wraps; where one does, its first glyphs are taken over to the end and it is laid out
+    // again.
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    const auto theta = [&](std::size_t k) { return Normalize360(items[k].Theta); };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return theta(a) < theta(b); });
+    std::size_t start = 0;
+    double widest = -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double gap = Normalize360(theta(order[(k + 1) % n]) - theta(order[k]));
+        if (n == 1 || gap > widest) {
+            widest = gap;
+            start = (k + 1) % n;
+        }
+    }
+    std::vector<std::size_t> ring(n);
+    std::vector<double> own(n);
+    for (std::size_t k = 0; k < n; ++k) ring[k] = order[(start + k) % n];
+    {
+        // The reaches in the ring's order.
+        std::vector<double> b(n), a(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            b[k] = before[ring[k]];
+            a[k] = after[ring[k]];
+        }
+        before.swap(b);
+        after.swap(a);
+    }
+    const double base = theta(ring[0]);
+    for (std::size_t k = 0; k < n; ++k) own[k] = base + Normalize360(theta(ring[k]) - base);
+
+    std::vector<double> at(n);
+    for (std::size_t round = 0; round <= n; ++round) {
+        // Clusters of glyphs laid out side by side, each centred on its own angles; two that
+        // then touch become one, until none do.
+        std::vector<std::size_t> first = {0};
+        for (std::size_t k = 1; k < n; ++k) first.push_back(k);
+        const auto layOut = [&](std::size_t c) {
+            const std::size_t from = first[c];
+            const std::size_t to = c + 1 < first.size() ? first[c + 1] : n;
+            double offset = 0, sum = 0;
+            for (std::size_t k = from; k < to; ++k) {
+                if (k > from) offset += after[k - 1] + before[k];
+                at[k] = offset;
+                sum += own[k] - offset;
+            }
+            const double shift = sum / static_cast<double>(to - from);
+            for (std::size_t k = from; k < to; ++k) at[k] += shift;
+        };
+        for (std::size_t c = 0; c < first.size(); ++c) layOut(c);
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t c = 0; c + 1 < first.size(); ++c) {
+                const std::size_t last = first[c + 1] - 1, next = first[c + 1];
+                if (at[last] + after[last] + before[next] > at[next] + 1e-9) {
+                    first.erase(first.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+                    layOut(c);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        // Across the cut: the last glyph against the first, a turn on.
+        if (n == 1 || at[n - 1] + after[n - 1] + before[0] <= at[0] + 360 + 1e-9) break;
+        if (first.size() == 1) break;  // one cluster round the whole ring: as laid out
+        const std::size_t moved = first.size() > 1 ? first[1] : n;
+        std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(moved), ring.end());
+        std::rotate(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(moved), own.end());
+        std::rotate(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(moved),
+                    before.end());
+        std::rotate(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(moved), after.end());
+        for (std::size_t k = n - moved; k < n; ++k) own[k] += 360;
+    }
+    for (std::size_t k = 0; k < n; ++k) out[ring[k]] = Normalize360(at[k]);
+}
+
+RingPlacement PlaceRing(const ChartResult& chart, const WheelGeometry& g, double radius, int count,
+                        int cellSize) {
+    RingPlacement ring;
+    ring.Radius = radius;
+    ring.Count = count;
+    std::array<RingItem, kBodyCount> items{};
+    const double half = cellSize / 2.0 + 0.5;
+    for (int i = 1; i <= count; ++i) {
+        const BodyEntry& body = chart.Bodies[static_cast<std::size_t>(i)];
+        ring.Own[static_cast<std::size_t>(i)] = body.Longitude + 181 + g.rot;
+        const bool mark = body.MotionMark[0] != ' ';
+        items[static_cast<std::size_t>(i - 1)] = {ring.Own[static_cast<std::size_t>(i)], half,
+                                                  half + (mark ? kRingMarkWidth : 0)};
+    }
+    std::vector<double> spread;
+    SpreadAlongRing(std::span<const RingItem>(items.data(), static_cast<std::size_t>(count)),
+                    radius, spread);
+    for (int i = 1; i <= count; ++i)
+        ring.Theta[static_cast<std::size_t>(i)] = spread[static_cast<std::size_t>(i - 1)];
+    return ring;
+}
+
 
 TableRows TableRowsOf(PointSet points) {
     TableRows rows;

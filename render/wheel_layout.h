@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "data/astro.h"
 #include "ephemeris/chart.h"
@@ -64,6 +66,62 @@ struct TableRows {
     int CellSize = 24;  // of the glyphs drawn in it
 };
 TableRows TableRowsOf(PointSet points);
+
+// ---- The bi-wheel: a birth chart's ring of bodies inside the moving chart's
+//
+// The zodiac band and the degree ticks are the single wheel's (R to R75). Below them lie two
+// rings of body glyphs from a sheet of kRingCellSize cells (18 pixels: at 24 two rings of
+// glyphs leave the inner one room for fewer than a dozen glyphs around), each glyph taken as a
+// disc of the cell's width, with a pixel of air to every ring it sits between:
+//
+//   R75 (120 at 330 x 330)  a tick of kRingTick pixels at each body's own longitude, inwards
+//   OuterGlyphs (106)       the moving chart's glyphs; Divider (96) the circle between the rings
+//   InnerGlyphs (82)        the birth chart's glyphs, under the Divider's ticks
+//   HouseNumbers (67)       the birth chart's house numbers, clear of the inner glyphs
+//   Aspects (61)            the circle whose chords are the contact lines
+//
+// Along each ring no two glyphs come nearer than a cell and a pixel (SpreadAlongRing): close
+// bodies are spread apart along the ring, each as near its own longitude as the others let
+// it, and a short leader runs from its tick to a glyph moved more than half a degree. A body's
+// motion mark (R or D) stands beside its glyph, after it along the ring, and takes room there.
+
+inline constexpr int kRingCellSize = 18;
+inline constexpr int kRingTick = 4;
+inline constexpr int kRingMarkWidth = 6;  // the room of a motion mark beside a glyph, pixels
+
+struct BiWheelRadii {
+    double OuterGlyphs = 0;
+    double Divider = 0;
+    double InnerGlyphs = 0;
+    double HouseNumbers = 0;
+    double Aspects = 0;
+};
+BiWheelRadii MakeBiWheelRadii(const WheelGeometry& g, int cellSize);
+
+// One glyph of a ring: the angle it stands for (theta, degrees) and how far it reaches along
+// the ring before and after that angle, pixels.
+struct RingItem {
+    double Theta = 0;
+    double Before = 0;
+    double After = 0;
+};
+
+// The angles (theta, degrees, [0, 360)) at which the glyphs of a ring of that radius go, in
+// the items' order: consecutive glyphs around the ring at least their reaches apart (the arc
+// between them), each cluster of glyphs that had to move centred on its own angles. When the
+// reaches of all of them take more than the whole ring, they are shrunk in proportion.
+void SpreadAlongRing(std::span<const RingItem> items, double radius, std::vector<double>& out);
+
+// Where the glyphs of one ring go: the slots 1 to count (11, or 13 with the angles) of chart,
+// each at Theta (its glyph's centre at radius Radius) for a body whose own angle is Own.
+struct RingPlacement {
+    double Radius = 0;
+    int Count = 0;
+    std::array<double, kBodyCount + 1> Own{};    // theta of the body's longitude
+    std::array<double, kBodyCount + 1> Theta{};  // theta of its glyph
+};
+RingPlacement PlaceRing(const ChartResult& chart, const WheelGeometry& g, double radius, int count,
+                        int cellSize);
 
 // Nearest integer, halves to even, as the 16- and 32-bit coordinates of the drawing calls.
 std::int32_t Round32(double v);

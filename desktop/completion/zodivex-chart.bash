@@ -17,7 +17,7 @@ _zodivex_chart() {
         --ephemeris) COMPREPLY=($(compgen -W 'model precise' -- "$cur")); return ;;
         --paper) COMPREPLY=($(compgen -W 'a4 letter' -- "$cur")); return ;;
         --events)
-            COMPREPLY=($(compgen -W 'aspect ingress station lunation eclipse all' -- "$cur"))
+            COMPREPLY=($(compgen -W 'aspect ingress station lunation eclipse return all' -- "$cur"))
             return ;;
         --bodies)
             COMPREPLY=($(compgen -W 'sun moon mercury venus mars jupiter saturn uranus neptune
@@ -41,14 +41,14 @@ _zodivex_chart() {
         --png | --sheet) _filedir png; return ;;
         --svg) _filedir svg; return ;;
         --pdf) _filedir pdf; return ;;
-        --chart | --save) _filedir '@(json|aaf)'; return ;;
+        --chart | --save | --natal | --second) _filedir '@(json|aaf)'; return ;;
         --animate) _filedir '@(gif|webp)'; return ;;
         --batch)
             _filedir '@(json|aaf|jsonl|ndjson|txt)'
             [[ -z $cur || $cur == - ]] && COMPREPLY+=(-)
             return
             ;;
-        --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | \
+        --date | --time | --zone | --place | --places | --lon | --lat | --seed | --pick | --natal-pick | \
             --frames | --fps | --jobs | --until)
             return ;;  # a value of the user's own
     esac
@@ -58,8 +58,8 @@ _zodivex_chart() {
             --ephemeris --house-system --zodiac --points --aspects --json --png --svg --pdf
             --paper --no-caption --houses --no-ascmc
             --no-aspects --fixed-zodiac --common-radius --seed --sheet --chart --pick --save
-            --animate --step --frames --fps --batch --jobs --events --until --bodies --help
-            --version'
+            --animate --step --frames --fps --batch --jobs --events --until --bodies --natal
+            --natal-pick --progressed --second --help --version'
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     fi
 } && complete -F _zodivex_chart zodivex-chart

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -144,6 +145,9 @@ TEST_F(Events, EachEventIsExactAtTheMomentFound) {
                     EXPECT_EQ(ev.Estimated, e == model_.get());
                     break;
                 }
+                case EventKind::Return:
+                    ADD_FAILURE() << "a return without a birth chart";
+                    break;
             }
             worstDegrees = std::max(worstDegrees, off);
             EXPECT_LT(off, 1e-4);  // degrees: a fifth of a second of the Moon's motion
@@ -419,6 +423,101 @@ TEST_F(Events, IngressesAgreeWithTheLibrarysOwnCrossings) {
                                                : swe_mooncross_ut(edge, start, SEFLG_SWIEPH, error);
         EXPECT_NEAR((ev.JulianDayUT - library) * 86400, 0, 1) << error;  // seconds
     }
+}
+
+// Against a birth chart: the returns of the Sun (five years, with the Swiss Ephemeris: the Sun
+// within an arcsecond of its birth longitude by the library's own position) and of the Moon,
+// and every moving body's exact aspects to the birth chart's points, exact at the moment found
+// and none missed by an hourly scan.
+TEST_F(Events, ReturnsAndTransitsToABirthChartAreExact) {
+    ChartInput birthPlace = place_;
+    birthPlace.JulianDayUT = Day(1970, 9, 27, 10, 4);
+    birthPlace.LongitudeDegrees = 8 + 11 / 60.0;
+    birthPlace.LatitudeDegrees = 49 + 5 / 60.0;
+    ChartPositions birth;
+    precise_->Compute(birthPlace, birth);
+    NatalPoints natal;
+    for (int i = 1; i <= kBodyCount; ++i) natal.Longitude[i] = birth.Bodies[i].Longitude;
+
+    EventQuery returns;
+    returns.Kinds = EventKinds().Set(EventKind::Return);
+    returns.Natal = natal;
+    const std::vector<Event> found =
+        FindEvents(*precise_, place_, aspects_, returns, Day(2020, 1, 1), Day(2025, 1, 1));
+    std::vector<double> solar;
+    int lunar = 0;
+    swe_set_ephe_path(const_cast<char*>(ZV_SWE_EPHE_DIR));
+    for (const Event& ev : found) {
+        ASSERT_EQ(ev.Kind, EventKind::Return);
+        EXPECT_TRUE(ev.Natal);
+        double x[6] = {};
+        char error[AS_MAXCH] = "";
+        ASSERT_GE(
+            swe_calc_ut(ev.JulianDayUT, ev.Body == kSun ? SE_SUN : SE_MOON, SEFLG_SWIEPH, x, error),
+            0);
+        const double off = Wrap180(x[0] - natal.Longitude[ev.Body]) * 3600;
+        if (ev.Body == kSun) {
+            solar.push_back(ev.JulianDayUT);
+            EXPECT_LT(std::fabs(off), 1.0) << EventClock::UtcText(ev.JulianDayUT);
+            std::printf("solar return %s: the Sun %+.1e arcseconds from its birth longitude\n",
+                        EventClock::UtcText(ev.JulianDayUT).c_str(), off);
+        } else {
+            ++lunar;
+            EXPECT_LT(std::fabs(off), 1.0);
+        }
+    }
+    ASSERT_EQ(solar.size(), 5u);  // one a year, late in September
+    for (std::size_t k = 1; k < solar.size(); ++k)
+        EXPECT_NEAR(solar[k] - solar[k - 1], 365.24, 0.5);
+    EXPECT_EQ(lunar, 67);  // a sidereal month is 27.3 days
+
+    // Transits in the model: exact, and each sign change of an hourly scan found.
+    EventQuery transits;
+    transits.Kinds = EventKinds().Set(EventKind::Aspect);
+    transits.Natal = natal;
+    const double from = Day(2024, 1, 1), to = Day(2024, 7, 1);
+    std::vector<Event> aspects = FindEvents(*model_, place_, aspects_, transits, from, to);
+    std::map<Key, std::vector<double>> seen;
+    for (const Event& ev : aspects) {
+        if (!ev.Natal) continue;
+        const AspectKind& kind = aspects_.Kinds[static_cast<std::size_t>(ev.Aspect)];
+        const double d = natal.Longitude[ev.Other] - Longitudes(*model_, ev.JulianDayUT)[ev.Body];
+        EXPECT_LT(
+            std::min(std::fabs(Wrap180(d - kind.AngleA)), std::fabs(Wrap180(d - kind.AngleB))),
+            1e-4);
+        seen[Key{EventKind::Aspect, ev.Body, ev.Other, 0}].push_back(ev.JulianDayUT);
+    }
+    std::set<double> angles;
+    for (const AspectKind& kind : aspects_.Kinds) {
+        angles.insert(std::fmod(kind.AngleA, 360));
+        angles.insert(std::fmod(kind.AngleB, 360));
+    }
+    int scanned = 0;
+    std::array<double, kBodyCount + 1> before = Longitudes(*model_, from);
+    for (double t = from + 1 / 24.0; t <= to; t += 1 / 24.0) {
+        const std::array<double, kBodyCount + 1> now = Longitudes(*model_, t);
+        for (int body = kSun; body <= kNode; ++body) {
+            for (int point = kSun; point <= kMC; ++point) {
+                for (const double angle : angles) {
+                    const double a = Wrap180(natal.Longitude[point] - before[body] - angle);
+                    const double b = Wrap180(natal.Longitude[point] - now[body] - angle);
+                    if ((a > 0) == (b > 0) || std::fabs(a - b) > 90) continue;
+                    ++scanned;
+                    const std::vector<double>& times = seen[Key{EventKind::Aspect, body, point, 0}];
+                    EXPECT_TRUE(std::any_of(
+                        times.begin(), times.end(),
+                        [&](double x) { return x > t - 1 / 24.0 - 1e-6 && x <= t + 1e-6; }))
+                        << body << " to natal " << point << " at " << angle << ", "
+                        << EventClock::UtcText(t);
+                }
+            }
+        }
+        before = now;
+    }
+    EXPECT_GT(scanned, 300);
+    std::size_t natalCount = 0;
+    for (const Event& ev : aspects) natalCount += ev.Natal;
+    EXPECT_GE(natalCount, static_cast<std::size_t>(scanned));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
+
+#include "ephemeris/angles.h"
 
 namespace zv {
 namespace {
@@ -141,6 +145,121 @@ TEST(HoverText, Sentence) {
               " Sun is on degree 0 \xB0"
               "30 ");
     EXPECT_EQ(HoverSentence(chart, astro, 0), "");
+}
+
+// ---- The bi-wheel
+
+namespace bi {
+
+// The bodies' discs of a ring: centre and radius, pixels.
+struct Disc {
+    double x, y, r;
+};
+
+std::vector<Disc> Discs(const RingPlacement& ring, const WheelGeometry& g, double radius) {
+    std::vector<Disc> discs;
+    for (int i = 1; i <= ring.Count; ++i) {
+        const WheelPoint p = g.P(ring.Radius, ring.Theta[static_cast<std::size_t>(i)]);
+        discs.push_back({p.x, p.y, radius});
+    }
+    return discs;
+}
+
+}  // namespace bi
+
+// At 330 x 330: the rings from the outside in, each glyph a disc of the cell's width with a
+// pixel to spare from every circle it sits between.
+TEST(BiWheel, RadiiLeaveEachRingRoomForItsGlyphs) {
+    const WheelGeometry g = MakeWheelGeometry(StartUpOptions(), Chart({}));
+    const BiWheelRadii r = MakeBiWheelRadii(g, kRingCellSize);
+    const double half = kRingCellSize / 2.0;
+    EXPECT_DOUBLE_EQ(r.OuterGlyphs, 106);
+    EXPECT_DOUBLE_EQ(r.Divider, 96);
+    EXPECT_DOUBLE_EQ(r.InnerGlyphs, 82);
+    EXPECT_DOUBLE_EQ(r.HouseNumbers, 67);
+    EXPECT_DOUBLE_EQ(r.Aspects, 61);
+    EXPECT_LE(r.OuterGlyphs + half + 1, g.R75 - kRingTick);
+    EXPECT_GE(r.OuterGlyphs - half - 1, r.Divider);
+    EXPECT_LE(r.InnerGlyphs + half + 1, r.Divider - kRingTick);
+    EXPECT_GE(r.InnerGlyphs - half - 1, r.HouseNumbers + 4);  // the numbers are 8 pixels high
+    EXPECT_GE(r.HouseNumbers - 4, r.Aspects);
+}
+
+// The spread on its own: apart as far as the reaches ask, across 0 degrees too, each cluster
+// centred on its bodies, and what needs no room left where it is.
+TEST(BiWheel, SpreadingKeepsGlyphsApartAndNearTheirLongitudes) {
+    const double radius = 180 / Pi;  // a pixel a degree
+    std::vector<double> at;
+    const RingItem lone[] = {{42, 5, 5}, {200, 5, 5}};
+    SpreadAlongRing(lone, radius, at);
+    EXPECT_NEAR(at[0], 42, 1e-9);
+    EXPECT_NEAR(at[1], 200, 1e-9);
+
+    const RingItem pair[] = {{100, 5, 5}, {102, 5, 5}};  // 10 apart, about 101
+    SpreadAlongRing(pair, radius, at);
+    EXPECT_NEAR(at[0], 96, 1e-9);
+    EXPECT_NEAR(at[1], 106, 1e-9);
+
+    const RingItem across[] = {{358, 5, 5}, {1, 5, 5}, {3, 5, 8}};  // a mark after the last
+    SpreadAlongRing(across, radius, at);
+    EXPECT_NEAR(std::remainder(at[1] - at[0], 360.0), 10, 1e-9);
+    EXPECT_NEAR(std::remainder(at[2] - at[1], 360.0), 10, 1e-9);
+    EXPECT_NEAR(std::remainder(at[1] - 0.6667, 360.0), 0, 1e-3);  // the mean of 358, 1 and 3
+
+    // More than the whole ring: shrunk in proportion, evenly round.
+    std::vector<RingItem> crowd;
+    for (int k = 0; k < 12; ++k) crowd.push_back({k * 0.5, 20, 20});
+    SpreadAlongRing(crowd, radius, at);
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_NEAR(std::fabs(std::remainder(at[(k + 1) % 12] - at[k], 360.0)), 30, 1e-6) << k;
+    }
+}
+
+// Random charts, stelliums among them, with marks: on each ring no two glyph discs meet, no
+// disc reaches a neighbour's motion mark, and every glyph stays within its ring's band.
+TEST(BiWheel, NoTwoGlyphsOfARingMeetForAnyChart) {
+    RadixOptions o = StartUpOptions();
+    std::uint32_t seed = 20;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int run = 0; run < 2000; ++run) {
+        ChartResult c;
+        const double centre = 360 * next();
+        const double spread = run % 3 == 0 ? 25 : (run % 3 == 1 ? 90 : 360);  // stelliums first
+        for (int i = 1; i <= kBodyCount; ++i) {
+            c.Bodies[i].Longitude = Normalize360(centre + spread * next());
+            c.Bodies[i].MotionMark = next() < 0.3 ? "R" : " ";
+        }
+        const WheelGeometry g = MakeWheelGeometry(o, c);
+        const BiWheelRadii r = MakeBiWheelRadii(g, kRingCellSize);
+        for (const double radius : {r.OuterGlyphs, r.InnerGlyphs}) {
+            const RingPlacement ring = PlaceRing(c, g, radius, kBodyCount, kRingCellSize);
+            for (int i = 1; i <= kBodyCount; ++i) {
+                for (int j = i + 1; j <= kBodyCount; ++j) {
+                    // The arc between them, against the half cells and the mark between.
+                    const double a = ring.Theta[i], b = ring.Theta[j];
+                    const double forward = Normalize360(b - a);  // from i to j
+                    const bool jAfter = forward < 180;
+                    const int first = jAfter ? i : j;
+                    const double arc = (jAfter ? forward : 360 - forward) * DegToRad * radius;
+                    const double need = kRingCellSize + 1 +
+                                        (c.Bodies[first].MotionMark[0] != ' ' ? kRingMarkWidth : 0);
+                    ASSERT_GE(arc + 1e-6, need) << "run " << run << " bodies " << i << ", " << j;
+                }
+            }
+            // Each glyph's disc between its ring's circles.
+            const bool outer = radius == r.OuterGlyphs;
+            const double top = outer ? g.R75 - kRingTick : r.Divider - kRingTick;
+            const double bottom = outer ? r.Divider : r.HouseNumbers + 4;
+            for (const bi::Disc& d : bi::Discs(ring, g, kRingCellSize / 2.0)) {
+                const double from = std::hypot(d.x - g.cx, d.y - g.cy);
+                ASSERT_LE(from + d.r, top);
+                ASSERT_GE(from - d.r, bottom);
+            }
+        }
+    }
 }
 
 }  // namespace
