@@ -130,7 +130,7 @@ std::vector<Contact> ContactsOf(const std::vector<Contact>& contacts, int outerB
     return of;
 }
 
-std::string OrbText(double orb) {
+std::string ContactOrbText(double orb) {
     const long minutes = std::lround(std::fabs(orb) * 60);
     char text[32];
     std::snprintf(text, sizeof text, "%ld\u00b0%02ld\u2032", minutes / 60, minutes % 60);
@@ -146,7 +146,7 @@ std::string ContactText(const Contact& contact, const AstroData& astro, const As
     const std::string body = contact.Inner >= 1 && contact.Inner <= kBodyCount
                                  ? Trimmed(astro.BodyNames[static_cast<std::size_t>(contact.Inner)])
                                  : std::string("?");
-    return aspect + " natal " + body + " " + OrbText(contact.Orb) +
+    return aspect + " natal " + body + " " + ContactOrbText(contact.Orb) +
            (contact.Applying ? " applying" : " separating");
 }
 

@@ -113,7 +113,7 @@ void MarkApplying(std::vector<Contact>& contacts, const BodyRates& outerRates,
 std::vector<Contact> ContactsOf(const std::vector<Contact>& contacts, int outerBody);
 
 // "1°15′": an orb's size in degrees and minutes (UTF-8), the minutes rounded.
-std::string OrbText(double orb);
+std::string ContactOrbText(double orb);
 
 // "square natal Sun 1°15′ applying" (UTF-8): the aspect, the birth chart's body, the orb and
 // whether it applies or separates.

@@ -96,7 +96,6 @@ std::string SetupJson(const ChartDocument& document, const Chart& chart,
            ",\"moonOrb\":" + Number(chart.AspectKinds.MoonOrb) + ",\"lines\":[" + lines + "]}";
 }
 
-
 // The moment and place of a chart's line: "27/09/1970 11.04, zone +1:00, longitude 8.11,
 // latitude 49.05".
 std::string MomentLine(const ChartDocument& document) {
@@ -133,7 +132,7 @@ std::string NatalText(const Chart& outer, const AstroData& astro, const NatalRep
             break;
         case OuterRing::Progressed:
             out += "\nThe birth chart progressed to the moment (solar arc " +
-                   OrbText(natal.Progressed ? natal.Progressed->SolarArcDegrees : 0) +
+                   ContactOrbText(natal.Progressed ? natal.Progressed->SolarArcDegrees : 0) +
                    " in right ascension), against the birth chart\n";
             break;
         case OuterRing::Synastry:
@@ -142,11 +141,14 @@ std::string NatalText(const Chart& outer, const AstroData& astro, const NatalRep
     }
     if (natal.Contacts.empty()) out += "no contacts\n";
     for (const Contact& c : natal.Contacts) {
-        std::snprintf(line, sizeof line, "%-10s %-14s %-10s %7s  %s\n",
-                      BodyLabel(astro, c.Outer).c_str(),
-                      outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name.c_str(),
-                      BodyLabel(astro, c.Inner).c_str(), OrbText(c.Orb).c_str(),
-                      c.Applying ? "applying" : "separating");
+        // The orbs right-aligned as they are seen: the degree and minute signs are one
+        // character each.
+        std::string orb = ContactOrbText(c.Orb);
+        if (orb.size() < 9) orb.insert(0, 9 - orb.size(), ' ');
+        std::snprintf(
+            line, sizeof line, "%-10s %-14s %-10s %s  %s\n", BodyLabel(astro, c.Outer).c_str(),
+            outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name.c_str(),
+            BodyLabel(astro, c.Inner).c_str(), orb.c_str(), c.Applying ? "applying" : "separating");
         out += line;
     }
     return out;
@@ -233,8 +235,9 @@ std::string NatalJson(const Chart& outer, const AstroData& astro, const NatalRep
         out += k == 0 ? "\n  " : ",\n  ";
         out += "{\"outer\":" + Quote(BodyKey(astro, c.Outer)) + ",\"aspect\":" +
                Quote(AspectKeyOf(outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)])) +
-               ",\"inner\":" + Quote(BodyKey(astro, c.Inner)) + ",\"orb\":" +
-               Number(std::fabs(c.Orb)) + ",\"applying\":" + (c.Applying ? "true" : "false") + "}";
+               ",\"inner\":" + Quote(BodyKey(astro, c.Inner)) +
+               ",\"orb\":" + Number(std::fabs(c.Orb)) +
+               ",\"applying\":" + (c.Applying ? "true" : "false") + "}";
     }
     return out + "]";
 }

@@ -176,8 +176,8 @@ TEST(BirthChart, ApplyingIsTheOrbMovingTowardsExact) {
         MarkApplying(found, forward, venus);
         EXPECT_EQ(found[0].Applying, inner < 100) << inner;
     }
-    EXPECT_EQ(OrbText(-1.25), "1\u00b015\u2032");
-    EXPECT_EQ(OrbText(0.9995), "1\u00b000\u2032");
+    EXPECT_EQ(ContactOrbText(-1.25), "1\u00b015\u2032");
+    EXPECT_EQ(ContactOrbText(0.9995), "1\u00b000\u2032");
     const Contact square{5, 4, 2, -1.5, true};
     EXPECT_EQ(ContactText(square, Data().Astro, set),
               "square natal Venus 1\u00b030\u2032 applying");

@@ -909,3 +909,126 @@ TEST(Companion, ListsEventsAsATableAndAsJsonLines) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A birth chart inside: transits, a progression and a second person's chart, each with the
+// birth chart and its contacts in the JSON and the table; the refusals of the options.
+TEST(Companion, ABirthChartInsideWithItsContacts) {
+    testing::TempFolder folder;
+    const std::string birth = (folder.Path() / "birth.json").string();
+    const std::string other = (folder.Path() / "other.json").string();
+    ASSERT_EQ(Companion({"--date", "27/09/1970", "--time", "11.04", "--zone", "1", "--lon", "8.11",
+                         "--lat", "49.05", "--save", birth})
+                  .ExitCode,
+              0);
+    ASSERT_EQ(Companion({"--date", "03/02/1975", "--time", "04.05", "--zone", "1", "--save", other})
+                  .ExitCode,
+              0);
+    const std::vector<std::string> moment = {"--date", "08/04/2024", "--time",
+                                             "18.17",  "--zone",     "0"};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), moment.begin(), moment.end());
+        args.push_back("--json");
+        const auto r = Companion(args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        return nlohmann::json::parse(r.Out.empty() ? "{}" : r.Out);
+    };
+    const auto transits = run({"--natal", birth});
+    EXPECT_EQ(transits["ring"], "transits");
+    EXPECT_EQ(transits["natal"]["name"], "birth");
+    EXPECT_EQ(transits["natal"]["input"]["Year"], 1970);
+    EXPECT_EQ(transits["input"]["Year"], 2024);
+    ASSERT_GE(transits["contacts"].size(), 10u);
+    for (const auto& c : transits["contacts"]) {
+        EXPECT_TRUE(c["outer"].is_string() && c["aspect"].is_string() && c["inner"].is_string());
+        EXPECT_GE(c["orb"].get<double>(), 0);
+        EXPECT_LE(c["orb"].get<double>(), 5);
+        EXPECT_TRUE(c["applying"].is_boolean());
+    }
+    // Venus opposite the birth Sun, 34' past exact (the table shows the same contact).
+    bool venus = false;
+    for (const auto& c : transits["contacts"]) {
+        if (c["outer"] == "venus" && c["inner"] == "sun") {
+            venus = true;
+            EXPECT_EQ(c["aspect"], "opposition");
+            EXPECT_NEAR(c["orb"].get<double>(), 34 / 60.0, 1 / 60.0);
+            EXPECT_EQ(c["applying"], false);
+        }
+    }
+    EXPECT_TRUE(venus);
+
+    const auto progressed = run({"--natal", birth, "--progressed"});
+    EXPECT_EQ(progressed["ring"], "progressed");
+    // 53 and a half years of life: 53.5 days after birth.
+    EXPECT_NEAR(progressed["progressed"]["JulianDayUT"].get<double>() - 2440856.92, 53.53, 0.02);
+    EXPECT_EQ(progressed["derived"]["UTDate"], "1970-11-19");
+    const auto synastry = run({"--natal", birth, "--second", other});
+    EXPECT_EQ(synastry["ring"], "synastry");
+    EXPECT_EQ(synastry["natal"]["name"], "birth");
+
+    const auto table =
+        Companion({"--natal", birth, "--date", "08/04/2024", "--time", "18.17", "--zone", "0"});
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    EXPECT_NE(table.Out.find("Birth chart \"birth\": 27/09/1970 11.04, zone +1:00"),
+              std::string::npos)
+        << table.Out;
+    EXPECT_NE(table.Out.find("Venus      Opposition     Sun         0\u00b034\u2032  separating"),
+              std::string::npos)
+        << table.Out;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--progressed"}, "--progressed only applies with --natal FILE"},
+        {{"--second", other}, "--second only applies with --natal FILE"},
+        {{"--natal-pick", "2"}, "--natal-pick only applies with --natal FILE"},
+        {{"--natal", birth, "--second", other, "--chart", other},
+         "give either --chart or --second, not both"},
+        {{"--natal", birth, "--second", other, "--progressed"},
+         "give either --progressed or --second, not both"},
+        {{"--events", "return"}, "--events return: the returns are to a birth chart"},
+        {{"--natal", birth, "--natal-pick", "2"}, "--natal-pick 2: not a whole number from 1 to 1"},
+        {{"--natal", "/nonexistent.json"}, "--natal /nonexistent.json: cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const auto refused = Companion(c.args);
+        EXPECT_EQ(refused.ExitCode, 2);
+        EXPECT_NE(refused.Err.find(c.error), std::string::npos) << refused.Err;
+        EXPECT_EQ(refused.Out, "");
+    }
+}
+
+// With a birth chart the events take in its points: the solar returns, one a year.
+TEST(Companion, EventsAgainstABirthChart) {
+    testing::TempFolder folder;
+    const std::string birth = (folder.Path() / "birth.json").string();
+    ASSERT_EQ(Companion({"--date", "27/09/1970", "--time", "11.04", "--zone", "1", "--save", birth})
+                  .ExitCode,
+              0);
+    const auto r = Companion({"--natal", birth, "--date", "01/01/2020", "--time", "00.00", "--zone",
+                              "0", "--events", "return,aspect", "--bodies", "sun", "--until",
+                              "01/01/2023", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    int returns = 0, natal = 0;
+    std::istringstream lines(r.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["kind"] == "return") {
+            ++returns;
+            EXPECT_EQ(event["bodies"], nlohmann::json::array({"sun"}));
+            EXPECT_EQ(event["natal"], true);
+        } else if (event["natal"] == true) {
+            ++natal;
+            EXPECT_EQ(event["bodies"][0], "sun");  // the moving body first
+        }
+    }
+    EXPECT_EQ(returns, 3);
+    EXPECT_GT(natal, 30);
+}
+
+}  // namespace
+}  // namespace zv

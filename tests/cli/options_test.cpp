@@ -319,7 +319,7 @@ TEST(CliOptions, EventsWithTheirSpan) {
     } const cases[] = {
         {{"--events", "aspects"},
          "--events aspects: \"aspects\" is no kind of event (aspect, ingress, station, lunation, "
-         "eclipse or all)"},
+         "eclipse, return or all)"},
         {{"--events", "all", "--bodies", "earth"},
          "--bodies earth: \"earth\" is no body (sun, moon, mercury, venus, mars, jupiter, saturn, "
          "uranus, neptune, pluto, node, ascendant or mc)"},

@@ -18,7 +18,7 @@ TEST(EventNames, EveryNameReadsBackAsItsCode) {
         EXPECT_EQ(EventKindOfName(EventKindName(kind)), kind) << k;
     }
     for (int b = 1; b <= kBodyCount; ++b) EXPECT_EQ(EventBodyOfName(EventBodyName(b)), b) << b;
-    EXPECT_EQ(EventKindsText(EventKinds::All()), "aspect,ingress,station,lunation,eclipse");
+    EXPECT_EQ(EventKindsText(EventKinds::All()), "aspect,ingress,station,lunation,eclipse,return");
 }
 
 TEST(EventNames, KindListsAndTheirRefusals) {
@@ -27,12 +27,12 @@ TEST(EventNames, KindListsAndTheirRefusals) {
         const char* kinds;  // EventKindsText of the set read, or the refusal
     };
     const std::vector<Case> cases = {
-        {"all", "aspect,ingress,station,lunation,eclipse"},
+        {"all", "aspect,ingress,station,lunation,eclipse,return"},
         {"station,aspect", "aspect,station"},
         {"eclipse, lunation", "lunation,eclipse"},
         {"aspects",
          "\"aspects\" is no kind of event (aspect, ingress, station, lunation, "
-         "eclipse or all)"},
+         "eclipse, return or all)"},
         {"", "no kind given"},
         {"aspect,,station", "an empty kind in the list"},
     };
