@@ -310,6 +310,8 @@ void MainWindow::BuildControls() {
     findPlaceItem_->setShortcutContext(Qt::WindowShortcut);
     addAction(findPlaceItem_);  // Ctrl+F with the menu closed
     connect(findPlaceItem_, &QAction::triggered, this, &MainWindow::FindPlace);
+    BuildBirthMenu();
+    wheelMenu_->addMenu(birthMenu_);
     BuildFileMenu();
     BuildKeyboard();
 }
@@ -345,6 +347,7 @@ bool MainWindow::Load() {
                                      : StartDocument(CurrentLocalClock(), SystemZoneName());
     // 6, 9, 10. The chart, the boxes, the menu, the panels.
     editor_ = std::make_unique<ChartEditor>(reference_, RestoreSettings(std::move(start)));
+    RestoreBirthChart();
     Redraw(Changes::All());
     // 15. The repeat speed: counted once the window has painted, so that counting holds
     // nothing back; a test's count at once.
@@ -453,8 +456,9 @@ void MainWindow::Redraw(Changes changed, std::initializer_list<Box> rewrite) {
                               Change::Ephemeris))
         ShowTitle();
     if (all || changed.Has(Change::Place)) DrawCrossHair();
+    if (all || changed.Has(Change::Birth)) ShowBirthMenu();
     if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Settings |
-                              Change::Ephemeris)) {
+                              Change::Ephemeris | Change::Birth)) {
         PaintWheel();
         PaintTable();
     } else if (changed.Has(Change::Options)) {
@@ -801,6 +805,7 @@ void MainWindow::BuildMenuBar() {
     chart->addAction(preciseItem_);
     chart->addAction(compareItem_);
     chart->addAction(findPlaceItem_);
+    chart->addMenu(birthMenu_);
     // The window's whole-number zoom: the screen's, or 1x, 2x or 3x, from the next start.
     QMenu* zoom = chart->addMenu(tr("&Zoom"));
     zoom->setObjectName("mnuZoom");
@@ -931,13 +936,16 @@ void MainWindow::WheelPressed(Qt::MouseButton, float x, float y) {
 }
 
 void MainWindow::PaintWheel() {
-    const Chart& chart = editor_->CurrentChart();
+    // The moving chart, and inside it the birth chart with the contacts between them.
+    const Chart& chart = editor_->OuterChart();
     const DisplayOptions& options = editor_->Document().Options;
-    scene_->DrawRadix(chart, options);
+    const Chart* const rings[] = {&chart, editor_->BirthChartShown()};
+    scene_->DrawRadix(std::span<const Chart* const>(rings, rings[1] ? 2 : 1), options,
+                      editor_->Contacts(false));
     wheelView_->SurfaceChanged();
-    // Why the houses are not of the system chosen, where they are chosen; the wheel's own
-    // tooltip is formed when it shows (WheelTip).
-    housesItem_->setToolTip(QString::fromStdString(HouseNote(chart)));
+    // Why the houses are not of the system chosen, where they are chosen (the birth chart's,
+    // where it is inside); the wheel's own tooltip is formed when it shows (WheelTip).
+    housesItem_->setToolTip(QString::fromStdString(HouseNote(rings[1] ? *rings[1] : chart)));
     if (compare_ && compare_->isVisible()) ComparePrecise();
 }
 
@@ -946,9 +954,14 @@ QString MainWindow::WheelTip() const {
     const ChartDocument& document = editor_->Document();
     std::string tip = ChartSetupText(ChartSetup(document, chart, editor_->Sources()));
     tip.pop_back();  // the last line's break
+    const Chart* birth = editor_->BirthChartShown();
     if (document.Options.Houses) {
-        if (const std::string note = HouseNote(chart); !note.empty()) tip += "\n\n" + note;
+        if (const std::string note = HouseNote(birth ? *birth : chart); !note.empty())
+            tip += "\n\n" + note;
     }
+    // What the two rings are, first.
+    if (const QString rings = RingsNote(); !rings.isEmpty())
+        return rings + "\n\n" + QString::fromStdString(tip);
     return QString::fromStdString(tip);
 }
 
@@ -982,12 +995,12 @@ void MainWindow::ComparePrecise() {
 }
 
 void MainWindow::PaintTable() {
-    const ChartScene::RowSpan changed = scene_->DrawPositions(editor_->CurrentChart().Result);
+    const ChartScene::RowSpan changed = scene_->DrawPositions(editor_->OuterChart().Result);
     tableView_->SurfaceChanged(changed.Top, changed.Bottom);
 }
 
 void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
-    const Chart& chart = editor_->CurrentChart();
+    const Chart& chart = editor_->OuterChart();
     const int row = HoverRow(y, chart.Result.Points);
     if (row == 0) return;
     QString sentence = QString::fromLatin1(HoverSentence(chart.Result, reference_.Astro, row));
@@ -1002,6 +1015,19 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
                        .arg(QString::fromUtf8(ZodiacLabel(chart.Positions.ZodiacKind).data()),
                             QString::fromStdString(
                                 DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees)));
+    }
+    // The body's tightest contacts with the birth chart.
+    if (editor_->Birth() && row <= kBodyCount) {
+        const std::vector<Contact> contacts = ContactsOf(editor_->Contacts(), row);
+        QStringList tightest;
+        for (std::size_t k = 0; k < contacts.size() && k < 3; ++k) {
+            tightest << QString::fromStdString(
+                ContactText(contacts[k], reference_.Astro, chart.AspectKinds));
+        }
+        sentence +=
+            "\n" + (tightest.isEmpty()
+                        ? tr("No contact with the birth chart")
+                        : tr("With the birth chart: %1").arg(tightest.join(QStringLiteral("; "))));
     }
     if (sentence == tableView_->toolTip()) return;
     tableView_->setToolTip(sentence);

@@ -26,8 +26,10 @@
 #include "chart/chart_document.h"
 #include "chart/chart_editor.h"
 #include "chart/moment.h"
+#include "chart/natal.h"
 #include "chart/vocabulary.h"
 #include "data/reference.h"
+#include "files/chart_file.h"
 #include "output/chart_scene.h"
 #include "platform/datetime.h"
 
@@ -145,6 +147,17 @@ class MainWindow : public QWidget {
     bool OpenChartFile(const QString& path);
     const QStringList& RecentCharts() const { return kept_.RecentCharts; }
     QString ChartName() const;
+    // A birth chart inside the wheel (app/main_window_birth.cpp): the chart shown kept as the
+    // birth chart, one opened from a file, none; the outer ring the transits, the
+    // progressions or a second person's chart opened from a file.
+    void KeepAsBirthChart();
+    void OpenBirthChart();
+    void NoBirthChart();
+    void ChooseOuterRing(OuterRing ring);
+    void OpenSecondChart();
+    // The birth chart's menu, on the wheel's menu and the Chart menu.
+    QMenu* BirthMenu() const { return birthMenu_; }
+
     // Find place (the wheel's menu, Ctrl+F) and a city picked in it.
     void FindPlace();
     void StartAtlas();
@@ -230,6 +243,11 @@ class MainWindow : public QWidget {
     void RefreshBoxTip(QLineEdit* box);
     void ShowMessage(const QString& text);
     void BuildFileMenu();
+    void BuildBirthMenu();
+    void ShowBirthMenu();
+    void RestoreBirthChart();
+    bool ChartOfFile(const QString& path, bool birth, ChartEntry& out);
+    QString RingsNote() const;
     ChartDocument RestoreSettings(ChartDocument start);
     void KeepSettings();
     void RefreshRecentMenu();
@@ -307,6 +325,11 @@ class MainWindow : public QWidget {
     QAction* saveChartItem_ = nullptr;
     QAction* savePictureItem_ = nullptr;
     QAction* saveAnimationItem_ = nullptr;
+    QMenu* birthMenu_ = nullptr;
+    QAction* keepBirthItem_ = nullptr;
+    QAction* openBirthItem_ = nullptr;
+    QAction* noBirthItem_ = nullptr;
+    std::array<QAction*, 3> ringItems_{};  // by OuterRing
 };
 
 }  // namespace zv

@@ -116,6 +116,15 @@ void MainWindow::KeepSettings() {
     kept_.OffsetSeconds = document.OffsetSeconds;
     kept_.ZoneName = QString::fromStdString(document.ZoneName);
     kept_.PlaceName = QString::fromStdString(document.PlaceName);
+    // The birth chart with its ring; in synastry the second person's chart too.
+    kept_.Birth.reset();
+    kept_.Second.reset();
+    kept_.Ring = editor_->Ring();
+    if (const std::optional<BirthChart>& birth = editor_->Birth()) {
+        kept_.Birth = ChartEntry{birth->Name, birth->Document, {}, true};
+        if (editor_->Ring() == OuterRing::Synastry)
+            kept_.Second = ChartEntry{editor_->Name(), document, {}, true};
+    }
     const Result<void> saved = SaveSettings(settingsPath_, kept_);
     if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run
@@ -172,7 +181,11 @@ bool MainWindow::OpenChartFile(const QString& path) {
         return false;
     }
     std::size_t index = 0;
-    if (read->Charts.size() > 1) {
+    // A birth chart kept with a second chart: the two rings as they were.
+    const bool pair = read->Pair && read->Charts.size() == 2;
+    if (pair) {
+        index = read->Pair->Outer;
+    } else if (read->Charts.size() > 1) {
         QStringList names;
         for (const ChartEntry& chart : read->Charts) names << Text(chart.Name);
         const int picked = files_.PickChart(names);
@@ -182,14 +195,24 @@ bool MainWindow::OpenChartFile(const QString& path) {
     // Every control shows the chart opened. An AAF chart keeps the window's own options and
     // ephemeris, as the format has none.
     const ChartEntry& entry = read->Charts[index];
+    if (pair) {
+        const ChartEntry& birth = read->Charts[read->Pair->Birth];
+        if (const EditResult opened = editor_->OpenBirthChart(birth.Document, birth.Name);
+            !opened) {
+            ShowMessage(Text(opened.Reason()));
+            return false;
+        }
+    }
     const EditResult opened = editor_->Open(entry.Document, entry.Name, entry.HasSettings);
     if (!opened) {
         ShowMessage(Text(opened.Reason()));
         return false;
     }
+    if (pair) static_cast<void>(editor_->SetOuterRing(read->Pair->Ring));
     Redraw(opened->Changed);
-    // Its file is where Save writes it again, when the chart is the file's only one.
-    chartPath_ = read->Charts.size() == 1 ? QFileInfo(path).absoluteFilePath() : QString();
+    // Its file is where Save writes it again, when the chart is the file's only one (or the
+    // file's pair).
+    chartPath_ = read->Charts.size() == 1 || pair ? QFileInfo(path).absoluteFilePath() : QString();
     modified_ = false;
     ShowTitle();
     kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
@@ -249,9 +272,14 @@ bool MainWindow::WriteChartTo(const QString& path, const std::string& given) {
         return false;
     }
     const std::string name = ChartNameForFile(given, path.toStdString());
-    if (const Result<void> written =
-            WriteChartFile(target, {ChartEntry{name, editor_->Document(), {}, true}});
-        !written) {
+    // With a birth chart inside, the two together: the birth chart first.
+    std::vector<ChartEntry> charts = {ChartEntry{name, editor_->Document(), {}, true}};
+    std::optional<ChartPair> pair;
+    if (const std::optional<BirthChart>& birth = editor_->Birth()) {
+        charts.insert(charts.begin(), ChartEntry{birth->Name, birth->Document, {}, true});
+        pair = ChartPair{0, 1, editor_->Ring()};
+    }
+    if (const Result<void> written = WriteChartFile(target, charts, pair); !written) {
         ShowMessage(Text(written.Reason()));
         return false;
     }

@@ -164,6 +164,32 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
                         .arg(kMaxZoom);
         }
     }
+    // The birth chart and the second person's, each a chart file's text of one chart.
+    const auto chart = [&](const char* key) {
+        std::optional<ChartEntry> entry;
+        if (!file.contains(key)) return entry;
+        const Result<ChartFileContents> read =
+            ParseJsonChartFile(file.value(key).toString().toStdString());
+        if (read && read->Charts.size() == 1) {
+            entry = read->Charts.front();
+        } else {
+            lost << QString("%1 (%2)").arg(
+                key, read ? QString("not one chart") : QString::fromStdString(read.Reason()));
+        }
+        return entry;
+    };
+    out.Birth = chart("birth/chart");
+    if (file.contains("birth/ring")) {
+        const Result<OuterRing> ring =
+            ReadOuterRingName(file.value("birth/ring").toString().toStdString());
+        if (ring) {
+            out.Ring = *ring;
+        } else {
+            lost << QString("birth/ring (%1 is %2)")
+                        .arg(Quoted(file, "birth/ring"), QString::fromStdString(ring.Reason()));
+        }
+    }
+    out.Second = chart("birth/second");
     return {};
 }
 
@@ -243,6 +269,13 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     }
     file.setValue("recent/charts", settings.RecentCharts);
     if (settings.Zoom != 0) file.setValue("window/zoom", settings.Zoom);
+    if (settings.Birth) {
+        file.setValue("birth/chart", QString::fromStdString(JsonChartFileText({*settings.Birth})));
+        file.setValue("birth/ring", QString::fromUtf8(OuterRingName(settings.Ring).data()));
+        if (settings.Second)
+            file.setValue("birth/second",
+                          QString::fromStdString(JsonChartFileText({*settings.Second})));
+    }
     file.sync();
     if (file.status() != QSettings::NoError) {
         return Fail(

@@ -2,7 +2,7 @@
 // What the window keeps from one run to the next, in the user's configuration folder
 // ($XDG_CONFIG_HOME/zodivex/zodivex.conf, by default ~/.config/zodivex/zodivex.conf): the
 // menu's options, the ephemeris, the chart settings, the last place and zone, the recent chart
-// files.
+// files, the birth chart inside the wheel with what the outer ring is.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,8 @@
 
 #include "base/result.h"
 #include "chart/chart_document.h"
+#include "chart/natal.h"
+#include "files/chart_file.h"
 
 namespace zv {
 
@@ -29,6 +31,12 @@ struct KeptSettings {
     QString PlaceName;         // the town the place was taken from; empty: none
     QStringList RecentCharts;  // most recent first, at most kMaxRecentCharts
     int Zoom = 0;              // the window's whole-number zoom, 1 to kMaxZoom; 0: the screen's
+    // The birth chart inside the wheel (its name and document), kept as a chart file's chart
+    // is; none: the single wheel. What the outer ring was, and in synastry the second
+    // person's chart, which the window then starts with.
+    std::optional<ChartEntry> Birth;
+    OuterRing Ring = OuterRing::Transits;
+    std::optional<ChartEntry> Second;
 };
 
 inline constexpr int kMaxZoom = 3;

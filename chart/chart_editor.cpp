@@ -101,6 +101,7 @@ void ChartEditor::Recompute(bool birth) {
     computed_ = false;
     progressedComputed_ = false;
     contactsComputed_ = false;
+    motionComputed_ = false;
     if (birth) birthComputed_ = false;
 }
 
@@ -134,16 +135,22 @@ const Progression* ChartEditor::ProgressionShown() const {
     return &progression_;
 }
 
-const std::vector<Contact>& ChartEditor::Contacts() const {
-    if (contactsComputed_) return contacts_;
-    contactsComputed_ = true;
-    contacts_.clear();
+const std::vector<Contact>& ChartEditor::Contacts(bool withMotion) const {
     const Chart* birth = BirthChartShown();
-    if (!birth) return contacts_;
-    const Chart& outer = OuterChart();
-    FindContacts(outer.Result, birth->Result, outer.AspectKinds, ring_ != OuterRing::Transits,
-                 contacts_);
+    if (!contactsComputed_) {
+        contactsComputed_ = true;
+        motionComputed_ = false;
+        contacts_.clear();
+        if (birth) {
+            const Chart& outer = OuterChart();
+            FindContacts(outer.Result, birth->Result, outer.AspectKinds,
+                         ring_ != OuterRing::Transits, contacts_);
+        }
+    }
+    if (!withMotion || motionComputed_ || !birth) return contacts_;
+    motionComputed_ = true;
     if (contacts_.empty()) return contacts_;
+    const Chart& outer = OuterChart();
     const Ephemeris& ephemeris = ephemerides_->Of(document_.Ephemeris);
     const Chart& document = CurrentChart();
     BodyRates outerRates{};

@@ -259,8 +259,9 @@ class ChartEditor {
     // The contacts of the outer ring with the birth chart (FindContacts, the angles of the
     // outer ring only where it is not the sky's), with whether each applies: the outer ring
     // moving in its time, the birth chart standing still, or in Synastry each chart moving
-    // in its own. None without a birth chart.
-    const std::vector<Contact>& Contacts() const;
+    // in its own. None without a birth chart. Without motion, Applying is not worked out (it
+    // takes the charts either side of the moment): what the wheel's lines need.
+    const std::vector<Contact>& Contacts(bool withMotion = true) const;
 
     // ---- The whole document
 
@@ -299,6 +300,7 @@ class ChartEditor {
     mutable bool progressedComputed_ = false;
     mutable std::vector<Contact> contacts_;
     mutable bool contactsComputed_ = false;
+    mutable bool motionComputed_ = false;
 };
 
 // What changed from one document to another, part by part.

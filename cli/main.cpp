@@ -209,7 +209,15 @@ int main(int argc, char** argv) {
         if (const Result<void> target = CheckChartSaveTarget(options.SavePath); !target) {
             return Failed(Printable(target.Reason()));
         }
-        if (const Result<void> saved = WriteChartFile(options.SavePath, {entry}); !saved) {
+        // With a birth chart, the two together: the birth chart first.
+        std::vector<ChartEntry> charts = {entry};
+        std::optional<ChartPair> pair;
+        if (editor.Birth()) {
+            charts.insert(charts.begin(),
+                          ChartEntry{editor.Birth()->Name, editor.Birth()->Document, {}, true});
+            pair = ChartPair{0, 1, editor.Ring()};
+        }
+        if (const Result<void> saved = WriteChartFile(options.SavePath, charts, pair); !saved) {
             return Failed(Printable(saved.Reason()));
         }
     }

@@ -575,8 +575,12 @@ namespace {
 // Which chart of a file an option takes: the only one, or the Nth that its pick option names;
 // refused for a file of several without a pick.
 Result<std::size_t> PickedChart(const ChartFileContents& file, const std::string& path,
-                                const std::optional<std::string>& pick, const char* pickOption) {
+                                const std::optional<std::string>& pick, const char* pickOption,
+                                bool birth) {
     if (!pick && file.Charts.size() == 1) return std::size_t{0};
+    // A birth chart and a second chart kept together: the one the option stands for.
+    if (!pick && file.Pair && file.Charts.size() == 2)
+        return birth ? file.Pair->Birth : file.Pair->Outer;
     if (!pick) {
         std::string names;
         for (std::size_t k = 0; k < file.Charts.size() && k < 5; ++k) {
@@ -595,25 +599,37 @@ Result<std::size_t> PickedChart(const ChartFileContents& file, const std::string
     return static_cast<std::size_t>(*whole - 1);
 }
 
-// A chart file an option names, read, with the chart its pick option chooses; what reading it
-// noted and refused into notes, each after the file's name.
-Result<ChartEntry> ReadChartOption(const char* option, const std::string& path,
-                                   const std::optional<std::string>& pick, const char* pickOption,
-                                   std::vector<std::string>& notes) {
+// A chart file an option names, read, with the chart its pick option chooses (of a pair, the
+// birth chart or the other as birth says), and the pair's birth chart and ring when the file
+// is one and no pick was given; what reading it noted and refused into notes, each after the
+// file's name.
+struct ChartOption {
+    ChartEntry Entry;
+    std::optional<ChartEntry> PairBirth;
+    OuterRing PairRing = OuterRing::Transits;
+};
+Result<ChartOption> ReadChartOption(const char* option, const std::string& path,
+                                    const std::optional<std::string>& pick, const char* pickOption,
+                                    bool birth, std::vector<std::string>& notes) {
     const Result<ChartFileContents> file = ReadChartFile(path);
     if (!file) {
         std::string reason = file.Reason();
         std::replace(reason.begin(), reason.end(), '\n', ' ');
         return Fail(std::string(option) + " " + Printable(reason));
     }
-    const Result<std::size_t> index = PickedChart(*file, path, pick, pickOption);
+    const Result<std::size_t> index = PickedChart(*file, path, pick, pickOption, birth);
     if (!index) return index.Error();
     for (const FileRemark& remark : file->Refused)
         notes.push_back(path + ": line " + std::to_string(remark.Line) + ": " + remark.Text);
     for (const FileRemark& remark : file->Notes) {
         if (remark.Line == file->Lines[*index]) notes.push_back(path + ": " + remark.Text);
     }
-    return file->Charts[*index];
+    ChartOption read{file->Charts[*index], std::nullopt, OuterRing::Transits};
+    if (!pick && file->Pair && file->Charts.size() == 2) {
+        read.PairBirth = file->Charts[file->Pair->Birth];
+        read.PairRing = file->Pair->Ring;
+    }
+    return read;
 }
 
 // A refusal of a local time: with both readings, how to choose one.
@@ -630,10 +646,12 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
     std::vector<std::string> notes;
     // The birth chart first, so that a second person's chart can be opened against it.
     if (!o.NatalPath.empty()) {
-        const Result<ChartEntry> birth =
-            ReadChartOption("--natal", o.NatalPath, o.NatalPick, "--natal-pick", notes);
+        const Result<ChartOption> birth =
+            ReadChartOption("--natal", o.NatalPath, o.NatalPick, "--natal-pick", true, notes);
         if (!birth) return birth.Error();
-        if (const EditResult opened = editor.OpenBirthChart(birth->Document, birth->Name); !opened)
+        if (const EditResult opened =
+                editor.OpenBirthChart(birth->Entry.Document, birth->Entry.Name);
+            !opened)
             return Fail("--natal " + Printable(o.NatalPath) + ": " + opened.Reason());
     }
     // The chart file next, so that every other option changes what it holds.
@@ -641,13 +659,24 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
         const bool second = !o.SecondPath.empty();
         const char* option = second ? "--second" : "--chart";
         const std::string& path = second ? o.SecondPath : o.ChartPath;
-        const Result<ChartEntry> entry = ReadChartOption(option, path, o.Pick, "--pick", notes);
-        if (!entry) return entry.Error();
+        const Result<ChartOption> read =
+            ReadChartOption(option, path, o.Pick, "--pick", false, notes);
+        if (!read) return read.Error();
+        const ChartEntry& entry = read->Entry;
+        // A chart kept with its birth chart opens with it, unless --natal gives another.
+        const bool pair = !second && read->PairBirth && o.NatalPath.empty();
+        if (pair) {
+            if (const EditResult birth =
+                    editor.OpenBirthChart(read->PairBirth->Document, read->PairBirth->Name);
+                !birth)
+                return Fail("--chart " + Printable(path) + ": " + birth.Reason());
+        }
         const EditResult opened =
-            second ? editor.OpenSecondChart(entry->Document, entry->Name, entry->HasSettings)
-                   : editor.Open(entry->Document, entry->Name, entry->HasSettings);
+            second ? editor.OpenSecondChart(entry.Document, entry.Name, entry.HasSettings)
+                   : editor.Open(entry.Document, entry.Name, entry.HasSettings);
         if (!opened)
             return Fail(std::string(option) + " " + Printable(path) + ": " + opened.Reason());
+        if (pair && !o.Progressed) static_cast<void>(editor.SetOuterRing(read->PairRing));
     }
 
     // The zone: a fixed offset now, a named one with the moment below.

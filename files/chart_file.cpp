@@ -95,10 +95,12 @@ Result<ChartFileContents> ReadChartFile(const std::string& path) {
     return contents;
 }
 
-Result<void> WriteChartFile(const std::string& path, const std::vector<ChartEntry>& charts) {
+Result<void> WriteChartFile(const std::string& path, const std::vector<ChartEntry>& charts,
+                            const std::optional<ChartPair>& pair) {
     const std::optional<ChartFileFormat> format = ChartFileFormatOf(path);
     if (!format) return NotAChartFileName(path);
-    if (*format == ChartFileFormat::Json) return WriteWholeFile(path, JsonChartFileText(charts));
+    if (*format == ChartFileFormat::Json)
+        return WriteWholeFile(path, JsonChartFileText(charts, pair));
     const Result<std::string> text = AafChartFileText(charts);
     if (!text) return Fail(path + ": " + text.Reason());
     return WriteWholeFile(path, *text);
@@ -112,7 +114,8 @@ Result<void> CheckChartSaveTarget(const std::string& path) {
     const Result<ChartFileContents> contents =
         *format == ChartFileFormat::Json ? ParseJsonChartFile(*bytes) : ParseAafChartFile(*bytes);
     if (!contents) return {};  // not a chart file: replacing it loses no chart
-    if (contents->Charts.size() > 1) {
+    const bool onePair = contents->Pair && contents->Charts.size() == 2;
+    if (contents->Charts.size() > 1 && !onePair) {
         return Fail(path + " holds " + std::to_string(contents->Charts.size()) +
                     " charts; saving one chart there would drop the others. Choose another file.");
     }

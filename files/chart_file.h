@@ -15,6 +15,7 @@
 
 #include "base/result.h"
 #include "chart/chart_document.h"
+#include "chart/natal.h"
 
 namespace zv {
 
@@ -43,8 +44,19 @@ struct FileRemark {
     std::string Text;
 };
 
+// A birth chart and a second chart kept together: the bi-wheel of the birth chart inside and
+// the other outside, and what that outer ring is (CHART_FILES.md). Indices into Charts.
+struct ChartPair {
+    std::size_t Birth = 0;
+    std::size_t Outer = 1;
+    OuterRing Ring = OuterRing::Transits;
+
+    friend bool operator==(const ChartPair&, const ChartPair&) = default;
+};
+
 struct ChartFileContents {
     std::vector<ChartEntry> Charts;   // in the file's order
+    std::optional<ChartPair> Pair;    // the file's bi-wheel, when it holds one
     std::vector<int> Lines;           // the line each chart begins on
     std::vector<FileRemark> Refused;  // what was not read, and why
     std::vector<FileRemark> Notes;    // charts read, with something the user should know
@@ -61,18 +73,22 @@ std::optional<ChartFileFormat> ChartFileFormatOf(std::string_view path);
 Result<ChartFileContents> ParseJsonChartFile(std::string_view text);
 Result<ChartFileContents> ParseAafChartFile(std::string_view text);
 
-// The text of a file holding these charts. AAF refuses what it cannot hold: a name with
-// more than one comma or with a line break.
-std::string JsonChartFileText(const std::vector<ChartEntry>& charts);
+// The text of a file holding these charts (and with pair, which two of them are a bi-wheel).
+// AAF refuses what it cannot hold: a name with more than one comma or with a line break.
+std::string JsonChartFileText(const std::vector<ChartEntry>& charts,
+                              const std::optional<ChartPair>& pair = std::nullopt);
 Result<std::string> AafChartFileText(const std::vector<ChartEntry>& charts);
 
 // A file by its extension. Fails when the file cannot be read, is not a chart file, or holds
 // no chart that can be read (the reason then names the first refusals).
 Result<ChartFileContents> ReadChartFile(const std::string& path);
-Result<void> WriteChartFile(const std::string& path, const std::vector<ChartEntry>& charts);
+// A pair goes into a JSON file; AAF has no place for it, and keeps the charts alone.
+Result<void> WriteChartFile(const std::string& path, const std::vector<ChartEntry>& charts,
+                            const std::optional<ChartPair>& pair = std::nullopt);
 
-// Whether saving one chart to path would lose none: refused when path is a chart file that
-// holds other charts, or records this program cannot read, which the new file would drop.
+// Whether saving one chart (or one bi-wheel pair) to path would lose none: refused when path
+// is a chart file that holds other charts than one chart or one pair, or records this program
+// cannot read, which the new file would drop.
 Result<void> CheckChartSaveTarget(const std::string& path);
 
 // The name a chart is saved under: its own, else the file's name without its folder and

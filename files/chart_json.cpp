@@ -1,5 +1,6 @@
 // The program's own chart file: one JSON object, UTF-8 (CHART_FILES.md).
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "zodivex-chart-file";
 // Version 2 added each chart's "Settings"; a file of version 1 is read with the default ones.
-constexpr int kVersion = 2;
+// Version 3 added "BiWheel", a birth chart and a second chart kept together; only a file that
+// holds one is written as version 3, so that other files stay readable where version 2 is.
+constexpr int kVersion = 3;
+constexpr int kVersionWithoutPair = 2;
 constexpr int kMaxDepth = 16;
 constexpr int kLongestOffset = kLongestKeptOffsetSeconds;
 
@@ -335,7 +339,8 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
                     std::to_string(kVersion) + ")");
     }
     for (const auto& [key, value] : root.items()) {
-        if (key != "Format" && key != "Version" && key != "Charts") {
+        const bool pairField = key == "BiWheel" && version.get<long long>() >= 3;
+        if (key != "Format" && key != "Version" && key != "Charts" && !pairField) {
             return Fail("unknown field " + Quoted(key) + " in the chart file");
         }
     }
@@ -343,7 +348,41 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
         return Fail("the chart file has no \"Charts\" array");
     }
     const Json& charts = root.at("Charts");
+    // The pair: {"Birth": N, "Outer": M, "Ring": "transits"}, charts counted from 1.
+    std::optional<std::array<std::size_t, 2>> pairIn;  // indices into the file's charts
+    OuterRing pairRing = OuterRing::Transits;
+    if (root.contains("BiWheel")) {
+        const Json& pair = root.at("BiWheel");
+        const auto index = [&](const char* field) -> Result<std::size_t> {
+            if (!pair.contains(field) || !pair.at(field).is_number_unsigned())
+                return Fail("\"BiWheel\" has no \"" + std::string(field) + "\" chart number");
+            const auto n = pair.at(field).get<std::uint64_t>();
+            if (n < 1 || n > charts.size()) {
+                return Fail("\"BiWheel\" \"" + std::string(field) + "\" " + std::to_string(n) +
+                            " is not a chart of the file (1 to " + std::to_string(charts.size()) +
+                            ")");
+            }
+            return static_cast<std::size_t>(n - 1);
+        };
+        if (!pair.is_object()) return Fail("\"BiWheel\" is an object");
+        for (const auto& [key, value] : pair.items()) {
+            if (key != "Birth" && key != "Outer" && key != "Ring")
+                return Fail("unknown field " + Quoted(key) + " in \"BiWheel\"");
+        }
+        const Result<std::size_t> birth = index("Birth");
+        if (!birth) return birth.Error();
+        const Result<std::size_t> outer = index("Outer");
+        if (!outer) return outer.Error();
+        if (*birth == *outer) return Fail("\"BiWheel\" takes two charts, not one twice");
+        if (!pair.contains("Ring") || !pair.at("Ring").is_string())
+            return Fail("\"BiWheel\" has no \"Ring\"");
+        const Result<OuterRing> ring = ReadOuterRingName(pair.at("Ring").get<std::string>());
+        if (!ring) return Fail("\"BiWheel\" \"Ring\": " + ring.Reason());
+        pairIn = std::array<std::size_t, 2>{*birth, *outer};
+        pairRing = *ring;
+    }
     ChartFileContents contents;
+    std::vector<std::optional<std::size_t>> readAs(charts.size());  // file index -> Charts
     for (std::size_t i = 0; i < charts.size(); ++i) {
         const int line = lines->size() == charts.size() ? (*lines)[i] : 0;
         const std::string which = "chart " + std::to_string(i + 1);
@@ -362,18 +401,40 @@ Result<ChartFileContents> ParseJsonChartFile(std::string_view text) {
             continue;
         }
         if (!read->empty()) chart_file::Note(contents, line, which + ": " + *read);
+        readAs[i] = contents.Charts.size();
         contents.Charts.push_back(std::move(entry));
         contents.Lines.push_back(line);
+    }
+    if (pairIn) {
+        const std::optional<std::size_t> birth = readAs[(*pairIn)[0]];
+        const std::optional<std::size_t> outer = readAs[(*pairIn)[1]];
+        if (birth && outer) {
+            contents.Pair = ChartPair{*birth, *outer, pairRing};
+        } else {
+            chart_file::Refuse(contents, 0,
+                               "the birth chart and the second chart are not kept together: one "
+                               "of them could not be read");
+        }
     }
     return contents;
 }
 
-std::string JsonChartFileText(const std::vector<ChartEntry>& charts) {
+std::string JsonChartFileText(const std::vector<ChartEntry>& charts,
+                              const std::optional<ChartPair>& pair) {
+    const bool paired = pair && pair->Birth < charts.size() && pair->Outer < charts.size() &&
+                        pair->Birth != pair->Outer;
     Json root;
     root["Format"] = kFormatName;
-    root["Version"] = kVersion;
+    root["Version"] = paired ? kVersion : kVersionWithoutPair;
     root["Charts"] = Json::array();
     for (const ChartEntry& entry : charts) root["Charts"].push_back(ChartObject(entry));
+    if (paired) {
+        Json biWheel;
+        biWheel["Birth"] = pair->Birth + 1;
+        biWheel["Outer"] = pair->Outer + 1;
+        biWheel["Ring"] = std::string(OuterRingName(pair->Ring));
+        root["BiWheel"] = std::move(biWheel);
+    }
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -684,6 +684,94 @@ Horoscopen die door de tijd bewegen.
         <source>In the sidereal zodiac, %1 ayanamsa %2</source>
         <translation>In de siderische dierenriem, %1 ayanamsa %2</translation>
     </message>
+    <message>
+        <source>No contact with the birth chart</source>
+        <translation>Geen aspect met de geboortehoroscoop</translation>
+    </message>
+    <message>
+        <source>With the birth chart: %1</source>
+        <translation>Met de geboortehoroscoop: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Birth chart</source>
+        <translation>&amp;Geboortehoroscoop</translation>
+    </message>
+    <message>
+        <source>&amp;Keep as birth chart</source>
+        <translation>Als geboortehoroscoop &amp;bewaren</translation>
+    </message>
+    <message>
+        <source>The chart shown now goes inside the wheel, the sky moves over it</source>
+        <translation>De getoonde horoscoop komt binnen in het wiel; de hemel beweegt eroverheen</translation>
+    </message>
+    <message>
+        <source>&amp;Open birth chart...</source>
+        <translation>Geboortehoroscoop &amp;openen...</translation>
+    </message>
+    <message>
+        <source>A birth chart from a chart file, inside the wheel</source>
+        <translation>Een geboortehoroscoop uit een horoscoopbestand, binnen in het wiel</translation>
+    </message>
+    <message>
+        <source>&amp;No birth chart</source>
+        <translation>&amp;Geen geboortehoroscoop</translation>
+    </message>
+    <message>
+        <source>The wheel of one chart again</source>
+        <translation>Weer het wiel van één horoscoop</translation>
+    </message>
+    <message>
+        <source>&amp;Transits</source>
+        <translation>&amp;Transits</translation>
+    </message>
+    <message>
+        <source>Outside: the sky at the moment and place the boxes show</source>
+        <translation>Buiten: de hemel op het moment en de plaats in de vakken</translation>
+    </message>
+    <message>
+        <source>&amp;Progressions</source>
+        <translation>&amp;Progressies</translation>
+    </message>
+    <message>
+        <source>Outside: the birth chart progressed to the moment, a day for each year of life</source>
+        <translation>Buiten: de geboortehoroscoop geprogresseerd naar het moment, een dag voor elk levensjaar</translation>
+    </message>
+    <message>
+        <source>&amp;Second person&apos;s chart...</source>
+        <translation>Horoscoop van een tweede per&amp;soon...</translation>
+    </message>
+    <message>
+        <source>Outside: another person&apos;s chart from a chart file</source>
+        <translation>Buiten: de horoscoop van een ander uit een horoscoopbestand</translation>
+    </message>
+    <message>
+        <source>The chart</source>
+        <translation>De horoscoop</translation>
+    </message>
+    <message>
+        <source>%1 is the birth chart</source>
+        <translation>%1 is de geboortehoroscoop</translation>
+    </message>
+    <message>
+        <source>the birth chart</source>
+        <translation>de geboortehoroscoop</translation>
+    </message>
+    <message>
+        <source>Inside: %1 (%2). Outside: the transits</source>
+        <translation>Binnen: %1 (%2). Buiten: de transits</translation>
+    </message>
+    <message>
+        <source>Inside: %1 (%2). Outside: its progression to the moment</source>
+        <translation>Binnen: %1 (%2). Buiten: de progressie naar het moment</translation>
+    </message>
+    <message>
+        <source>Inside: %1 (%2). Outside: %3</source>
+        <translation>Binnen: %1 (%2). Buiten: %3</translation>
+    </message>
+    <message>
+        <source>the second chart</source>
+        <translation>de tweede horoscoop</translation>
+    </message>
 </context>
 <context>
     <name>zv::Settings</name>

@@ -335,7 +335,7 @@ TEST(HostileChartFiles, EachRefusedWithItsReason) {
         {"another program's JSON", ChartFileFormat::Json, "{\"input\":{\"Day\":21}}",
          "not a Zodivex chart file"},
         {"a later version", ChartFileFormat::Json,
-         "{\"Format\":\"zodivex-chart-file\",\"Version\":3,\"Charts\":[]}", "later version"},
+         "{\"Format\":\"zodivex-chart-file\",\"Version\":4,\"Charts\":[]}", "later version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -496,6 +496,66 @@ TEST(ChartFiles, SavingOverOtherChartsIsRefused) {
     EXPECT_FALSE(CheckChartSaveTarget(unreadable));
     EXPECT_EQ(ChartNameForFile("", "/a/b/Birth of Jane.json"), "Birth of Jane");
     EXPECT_EQ(ChartNameForFile("Own", "/a/b/x.aaf"), "Own");
+}
+
+// A birth chart and a second chart kept together: written as version 3 with the pair, read
+// back the same; a file without a pair stays version 2; a pair is refused where it cannot
+// be, and one of whose charts could not be read is not made of the other.
+TEST(ChartFilePairs, ABirthChartAndASecondChartReadBackTogether) {
+    const std::vector<ChartEntry> charts = {Entry("Birth", {1970, 9, 27, 11, 4}, 3600, 8.2, 49.1),
+                                            Entry("Now", {2024, 4, 8, 18, 17}, 0, 2.4, 51.1)};
+    for (const OuterRing ring : {OuterRing::Transits, OuterRing::Progressed, OuterRing::Synastry}) {
+        const std::string text = JsonChartFileText(charts, ChartPair{1, 0, ring});
+        EXPECT_NE(text.find("\"Version\": 3"), std::string::npos);
+        const Result<ChartFileContents> read = ParseJsonChartFile(text);
+        ASSERT_TRUE(read) << read.Reason();
+        EXPECT_EQ(read->Charts, charts);
+        ASSERT_TRUE(read->Pair);
+        EXPECT_EQ(*read->Pair, (ChartPair{1, 0, ring}));
+    }
+    EXPECT_NE(JsonChartFileText(charts).find("\"Version\": 2"), std::string::npos);
+    EXPECT_FALSE(ParseJsonChartFile(JsonChartFileText(charts))->Pair);
+
+    std::string twoWithPair = JsonChartFileText(charts, ChartPair{0, 1, OuterRing::Transits});
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = twoWithPair;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        std::string text;
+        const char* reason;
+    } refused[] = {
+        {replaced("\"Version\": 3", "\"Version\": 2"), "unknown field \"BiWheel\""},
+        {replaced("\"Outer\": 2", "\"Outer\": 3"), "\"Outer\" 3 is not a chart of the file"},
+        {replaced("\"Outer\": 2", "\"Outer\": 1"), "not one twice"},
+        {replaced("\"transits\"", "\"sky\""), "not transits, progressed or synastry"},
+        {replaced("\"Ring\"", "\"Mode\""), "unknown field \"Mode\" in \"BiWheel\""},
+    };
+    for (const auto& c : refused) {
+        const Result<ChartFileContents> read = ParseJsonChartFile(c.text);
+        ASSERT_FALSE(read) << c.reason;
+        EXPECT_NE(read.Reason().find(c.reason), std::string::npos) << read.Reason();
+    }
+    // A chart of the pair that cannot be read: the other is read alone, and the file says so.
+    const Result<ChartFileContents> half =
+        ParseJsonChartFile(replaced("\"Date\": \"2024-04-08\"", "\"Date\": \"2024-02-30\""));
+    ASSERT_TRUE(half) << half.Reason();
+    EXPECT_EQ(half->Charts.size(), 1u);
+    EXPECT_FALSE(half->Pair);
+    EXPECT_NE(RemarksText(*half).find("not kept together"), std::string::npos);
+
+    // A pair's file may be saved over with a pair again; AAF keeps the charts alone.
+    testing::TempFolder folder;
+    const std::string pair = folder.Str() + "/pair.json";
+    ASSERT_TRUE(WriteChartFile(pair, charts, ChartPair{0, 1, OuterRing::Synastry}));
+    EXPECT_TRUE(CheckChartSaveTarget(pair));
+    const std::string aaf = folder.Str() + "/pair.aaf";
+    ASSERT_TRUE(WriteChartFile(aaf, charts, ChartPair{0, 1, OuterRing::Synastry}));
+    const Result<ChartFileContents> exchanged = ReadChartFile(aaf);
+    ASSERT_TRUE(exchanged);
+    EXPECT_EQ(exchanged->Charts.size(), 2u);
+    EXPECT_FALSE(exchanged->Pair);
 }
 
 }  // namespace

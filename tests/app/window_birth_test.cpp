@@ -1,0 +1,177 @@
+// A birth chart inside the wheel: its menu on the wheel's menu and the Chart menu, the bi-wheel
+// as the window draws it, held steps that move the outer ring only, the outer ring's kinds, the
+// table's hover with the contacts, and what is kept in the settings and in a chart file.
+#include "files/chart_file.h"
+#include "tests/app/window_fixture.h"
+
+namespace zv {
+
+class WindowBirthTest : public QObject, public WindowFixture {
+    Q_OBJECT
+
+    QString file_;  // what the file dialogs answer
+
+    WindowSeams BirthSeams() {
+        WindowSeams seams = Seams(0);
+        seams.Files.ChooseFile = [this](FileRole, const QString&) { return file_; };
+        seams.Files.AskName = [](const QString& current) -> std::optional<QString> {
+            return current.isEmpty() ? QString("pair") : current;
+        };
+        seams.Files.PickChart = [](const QStringList&) { return 0; };
+        return seams;
+    }
+
+    void Trigger(const char* item) {
+        QAction* action = Find<QAction>(item);
+        QVERIFY2(action, item);
+        QVERIFY2(action->isEnabled(), item);
+        action->trigger();
+    }
+
+    // The wheel and the table as drawn outside the window from the editor's charts.
+    void ExpectPanelsOfTheEditor() {
+        const ChartEditor& editor = window_->Editor();
+        const Chart* birth = editor.BirthChartShown();
+        QVERIFY(birth);
+        const Chart& outer = editor.OuterChart();
+        std::vector<AspectLine> lines;
+        ContactLinesOf(outer.Result, birth->Result, outer.AspectKinds, editor.Contacts(false),
+                       window_->Document().Options, lines);
+        QVERIFY(!lines.empty());
+        Surface wheel(330, 330);
+        DrawBiWheel(wheel, 304, 0, window_->Options(), birth->Result, outer.Result, lines,
+                    window_->Scene().Sources());
+        QVERIFY(wheel == window_->Scene().Radix());
+        Surface table(kPositionsWidth, kPositionsHeight);
+        DrawPositions(table, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight,
+                      window_->Scene().PosFont(), outer.Result, window_->Scene().Sources());
+        QVERIFY(table == window_->Scene().Positions());
+    }
+
+  private slots:
+    void init() { Reset(); }
+    void cleanup() { Close(); }
+
+    void theBirthChartStaysInsideWhileTheSkyMoves() {
+        QVERIFY(Open(BirthSeams()));
+        // On both menus, one submenu; without a birth chart only the sky is offered.
+        QMenu* birthMenu = Find<QMenu>("mnuBirth");
+        QVERIFY(birthMenu);
+        QVERIFY(Find<QMenu>("mnuRadix")->actions().contains(birthMenu->menuAction()));
+        QVERIFY(Find<QMenu>("mnuChart")->actions().contains(birthMenu->menuAction()));
+        QVERIFY(!Find<QAction>("mnuNoBirth")->isEnabled());
+        QVERIFY(!Find<QAction>("mnuRingProgressed")->isEnabled());
+        QVERIFY(Find<QAction>("mnuRingTransits")->isChecked());
+
+        Trigger("mnuKeepBirth");
+        QVERIFY(window_->Editor().Birth());
+        QCOMPARE(window_->Editor().Birth()->Document.Local, (DateTime{1990, 3, 21, 12, 0}));
+        QVERIFY(Find<QAction>("mnuNoBirth")->isEnabled());
+        QVERIFY(Find<QWidget>("picRadix")->toolTip().startsWith("Inside: the birth chart"));
+
+        // A held year button: the birth chart stays, the outer ring and the table move.
+        bool cutOff = false;
+        QWidget* year = Find<QWidget>("cmdTimeUp(2)");
+        ReleaseAfter(year, 3, &cutOff);
+        QTest::mousePress(year, Qt::LeftButton);
+        QVERIFY(!cutOff);
+        QCOMPARE(window_->Document().Local.Year, 1993);
+        QCOMPARE(window_->Editor().BirthChartShown()->Input.JulianDayUT,
+                 JulianDayAt({1990, 3, 21, 12, 0}, 3600));
+        ExpectPanelsOfTheEditor();
+
+        // The table's hover adds the body's tightest contacts with the birth chart.
+        QWidget* table = Find<QWidget>("picPos");
+        const std::vector<Contact> sun = ContactsOf(window_->Editor().Contacts(), kSun);
+        QVERIFY(!sun.empty());  // three years on, the Sun is back near its birth place
+        Hover(table, {50, 12});
+        QVERIFY2(table->toolTip().contains(
+                     "With the birth chart: " +
+                     QString::fromStdString(ContactText(sun.front(), window_->Reference().Astro,
+                                                        window_->ShownChart().AspectKinds))),
+                 qPrintable(table->toolTip()));
+
+        // Progressions: the outer ring and the table are the progression.
+        Trigger("mnuRingProgressed");
+        QCOMPARE(window_->Editor().Ring(), OuterRing::Progressed);
+        QVERIFY(Find<QAction>("mnuRingProgressed")->isChecked());
+        QVERIFY(&window_->Editor().OuterChart() != &window_->Editor().CurrentChart());
+        ExpectPanelsOfTheEditor();
+
+        // No birth chart: the single wheel again, the sky outside.
+        Trigger("mnuNoBirth");
+        QVERIFY(!window_->Editor().Birth());
+        QCOMPARE(window_->Editor().Ring(), OuterRing::Transits);
+        Surface wheel(330, 330);
+        DrawRadix(wheel, 304, 0, window_->Options(), window_->ShownChart().Result,
+                  AspectLinesOf(window_->ShownChart()), window_->Scene().Sources());
+        QVERIFY(wheel == window_->Scene().Radix());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // The birth chart and the ring come back at the next start; in synastry with the second
+    // person's chart on screen. Saved, the two are one file that opens as they were.
+    void theBirthChartIsKeptAndSavedWithTheChart() {
+        const QString birthFile = scratch_.path() + "/birth.json";
+        ChartEntry birth;
+        birth.Name = "Ferber";
+        birth.Document.Local = {1970, 9, 27, 11, 4};
+        birth.Document.LongitudeDegrees = 8.18;
+        birth.Document.LatitudeDegrees = 49.08;
+        ChartEntry second = birth;
+        second.Name = "Other";
+        second.Document.Local = {1975, 2, 3, 4, 5};
+        QVERIFY(WriteChartFile(birthFile.toStdString(), {birth}));
+        const QString secondFile = scratch_.path() + "/second.json";
+        QVERIFY(WriteChartFile(secondFile.toStdString(), {second}));
+
+        QVERIFY(Open(BirthSeams()));
+        file_ = birthFile;
+        Trigger("mnuOpenBirth");
+        QCOMPARE(QString::fromStdString(window_->Editor().Birth()->Name), QString("Ferber"));
+        file_ = secondFile;
+        Trigger("mnuRingSynastry");
+        QCOMPARE(window_->Editor().Ring(), OuterRing::Synastry);
+        QCOMPARE(window_->Document().Local, second.Document.Local);
+        QCOMPARE(window_->ChartName(), QString("Other"));
+        ExpectPanelsOfTheEditor();
+        Close();
+
+        QVERIFY(Open(BirthSeams()));
+        QVERIFY(window_->Editor().Birth());
+        QCOMPARE(QString::fromStdString(window_->Editor().Birth()->Name), QString("Ferber"));
+        QCOMPARE(window_->Editor().Ring(), OuterRing::Synastry);
+        QCOMPARE(window_->Document().Local, second.Document.Local);
+        QVERIFY(Find<QAction>("mnuRingSynastry")->isChecked());
+
+        // Saved together, opened again together.
+        file_ = scratch_.path() + "/pair.json";
+        window_->SaveChartAs();
+        const Result<ChartFileContents> pair = ReadChartFile(file_.toStdString());
+        QVERIFY(pair);
+        QCOMPARE(pair->Charts.size(), std::size_t{2});
+        QVERIFY(pair->Pair);
+        QCOMPARE(pair->Charts[pair->Pair->Birth].Name, std::string("Ferber"));
+        QCOMPARE(pair->Pair->Ring, OuterRing::Synastry);
+        Trigger("mnuNoBirth");
+        QVERIFY(window_->OpenChartFile(file_));
+        QVERIFY(window_->Editor().Birth());
+        QCOMPARE(window_->Editor().Ring(), OuterRing::Synastry);
+        QCOMPARE(window_->Document().Local, second.Document.Local);
+
+        // A settings file whose birth chart cannot be read loses only it.
+        Close();
+        QSettings settings(SettingsFile(), QSettings::IniFormat);
+        settings.setValue("birth/chart", "{not a chart");
+        settings.sync();
+        QVERIFY(Open(BirthSeams()));
+        QVERIFY(!window_->Editor().Birth());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.front().contains("birth/chart"), qPrintable(messages_.front()));
+    }
+};
+
+}  // namespace zv
+
+QTEST_MAIN(zv::WindowBirthTest)
+#include "window_birth_test.moc"
