@@ -67,7 +67,7 @@ class WindowBirthTest : public QObject, public WindowFixture {
         QVERIFY(window_->Editor().Birth());
         QCOMPARE(window_->Editor().Birth()->Document.Local, (DateTime{1990, 3, 21, 12, 0}));
         QVERIFY(Find<QAction>("mnuNoBirth")->isEnabled());
-        QVERIFY(Find<QWidget>("picRadix")->toolTip().startsWith("Inside: the birth chart"));
+        QVERIFY(window_->WheelTip().startsWith("Inside: the birth chart"));
 
         // A held year button: the birth chart stays, the outer ring and the table move.
         bool cutOff = false;
