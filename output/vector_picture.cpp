@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 
+#include "chart/chart_setup.h"
 #include "chart/ephemeris_choice.h"
 #include "chart/house_note.h"
 #include "chart/moment.h"
@@ -29,6 +31,7 @@
 #include "platform/text_rules.h"
 #include "render/glyph_sheet.h"
 #include "render/palette.h"
+#include "render/panels.h"
 #include "render/wheel_layout.h"
 
 namespace zv {
@@ -46,20 +49,31 @@ struct TextFace {
     bool Symbol = false;
 };
 
-// The fonts of one drawing, loaded from the same files as the raster picture's, and freed with
-// the drawing.
+// The cairo face of a font file, made once for the process and kept. cairo keeps faces, and
+// the FreeType faces under them, in caches of its own after a drawing has let go of them, and
+// finds a face again by its FreeType face's address: a FreeType face freed after one drawing
+// and made anew at the same address for the next would be met there stale, with another
+// font's metrics. A handful of files, so they are simply kept.
+cairo_font_face_t* SharedFace(const std::string& file) {
+    static std::mutex mutex;
+    static FT_Library library = nullptr;
+    static std::map<std::string, cairo_font_face_t*> faces;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = faces.find(file); found != faces.end()) return found->second;
+    cairo_font_face_t*& made = faces[file];
+    if (!library && FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        return made;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0) return made;
+    made = cairo_ft_font_face_create_for_ft_face(face, 0);
+    return made;
+}
+
+// The fonts of one drawing, from the same files as the raster picture's.
 class Fonts {
   public:
-    Fonts() { FT_Init_FreeType(&library_); }
-    ~Fonts() {
-        for (auto& [key, face] : faces_) cairo_font_face_destroy(face.Face);
-        // cairo holds the FreeType faces until its faces are gone; they are, above.
-        for (FT_Face face : ftFaces_) FT_Done_Face(face);
-        if (library_) FT_Done_FreeType(library_);
-    }
-    Fonts(const Fonts&) = delete;
-    Fonts& operator=(const Fonts&) = delete;
-
     // The face for a record, as the raster layer finds it; Face is null when there is none.
     const TextFace& Of(const FontSpec& spec) {
         const std::string key = std::string(spec.FaceName) + "/" + std::to_string(spec.PointSize) +
@@ -68,11 +82,9 @@ class Fonts {
         if (const auto found = faces_.find(key); found != faces_.end()) return found->second;
         TextFace& made = faces_[key];
         const FontFace* raster = FindFontFace(spec);
-        if (!raster || !library_) return made;
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, raster->File().c_str(), 0, &face) != 0) return made;
-        ftFaces_.push_back(face);
-        made.Face = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (!raster) return made;
+        made.Face = SharedFace(raster->File());
+        if (!made.Face) return made;
         made.Em = raster->EmPixels();
         made.Ascent = raster->Metric().Ascent;
         made.Height = raster->Metric().Height;
@@ -81,8 +93,6 @@ class Fonts {
     }
 
   private:
-    FT_Library library_ = nullptr;
-    std::vector<FT_Face> ftFaces_;
     std::map<std::string, TextFace> faces_;
 };
 
@@ -311,19 +321,32 @@ class Painter {
     Fonts& fonts_;
 };
 
-// The positions table at (0, 0): what render/positions.cpp draws, as vectors.
+// The small t of the true node and the true Lilith, its stem's top at (x + 1, y): what
+// render/positions.cpp's DrawTrueMark draws, as vectors.
+void TrueMark(Painter& p, double x, double y) {
+    p.Colour(RGB(0, 0, 0));
+    p.Line({x + 1, y}, {x + 1, y + 6});
+    p.Line({x + 1, y + 6}, {x + 4, y + 6});
+    p.Line({x, y + 2}, {x + 4, y + 2});
+}
+
+// The positions table at (0, 0): what render/positions.cpp draws, as vectors, in the rows
+// TableRowsOf lays out (the points' rows closer, with smaller glyphs).
 void DrawPositionsTable(Painter& p, const ChartResult& chart, const GlyphTable& glyphs) {
     const FontSpec font = Spec("Courier New", 10, true);
-    p.Colour(RGB(0, 0, 0));
-    for (int i = 1; i <= kBodyCount; ++i) {
+    const TableRows rows = TableRowsOf(chart.Points);
+    const int textDown = rows.CellSize == kCellSize ? 5 : 2;  // as the raster's rows
+    for (int row = 1; row <= rows.Count; ++row) {
+        const int i = rows.Body[row];
         const BodyEntry& body = chart.Bodies[i];
-        const int y = 25 * (i - 1) + 2;
+        const int y = rows.Pitch * (row - 1) + 2;
         p.Colour(RGB(0, 0, 0));
-        if (body.MotionMark[0] != ' ') p.Text(5, y + 5, body.MotionMark.View(), font);
-        p.Glyph(glyphs, i + 11, 15, y, kCellSize);
+        if (body.MotionMark[0] != ' ') p.Text(5, y + textDown, body.MotionMark.View(), font);
+        p.Glyph(glyphs, GlyphCellOf(i), 15, y, rows.CellSize);
         p.Colour(RGB(0, 0, 0));
-        p.Text(40, y + 5, body.PositionText.View(), font);
-        if (body.Sign >= 1 && body.Sign <= 12) p.Glyph(glyphs, body.Sign - 1, 82, y, kCellSize);
+        p.Text(40, y + textDown, body.PositionText.View(), font);
+        if (IsTruePoint(i)) TrueMark(p, 34, y + 1);
+        if (body.Sign >= 1 && body.Sign <= 12) p.Glyph(glyphs, body.Sign - 1, 82, y, rows.CellSize);
     }
 }
 
@@ -348,14 +371,18 @@ void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
     }
 
     const auto radii = BodyGlyphRadii(options, result, g, cell);
-    for (int i = 1; i <= WheelSlotCount(options); ++i) {
+    const WheelBodies bodies = WheelBodiesOf(options, result);
+    for (int n = 0; n < bodies.Count; ++n) {
+        const int i = bodies.Index[n];
         const BodyEntry& body = result.Bodies[i];
         const double theta = body.Longitude + 181 + g.rot;
         const double x = (g.cx - half) + radii[i] * std::cos(theta * DegToRad);
         const double y = (g.cy - half) + radii[i] * std::sin((theta - 180) * DegToRad);
-        p.Glyph(glyphs, i + 11, x, y, cell);
+        p.Glyph(glyphs, GlyphCellOf(i), x, y, cell);
         p.Colour(black);
         if (body.MotionMark[0] != ' ') p.Text(x - 5, y + cell / 3.0, body.MotionMark.View(), font);
+        if (IsTruePoint(i)) TrueMark(p, Round32(x + cell - 3), Round32(y - 4));
+        p.Colour(black);
         p.Line(g.P(g.R75, theta), g.P(g.R75 - 6, theta));
     }
 
@@ -517,9 +544,15 @@ std::vector<std::string> CaptionLines(const ChartDocument& document, const Chart
     const std::string ephemeris = chart.Ephemeris == EphemerisChoice::Precise
                                       ? "Swiss Ephemeris (precise)"
                                       : "the program's orbital-element model";
+    const Zodiac zodiac = chart.Positions.ZodiacKind;
+    const std::string zodiacText =
+        IsSidereal(zodiac)
+            ? "sidereal zodiac (" + std::string(TermOf(ZodiacTerms(), zodiac).Label) +
+                  " ayanamsa " + DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees) + ")"
+            : std::string("tropical zodiac");
     lines.push_back("Positions from " + ephemeris + "; " +
-                    std::string(HouseSystemName(chart.Positions.Houses)) +
-                    " houses; tropical zodiac");
+                    std::string(HouseSystemName(chart.Positions.Houses)) + " houses; " +
+                    zodiacText);
     return lines;
 }
 
@@ -588,12 +621,13 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
         const AstroData& astro = data.Astro;
         const double size = 8.5;
         std::vector<std::vector<std::string>> positions;
-        for (int i = 1; i <= kBodyCount; ++i) {
+        for (int i = 1; i <= kLastPoint; ++i) {
+            if (!HasBody(chart.Result.Points, i)) continue;
             const BodyEntry& b = chart.Result.Bodies[i];
             const std::string mark = b.MotionMark[0] == 'R'   ? "retrograde"
                                      : b.MotionMark[0] == 'D' ? "stationary"
                                                               : "";
-            positions.push_back({Latin1ToUtf8(astro.BodyNames[i]),
+            positions.push_back({Latin1ToUtf8(BodyLabel(astro, i)),
                                  Latin1ToUtf8(b.PositionText.View()), SignName(astro, b.Sign),
                                  mark});
         }
@@ -603,17 +637,16 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
             houses.push_back(
                 {std::to_string(k), Latin1ToUtf8(h.PositionText.View()), SignName(astro, h.Sign)});
         }
+        // Each pair and aspect once, as the text report lists them.
         std::vector<std::vector<std::string>> aspects;
-        for (const AspectMatch& m : chart.Aspects) {
+        for (const AspectMatch& m : DistinctAspects(chart)) {
             const AspectKind& kind = chart.AspectKinds.Kinds[m.Kind];
-            const double apart = Normalize360(chart.Result.Bodies[m.j].Longitude -
-                                              chart.Result.Bodies[m.i].Longitude);
-            const double orb =
-                std::min(std::fabs(apart - kind.AngleA), std::fabs(apart - kind.AngleB));
             char orbText[32];
-            std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0", orb);
-            aspects.push_back({Latin1ToUtf8(astro.BodyNames[m.i]), Latin1ToUtf8(Trimmed(kind.Name)),
-                               Latin1ToUtf8(astro.BodyNames[m.j]), orbText});
+            std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0",
+                          AspectOrbOf(chart.Result, chart.AspectKinds, m));
+            aspects.push_back({Latin1ToUtf8(BodyLabel(astro, m.i)),
+                               Latin1ToUtf8(Trimmed(kind.Name)),
+                               Latin1ToUtf8(BodyLabel(astro, m.j)), orbText});
         }
         const double column = (pageWidth - 2 * margin) / 3;
         const double top = y;
@@ -634,7 +667,7 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
                 std::max(1.0, std::floor((bottom - y - size * 1.6) / rowHeight)));
             const std::size_t end = std::min(aspects.size(), next + room);
             Table(p, x, y, heading, {aspects.begin() + next, aspects.begin() + end},
-                  {46, 56, 50, 34}, size);
+                  {44, 54, 56, 32}, size);
             next = end;
             if (next < aspects.size()) {
                 cairo_show_page(cr);

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
 
 #include "chart/chart.h"
+#include "chart/chart_setup.h"
 #include "output/chart_scene.h"
 #include "output/vector_picture.h"
 #include "platform/png.h"
@@ -127,6 +129,15 @@ class VectorPicture : public ::testing::Test {
     testing::TempFolder folder_;
 };
 
+// A chart with every point beyond the 13 rows, in a sidereal zodiac: the table's rows closer
+// with smaller glyphs, the points' glyphs on the wheel, the true ones marked.
+ChartDocument WithEveryPoint(ChartDocument document) {
+    document.Settings.Points = PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::MeanLilith) |
+                               PointBit(ChartPoint::TrueLilith) | PointBit(ChartPoint::Chiron);
+    document.Settings.ZodiacKind = Zodiac::Lahiri;
+    return document;
+}
+
 const struct {
     const char* Name;
     ChartDocument Document;
@@ -138,6 +149,8 @@ const struct {
                          {false, true, true, false, true})},
     {"2024 Tokyo, fixed zodiac, one radius",
      testing::DocumentAt(1, 1, 2024, 0, 0, 9, 139.41f, 35.41f, {true, false, true, true, false})},
+    {"1955 with every point, sidereal",
+     WithEveryPoint(testing::DocumentAt(15, 7, 1955, 6, 15, 10, 2.4f, 51.05f))},
 };
 
 // Rendered at its own size and at four times it, the SVG is the raster picture but for the
@@ -230,6 +243,69 @@ TEST_F(VectorPicture, PdfIsAPageOfTheChosenPaperWithCaptionAndTables) {
     const std::string text = PdfText(pdf);
     EXPECT_EQ(text.find("21/03/1990"), std::string::npos);
     EXPECT_NE(text.find("Positions"), std::string::npos);
+}
+
+// Pages drawn one after another in one process (the window saves many) each read back as
+// drawn: the fonts of one drawing are not met, stale, by the next.
+TEST_F(VectorPicture, PagesDrawnOneAfterAnotherKeepTheirText) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const ChartDocument& document = kCharts[round % 4].Document;
+        const std::string pdf = folder_.Str() + "/page" + std::to_string(round) + ".pdf";
+        VectorSetup setup;
+        setup.Paper = round % 2 ? PaperSize::Letter : PaperSize::A4;
+        ASSERT_TRUE(WritePdfChart(pdf, document, ChartOf(document), data_, setup));
+        // Also an SVG between them, as a run with --svg and --pdf draws both.
+        SvgPicture(document, ChartOf(document), data_);
+        const std::string text = PdfText(pdf);
+        char moment[64];
+        std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d.%02d, zone ", document.Local.Day,
+                      document.Local.Month, document.Local.Year, document.Local.Hour,
+                      document.Local.Minute);
+        EXPECT_NE(text.find(moment), std::string::npos) << text;
+        EXPECT_NE(text.find("Positions from the program's orbital-element model; "),
+                  std::string::npos)
+            << text;
+    }
+}
+
+// With the points, the page lists them with the bodies, each aspect found once (an opposition
+// matches both of its angles) with its orb as the report gives it, and names the zodiac.
+TEST_F(VectorPicture, PdfListsThePointsEachAspectOnceAndTheZodiac) {
+    const ChartDocument document = kCharts[3].Document;
+    const Chart chart = ChartOf(document);
+    const std::string pdf = folder_.Str() + "/points.pdf";
+    ASSERT_TRUE(WritePdfChart(pdf, document, chart, data_));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("sidereal zodiac (Lahiri ayanamsa"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tropical"), std::string::npos) << text;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        const BodyEntry& body = chart.Result.Bodies[i];
+        std::string position = body.PositionText.Str();
+        position.replace(position.find('\xB0'), 1, "\u00B0");
+        EXPECT_TRUE(std::regex_search(
+            text, std::regex("(^|\n)" + BodyLabel(data_.Astro, i) + " +" + position + " ")))
+            << BodyLabel(data_.Astro, i) << " " << position << "\n"
+            << text;
+    }
+    const std::vector<AspectMatch> aspects = DistinctAspects(chart);
+    ASSERT_LT(aspects.size(), chart.Aspects.size()) << "no opposition: nothing twice to show";
+    bool withPoint = false;
+    for (const AspectMatch& m : aspects) {
+        withPoint = withPoint || m.j >= kFirstPoint;
+        const std::string kind = chart.AspectKinds.Kinds[m.Kind].Name;
+        char orb[32];
+        std::snprintf(orb, sizeof orb, "%.2f", AspectOrbOf(chart.Result, chart.AspectKinds, m));
+        const std::regex row(BodyLabel(data_.Astro, m.i) + " +" +
+                             kind.substr(0, kind.find_last_not_of(' ') + 1) + " +" +
+                             BodyLabel(data_.Astro, m.j) + " +" + orb);
+        const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), row),
+                                         std::sregex_iterator());
+        EXPECT_EQ(found, 1) << BodyLabel(data_.Astro, m.i) << " " << kind << " "
+                            << BodyLabel(data_.Astro, m.j) << "\n"
+                            << text;
+    }
+    EXPECT_TRUE(withPoint) << "the fixture should hold an aspect to a point";
 }
 
 TEST(PictureFormat, ByExtension) {
