@@ -325,14 +325,16 @@ void MainWindow::SavePicture() {
                 target);
             break;
         case PictureFormat::Svg:
-            written = WriteSvgPicture(target, editor_->Document(), ShownChart(), reference_);
+            written = WriteSvgPicture(target, editor_->Document(), editor_->OuterChart(),
+                                      reference_, WithBirthChart({}, *editor_));
             break;
         case PictureFormat::Pdf: {
             VectorSetup setup;
             setup.Title = editor_->Name();
             setup.Caption = pictureCaption_;
             setup.Paper = LocalePaperSize();
-            written = WritePdfChart(target, editor_->Document(), ShownChart(), reference_, setup);
+            written = WritePdfChart(target, editor_->Document(), editor_->OuterChart(), reference_,
+                                    WithBirthChart(setup, *editor_));
             break;
         }
     }
@@ -365,7 +367,7 @@ void MainWindow::SaveAnimation() {
     const Result<void> written = WriteAnimation(
         LocalPath(path), editor_->Document(), *plan, editor_->Sources(), reference_, seed_,
         [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; },
-        editor_->Name());
+        editor_->Name(), AnimationRings{editor_->BirthChartShown(), editor_->Ring()});
     if (!written && written.Reason() != kCancelled) {
         files_.AnimationProgress(-1, plan->Frames);
         ShowMessage(Text(written.Reason()));

@@ -260,7 +260,8 @@ BENCHMARK(BM_AnimationStepNamedZone)->Unit(benchmark::kMicrosecond);
 
 // The same steps through the chart editor, as the window takes them: the document one hour
 // on, its chart, both panels. Argument 0: the fixed offset of BM_AnimationStep; 1: the named
-// zone of BM_AnimationStepNamedZone.
+// zone of BM_AnimationStepNamedZone; 2: the fixed offset with the start's chart kept as the
+// birth chart inside the wheel, the sky moving over it (the bi-wheel, with its contacts).
 void BM_EditorHourStep(benchmark::State& state) {
     Setup& s = TheSetup();
     ChartDocument start = s.document;
@@ -269,16 +270,22 @@ void BM_EditorHourStep(benchmark::State& state) {
         if (!SetLocalTime(start, {2026, 3, 29, 0, 0}, Fold::First)) std::abort();
     }
     ChartEditor editor(s.data, start);
+    const bool birth = state.range(0) == 2;
+    if (birth && !editor.KeepAsBirthChart()) std::abort();
     for (auto _ : state) {
         if (!editor.Step(TimeUnit::Hour, 1)) {
             if (!editor.Open(start, {}, true)) std::abort();
         }
-        s.scene->Draw(editor.CurrentChart(), editor.Document().Options);
+        const Chart* const rings[] = {&editor.OuterChart(), editor.BirthChartShown()};
+        s.scene->Draw(std::span<const Chart* const>(rings, birth ? 2 : 1),
+                      editor.Document().Options, editor.Contacts(false));
         benchmark::DoNotOptimize(s.scene->Radix().Data());
     }
-    state.SetLabel(state.range(0) == 1 ? "Europe/Paris" : "fixed offset");
+    state.SetLabel(state.range(0) == 1
+                       ? "Europe/Paris"
+                       : (birth ? "fixed offset, birth chart inside" : "fixed offset"));
 }
-BENCHMARK(BM_EditorHourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorHourStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The step's own part: the document one hour on, with and without a named zone.
 void BM_StepDocument(benchmark::State& state) {
@@ -338,6 +345,12 @@ int main(int argc, char** argv) {
     if (step > 0 && floor > 0) {
         std::printf("Held-hour step %.1f us, its floor %.1f us: %.2f times the floor\n", step,
                     floor, step / floor);
+    }
+    const double without = reporter.Nanoseconds("BM_EditorHourStep/0") / 1000;
+    const double with = reporter.Nanoseconds("BM_EditorHourStep/2") / 1000;
+    if (without > 0 && with > 0) {
+        std::printf("Editor hour step with a birth chart %.1f us, without %.1f us: %.2f times\n",
+                    with, without, with / without);
     }
     benchmark::Shutdown();
     return 0;

@@ -131,8 +131,9 @@ BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // One press of the hour button as the window takes it: what was typed applied, the document
 // one hour on, every control redrawn, the panels painted, the release seen in the yields. A
 // held button's steps are these, less the press (under 1 % of it). Arguments: the zone (0: a
-// fixed offset; 1: Europe/Paris, whose offset is looked up at every step) and the ephemeris
-// (0: the element model; 1: precise positions).
+// fixed offset; 1: Europe/Paris, whose offset is looked up at every step), the ephemeris (0:
+// the element model; 1: precise positions) and a birth chart inside the wheel (0: none; 1: the
+// start's chart kept as the birth chart, the sky moving over it as transits).
 void BM_HeldHourStep(benchmark::State& state) {
     QTemporaryDir config;
     zv::WindowSeams seams;
@@ -151,15 +152,25 @@ void BM_HeldHourStep(benchmark::State& state) {
         return;
     }
     ShowSettled(window);
+    const bool birth = state.range(2) == 1;
+    if (birth) window.KeepAsBirthChart();
+    QApplication::processEvents();
     for (auto _ : state) {
         QTimer::singleShot(0, &window, [&window] { window.StepUpReleased(3); });
         window.StepUpPressed(3);
         QApplication::processEvents();  // the paints
     }
     state.SetLabel(std::string(state.range(0) == 1 ? "Europe/Paris" : "fixed offset") + ", " +
-                   EphemerisSetting(static_cast<int>(state.range(1))));
+                   EphemerisSetting(static_cast<int>(state.range(1))) +
+                   (birth ? ", birth chart inside" : ""));
 }
-BENCHMARK(BM_HeldHourStep)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldHourStep)
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // One Xvfb for the process benchmarks, ended by main.
 class VirtualDisplay {
@@ -548,7 +559,7 @@ int main(int argc, char** argv) {
     for (const char* arg : {"0", "1"}) {
         const double alone = reporter.Nanoseconds(std::string("BM_InProcessStep/") + arg) / 1000;
         const std::pair<const char*, std::string> steps[] = {
-            {"Held hour step", std::string("BM_HeldHourStep/0/") + arg},
+            {"Held hour step", std::string("BM_HeldHourStep/0/") + arg + "/0"},
             {"Typed date step", std::string("BM_AnimationStep/") + arg}};
         for (const auto& [what, benchmarkName] : steps) {
             const double window = reporter.Nanoseconds(benchmarkName) / 1000;
@@ -556,6 +567,19 @@ int main(int argc, char** argv) {
                 std::printf("%s %s: in the window %.1f us, in process %.1f us: %.2f times\n", what,
                             *arg == '0' ? "(model)" : "(precise)", window, alone, window / alone);
             }
+        }
+    }
+    // The held step with a birth chart inside against the same step without, in this run.
+    for (const char* arg : {"0", "1"}) {
+        const double without =
+            reporter.Nanoseconds(std::string("BM_HeldHourStep/0/") + arg + "/0") / 1000;
+        const double with =
+            reporter.Nanoseconds(std::string("BM_HeldHourStep/0/") + arg + "/1") / 1000;
+        if (without > 0 && with > 0) {
+            std::printf(
+                "Held hour step %s: with a birth chart %.1f us, without %.1f us: %.2f "
+                "times\n",
+                *arg == '0' ? "(model)" : "(precise)", with, without, with / without);
         }
     }
     PrintHeldCurve();

@@ -90,19 +90,37 @@ void FindContacts(const ChartResult& outer, const ChartResult& inner, const Aspe
                   bool outerAngles, std::vector<Contact>& out) {
     out.clear();
     const int lastOuter = outerAngles ? kMC : kNode;
-    const int kinds = static_cast<int>(set.Kinds.size());
+    // Each aspect by its angle within a half turn (60 for a sextile's 60 and 300), with its
+    // orbs: its own, with the Moon and with the Sun (AspectOrb).
+    struct Angle {
+        double Degrees;
+        double Own, Moon, Sun;
+    };
+    std::array<Angle, 32> angles{};
+    const std::size_t kinds = std::min(set.Kinds.size(), angles.size());
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const AspectKind& kind = set.Kinds[k];
+        const double a = Normalize360(kind.AngleA);
+        angles[k] = {std::min(a, 360 - a), AspectOrb(set, kind, kNode, kNode),
+                     AspectOrb(set, kind, kMoon, kNode), AspectOrb(set, kind, kSun, kNode)};
+    }
     for (int o = kSun; o <= lastOuter; ++o) {
+        const double from = outer.Bodies[o].Longitude;
         for (int n = kSun; n <= kMC; ++n) {
-            const double d = Normalize360(inner.Bodies[n].Longitude - outer.Bodies[o].Longitude);
-            for (int k = 0; k < kinds; ++k) {
-                const AspectKind& kind = set.Kinds[static_cast<std::size_t>(k)];
-                const double orb = AspectOrb(set, kind, o, n);
-                const double a = Wrap180(d - kind.AngleA);
-                const double b = Wrap180(d - kind.AngleB);
-                const double diff = std::fabs(a) <= std::fabs(b) ? a : b;
-                if (std::fabs(diff) <= orb) {
+            // The separation within a half turn; the orb counted along d, the angle from the
+            // outer body to the inner one, so that it moves as d does.
+            const double d = Normalize360(inner.Bodies[n].Longitude - from);
+            const bool back = d > 180;
+            const double separation = back ? 360 - d : d;
+            const bool moon = o == kMoon || n == kMoon;
+            const bool sun = o == kSun || n == kSun;
+            for (std::size_t k = 0; k < kinds; ++k) {
+                const Angle& a = angles[k];
+                const double off = separation - a.Degrees;
+                const double orb = moon ? a.Moon : (sun ? a.Sun : a.Own);
+                if (std::fabs(off) <= orb) {
                     out.push_back({static_cast<std::int8_t>(o), static_cast<std::int8_t>(n),
-                                   static_cast<std::int8_t>(k), diff, false});
+                                   static_cast<std::int8_t>(k), back ? -off : off, false});
                 }
             }
         }

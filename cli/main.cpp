@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     }
 
     if (!options.SvgPath.empty()) {
-        if (const Result<void> written = WriteSvgPicture(options.SvgPath, document, chart, data);
+        if (const Result<void> written =
+                WriteSvgPicture(options.SvgPath, document, outer, data, WithBirthChart({}, editor));
             !written) {
             return Failed(Printable(written.Reason()));
         }
@@ -179,8 +180,8 @@ int main(int argc, char** argv) {
         setup.Title = editor.Name();
         setup.Caption = options.Caption;
         setup.Paper = options.Paper;
-        if (const Result<void> written =
-                WritePdfChart(options.PdfPath, document, chart, data, setup);
+        if (const Result<void> written = WritePdfChart(options.PdfPath, document, outer, data,
+                                                       WithBirthChart(setup, editor));
             !written) {
             return Failed(Printable(written.Reason()));
         }
@@ -198,7 +199,8 @@ int main(int argc, char** argv) {
         };
         const Result<void> written =
             WriteAnimation(options.AnimatePath, document, options.Animation, ephemerides, data,
-                           options.Seed ? *options.Seed : ClockSeed(), progress, editor.Name());
+                           options.Seed ? *options.Seed : ClockSeed(), progress, editor.Name(),
+                           AnimationRings{editor.BirthChartShown(), editor.Ring()});
         if (!written) {
             if (terminal) std::fputc('\n', stderr);
             return Failed(Printable(written.Reason()));

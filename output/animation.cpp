@@ -110,7 +110,8 @@ Result<std::vector<DateTime>> FrameMoments(const DateTime& start, const Animatio
 Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
                             const AnimationPlan& plan, const Ephemerides& ephemerides,
                             const ReferenceData& data, std::uint32_t seed,
-                            const AnimationProgress& progress, std::string_view name) {
+                            const AnimationProgress& progress, std::string_view name,
+                            const AnimationRings& rings) {
     const std::optional<AnimationFormat> format = AnimationFormatOf(path);
     if (!format) return Fail(path + ": an animation's name ends in .gif or .webp");
     // Every frame's moment is checked before the file is touched; the frames are then made,
@@ -141,11 +142,27 @@ Result<void> WriteAnimation(const std::string& path, const ChartDocument& docume
     ChartScene scene(data, seed);
     Surface picture;
     Chart chart;
+    Chart progressed;
+    std::vector<Contact> contacts;
     const int total = plan.Frames;
     const Result<void> walked =
         WalkFrames(document, plan, [&](int i, const ChartDocument& frame) -> Result<void> {
             ephemerides.Compute(frame, chart);
-            scene.Draw(chart, frame.Options);
+            if (rings.Birth) {
+                const Chart* outer = &chart;
+                if (rings.Ring == OuterRing::Progressed) {
+                    ComputeProgressed(ephemerides.Of(frame.Ephemeris), rings.Birth->Input,
+                                      *rings.Birth, chart.Input.JulianDayUT, chart.AspectKinds,
+                                      progressed);
+                    outer = &progressed;
+                }
+                FindContacts(outer->Result, rings.Birth->Result, outer->AspectKinds,
+                             rings.Ring != OuterRing::Transits, contacts);
+                const Chart* const both[] = {outer, rings.Birth};
+                scene.Draw(both, frame.Options, contacts);
+            } else {
+                scene.Draw(chart, frame.Options);
+            }
             scene.ComposeInto(picture, plan.Caption ? CaptionLine(frame, name) : std::string());
             if (const Result<void> added = encoder->Add(picture); !added) return failed(added);
             if (progress && !progress(i + 1, total)) return Fail(kCancelled);

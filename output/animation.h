@@ -11,6 +11,7 @@
 
 #include "base/result.h"
 #include "chart/chart.h"
+#include "chart/natal.h"
 #include "platform/animation_file.h"
 #include "platform/datetime.h"
 
@@ -56,6 +57,14 @@ Result<std::vector<ChartDocument>> FrameDocuments(const ChartDocument& start,
 // Told after each frame with the frames done and the frames in all; false cancels.
 using AnimationProgress = std::function<bool(int done, int total)>;
 
+// A birth chart inside the wheel while the chart moves: each frame the bi-wheel, its outer
+// ring the frame's chart (or with Progressed the birth chart progressed to the frame's moment)
+// and its lines the contacts. The birth chart is computed with the document's settings.
+struct AnimationRings {
+    const Chart* Birth = nullptr;  // none: the single wheel
+    OuterRing Ring = OuterRing::Transits;
+};
+
 // The animation of document from its moment on, each frame the picture the companion's --png
 // writes (443 x 330; with the frame's caption line and the chart's name 443 x 348), drawn with
 // one backdrop of the seed; the format by path's extension.
@@ -66,7 +75,8 @@ using AnimationProgress = std::function<bool(int done, int total)>;
 Result<void> WriteAnimation(const std::string& path, const ChartDocument& document,
                             const AnimationPlan& plan, const Ephemerides& ephemerides,
                             const ReferenceData& data, std::uint32_t seed,
-                            const AnimationProgress& progress = {}, std::string_view name = {});
+                            const AnimationProgress& progress = {}, std::string_view name = {},
+                            const AnimationRings& rings = {});
 
 // The reason WriteAnimation gives when progress cancelled it.
 inline constexpr const char* kCancelled = "cancelled";

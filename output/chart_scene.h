@@ -111,7 +111,7 @@ class ChartScene {
     Surface windowImage_;
     Surface tile_;
     GlyphSheet sheet_;
-    GlyphSheet rowSheet_;  // the smaller glyphs of a table with points, drawn when first needed
+    GlyphSheet rowSheet_;   // the smaller glyphs of a table with points, drawn when first needed
     GlyphSheet ringSheet_;  // the bi-wheel's glyphs
     Surface positions_;
     Surface radix_;

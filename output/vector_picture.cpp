@@ -429,15 +429,116 @@ void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
     }
 }
 
+// One ring of the bi-wheel: ticks, leaders, glyphs and motion marks, as render/radix.cpp's.
+void DrawVectorRing(Painter& p, const WheelGeometry& g, const ChartResult& chart,
+                    const RingPlacement& ring, double edge, const GlyphTable& glyphs) {
+    const FontSpec font = Spec("Arial", 6, false);
+    const double half = kRingCellSize / 2.0;
+    for (int i = 1; i <= ring.Count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double own = ring.Own[k];
+        const double theta = ring.Theta[k];
+        p.Colour(RGB(0, 0, 0));
+        p.Line(g.P(edge, own), g.P(edge - kRingTick, own));
+        if (std::fabs(std::remainder(theta - own, 360.0)) > 0.5)
+            p.Line(g.P(edge - kRingTick, own), g.P(ring.Radius + half, theta));
+        const WheelPoint centre = g.P(ring.Radius, theta);
+        p.Glyph(glyphs, i + 11, centre.x - half, centre.y - half, kRingCellSize);
+        if (chart.Bodies[k].MotionMark[0] != ' ') {
+            const double along = half + 3;
+            p.Colour(RGB(0, 0, 0));
+            p.Text(centre.x - along * std::sin(theta * DegToRad) - 2.5,
+                   centre.y - along * std::cos(theta * DegToRad) - 4,
+                   chart.Bodies[k].MotionMark.View(), font);
+        }
+    }
+}
+
+// The bi-wheel with its top-left corner at (0, 0): what render/radix.cpp's DrawBiWheel draws.
+void DrawBiWheelVector(Painter& p, const RadixOptions& options, const Chart& outer,
+                       const Chart& inner, std::span<const AspectLine> lines,
+                       const GlyphTable& glyphs) {
+    const ChartResult& birth = inner.Result;
+    const WheelGeometry g = MakeWheelGeometry(options, birth);
+    const BiWheelRadii r = MakeBiWheelRadii(g, kRingCellSize);
+    const FontSpec font = Spec("Arial", 6, false);
+    const double half = kCellSize / 2.0;
+    p.Colour(RGB(0, 0, 0));
+    for (const double radius : {g.R, g.R78, g.R75, r.Divider, r.Aspects})
+        p.Circle(g.cx, g.cy, radius);
+    for (int a = 1; a <= 360; a += 30) p.Line(g.P(g.R78, a + g.rot), g.P(g.R, a + g.rot));
+    for (int a = 1; a <= 360; a += 10) p.Line(g.P(g.R75, a + g.rot), g.P(g.R78, a + g.rot));
+    for (int s = 0; s < 12; ++s) {
+        const WheelPoint c = g.P(g.Rm, 30 * s + 195 + g.rot);
+        p.Glyph(glyphs, s, c.x - half, c.y - half, kCellSize);
+    }
+    if (options.ShowHouses) {
+        const auto o = [&birth](int k) { return birth.Houses[k].OppositeLongitude; };
+        if (!options.ShowAscMc) {
+            const double e = g.R78 + 7;
+            const struct {
+                char letter;
+                double theta, dx, dy;
+            } letters[] = {{'A', o(1) + g.rot, -2, -5},
+                           {'M', o(4) + 180 + g.rot, -5, -5},
+                           {'I', o(4) + g.rot, -2, -8},
+                           {'D', o(1) + 180 + g.rot, -5, -8}};
+            for (const auto& l : letters) {
+                const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
+                const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
+                p.Text(x, y, std::string_view(&l.letter, 1), font);
+            }
+        }
+        for (int h = 1; h <= kHouseCount; ++h) {
+            const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
+            const double theta = o(h) + g.rot + 1;
+            p.Colour(RGB(0, 0, 0));
+            p.Line(g.P(r.Aspects, theta), g.P(r.Divider, theta), angle ? 2 : 1);
+            const std::string number = std::to_string(h);
+            const WheelPoint anchor = g.P(r.HouseNumbers, theta + 6);
+            const WheelPoint size = p.Extent(number, font);
+            p.Text(anchor.x - size.x / 2, anchor.y - size.y / 2, number, font);
+        }
+    }
+    if (options.ShowAscMc) {
+        p.Colour(RGB(0, 0, 0));
+        const double asc = birth.Bodies[kAscendant].Longitude + g.rot + 1;
+        p.Line(g.P(r.Divider, asc), g.P(r.Divider, asc - 180));
+        const double mc = birth.Bodies[kMC].Longitude + 181 + g.rot;
+        p.Line(g.P(r.Divider, mc), g.P(r.Divider, mc - 180));
+    }
+    const int slots = WheelSlotCount(options);
+    DrawVectorRing(p, g, birth, PlaceRing(birth, g, r.InnerGlyphs, slots, kRingCellSize), r.Divider,
+                   glyphs);
+    DrawVectorRing(p, g, outer.Result,
+                   PlaceRing(outer.Result, g, r.OuterGlyphs, slots, kRingCellSize), g.R75, glyphs);
+    if (options.ShowAspects) {
+        const Palette& palette = ThePalette();
+        for (const AspectLine& line : lines) {
+            const int colour = line.Colour >= 1 && line.Colour <= 6 ? line.Colour : 1;
+            p.Colour(palette.AspectColors[colour]);
+            p.Line(g.P(r.Aspects, line.From + 181 + g.rot), g.P(r.Aspects, line.To + 181 + g.rot));
+        }
+    }
+}
+
 // The table and the wheel side by side over the backdrop's grey, 443 x 330 units, as the
-// composed raster picture.
+// composed raster picture; with a birth chart the bi-wheel.
 void DrawPicture(Painter& p, const ChartDocument& document, const Chart& chart,
-                 const ReferenceData& data) {
+                 const ReferenceData& data, const VectorSetup& setup) {
     p.FillRectangle(0, 0, kChartPictureWidth, kWindowHeight, PaletteColor(7));
     DrawPositionsTable(p, chart.Result, data.Glyphs);
     cairo_save(p.Context());
     cairo_translate(p.Context(), kRadixLeft - kPositionsLeft, 0);
-    DrawWheel(p, RadixOptionsOf(document.Options), chart, data.Glyphs);
+    if (setup.Birth) {
+        std::vector<AspectLine> lines;
+        ContactLinesOf(chart.Result, setup.Birth->Result, chart.AspectKinds, setup.Contacts,
+                       document.Options, lines);
+        DrawBiWheelVector(p, RadixOptionsOf(document.Options), chart, *setup.Birth, lines,
+                          data.Glyphs);
+    } else {
+        DrawWheel(p, RadixOptionsOf(document.Options), chart, data.Glyphs);
+    }
     cairo_restore(p.Context());
 }
 
@@ -568,7 +669,7 @@ std::string SvgPicture(const ChartDocument& document, const Chart& chart, const 
         Fonts fonts;
         Painter painter(cr, fonts);
         cairo_scale(cr, scale, scale);
-        DrawPicture(painter, document, chart, data);
+        DrawPicture(painter, document, chart, data, setup);
         cairo_destroy(cr);
         cairo_surface_finish(surface);
     }
@@ -597,7 +698,19 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
         const FontSpec plain = Spec("Arial", 10, false);
         double y = margin;
         if (setup.Caption) {
-            const std::vector<std::string> lines = CaptionLines(document, chart, setup.Title);
+            std::vector<std::string> lines = CaptionLines(document, chart, setup.Title);
+            if (setup.Birth && setup.BirthDocument) {
+                const ChartDocument& b = *setup.BirthDocument;
+                char moment[64];
+                std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d:%02d, ", b.Local.Day,
+                              b.Local.Month, b.Local.Year, b.Local.Hour, b.Local.Minute);
+                static const char* const kRings[] = {"transits", "its progression",
+                                                     "a second chart"};
+                lines.push_back("Inside: the birth chart " +
+                                (setup.BirthName.empty() ? std::string() : setup.BirthName + ", ") +
+                                moment + OffsetLabel(b.OffsetSeconds) +
+                                "; outside: " + kRings[static_cast<int>(setup.Ring)]);
+            }
             for (std::size_t k = 0; k < lines.size(); ++k) {
                 const bool head = k == 0 && !setup.Title.empty();
                 const double size = head ? 16 : 10;
@@ -614,7 +727,7 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
         cairo_scale(cr, scale, scale);
         cairo_rectangle(cr, 0, 0, kChartPictureWidth, kWindowHeight);
         cairo_clip(cr);
-        DrawPicture(p, document, chart, data);
+        DrawPicture(p, document, chart, data, setup);
         cairo_restore(cr);
         y += kWindowHeight * scale + 22;
 
@@ -631,15 +744,27 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
                                  Latin1ToUtf8(b.PositionText.View()), SignName(astro, b.Sign),
                                  mark});
         }
+        // The houses the wheel draws: with a birth chart inside, its own.
+        const Chart& housed = setup.Birth ? *setup.Birth : chart;
         std::vector<std::vector<std::string>> houses;
         for (int k = 1; k <= kHouseCount; ++k) {
-            const HouseEntry& h = chart.Result.Houses[k];
+            const HouseEntry& h = housed.Result.Houses[k];
             houses.push_back(
                 {std::to_string(k), Latin1ToUtf8(h.PositionText.View()), SignName(astro, h.Sign)});
         }
         // Each pair and aspect once, as the text report lists them.
         std::vector<std::vector<std::string>> aspects;
-        for (const AspectMatch& m : DistinctAspects(chart)) {
+        for (const Contact& c : setup.Birth ? setup.Contacts : std::span<const Contact>{}) {
+            char orbText[32];
+            std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0%s", std::fabs(c.Orb),
+                          c.Applying ? " a" : " s");
+            aspects.push_back(
+                {Latin1ToUtf8(astro.BodyNames[static_cast<std::size_t>(c.Outer)]),
+                 Latin1ToUtf8(
+                     Trimmed(chart.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name)),
+                 Latin1ToUtf8(astro.BodyNames[static_cast<std::size_t>(c.Inner)]), orbText});
+        }
+        for (const AspectMatch& m : setup.Birth ? std::vector<AspectMatch>{} : DistinctAspects(chart)) {
             const AspectKind& kind = chart.AspectKinds.Kinds[m.Kind];
             char orbText[32];
             std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0",
@@ -652,15 +777,16 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
         const double top = y;
         Table(p, margin, top, "Positions", positions, {55, 45, 55}, size);
         Table(p, margin + column * 1.05, top,
-              "Houses (" + std::string(HouseSystemName(chart.Positions.Houses)) + ")", houses,
-              {18, 45, 55}, size);
+              std::string(setup.Birth ? "Houses of the birth chart (" : "Houses (") +
+                  std::string(HouseSystemName(housed.Positions.Houses)) + ")",
+              houses, {18, 45, 55}, size);
         // The aspects in the third column, going on over as many pages as they need.
         const double rowHeight = size * 1.35;
         const double bottom = pageHeight - margin;
         std::size_t next = 0;
         double x = margin + column * 2.0;
         y = top;
-        std::string heading = "Aspects";
+        std::string heading = setup.Birth ? "Contacts (a applying, s separating)" : "Aspects";
         if (aspects.empty()) aspects.push_back({"none within their orbs"});
         while (next < aspects.size()) {
             const std::size_t room = static_cast<std::size_t>(
@@ -673,7 +799,7 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
                 cairo_show_page(cr);
                 x = margin;
                 y = margin;
-                heading = "Aspects (continued)";
+                heading = setup.Birth ? "Contacts (continued)" : "Aspects (continued)";
             }
         }
         cairo_destroy(cr);
@@ -682,6 +808,16 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok ? out : std::string();
+}
+
+VectorSetup WithBirthChart(VectorSetup setup, const ChartEditor& editor) {
+    if (!editor.Birth()) return setup;
+    setup.Birth = editor.BirthChartShown();
+    setup.BirthDocument = &editor.Birth()->Document;
+    setup.BirthName = editor.Birth()->Name;
+    setup.Ring = editor.Ring();
+    setup.Contacts = editor.Contacts();
+    return setup;
 }
 
 Result<void> WriteSvgPicture(const std::string& path, const ChartDocument& document,

@@ -12,12 +12,15 @@
 // Files are written whole (through a temporary file and a rename).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "chart/chart.h"
 #include "chart/chart_document.h"
+#include "chart/chart_editor.h"
+#include "chart/natal.h"
 #include "data/reference.h"
 
 namespace zv {
@@ -38,6 +41,14 @@ struct VectorSetup {
     bool Caption = true;  // PDF: the caption above the picture
     PaperSize Paper = PaperSize::A4;
     double Scale = 1;  // SVG: units per pixel of the raster picture (above 0)
+    // A birth chart inside the wheel: the picture is the bi-wheel, the chart given its outer
+    // ring, with these contacts as its lines; the PDF's caption names the birth chart and its
+    // third table is the contacts. Null: the chart alone.
+    const Chart* Birth = nullptr;
+    const ChartDocument* BirthDocument = nullptr;
+    std::string BirthName;
+    OuterRing Ring = OuterRing::Transits;
+    std::span<const Contact> Contacts;
 };
 
 // The picture as an SVG document, and a page of it as a PDF document, in memory.
@@ -53,6 +64,10 @@ Result<void> WriteSvgPicture(const std::string& path, const ChartDocument& docum
 Result<void> WritePdfChart(const std::string& path, const ChartDocument& document,
                            const Chart& chart, const ReferenceData& data,
                            const VectorSetup& setup = {});
+
+// The setup of a picture of what an editor holds: with a birth chart inside, the bi-wheel with
+// its contacts (the editor must outlive the setup); draw it with the editor's OuterChart.
+VectorSetup WithBirthChart(VectorSetup setup, const ChartEditor& editor);
 
 // The caption's lines: the name (when there is one), the moment with its zone, the place, and
 // the chart's settings (ephemeris, house system, zodiac). UTF-8.

@@ -162,7 +162,7 @@ void DrawRing(WheelCanvas& c, const ChartResult& chart, const RingPlacement& rin
         const char mark = chart.Bodies[k].MotionMark[0];
         if (mark != ' ') {
             // Along the ring, the way theta grows: (-sin, -cos) on the screen.
-            const double along = half + kRingMarkWidth / 2.0;
+            const double along = half + 3;  // the letter's 5 pixels hug the glyph
             const double x = centre.x - along * std::sin(theta * DegToRad);
             const double y = centre.y - along * std::cos(theta * DegToRad);
             TextOutA(c.memory, Round32(x - 2.5), Round32(y - 4), &mark, 1);

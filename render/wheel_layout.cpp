@@ -224,7 +224,6 @@ RingPlacement PlaceRing(const ChartResult& chart, const WheelGeometry& g, double
     return ring;
 }
 
-
 TableRows TableRowsOf(PointSet points) {
     TableRows rows;
     rows.Count = 0;

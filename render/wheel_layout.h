@@ -87,7 +87,9 @@ TableRows TableRowsOf(PointSet points);
 
 inline constexpr int kRingCellSize = 18;
 inline constexpr int kRingTick = 4;
-inline constexpr int kRingMarkWidth = 6;  // the room of a motion mark beside a glyph, pixels
+// The room a motion mark takes beside its glyph, pixels: the letter's 5 and 3 of air to the
+// next glyph, so that it stands nearer its own (half a pixel away) than any other.
+inline constexpr int kRingMarkWidth = 8;
 
 struct BiWheelRadii {
     double OuterGlyphs = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/chart_editor.h"
 #include "chart/moment.h"
 #include "data/reference.h"
 #include "output/animation.h"
@@ -215,6 +216,36 @@ TEST_F(AnimationFile, TwentyFramesReadBackAsWritten) {
         // Both keep the picture's colours exactly (GIF: it has fewer than 257; WebP: lossless).
         EXPECT_TRUE(read.Frames.back() == lastPicture);
         EXPECT_FALSE(read.Frames.front() == read.Frames.back());
+    }
+}
+
+// With a birth chart inside, each frame is the bi-wheel of its moment: the last one as the
+// editor at that moment draws it, for the transits and for the progression.
+TEST_F(AnimationFile, ABirthChartStaysInsideEveryFrame) {
+    const AnimationPlan plan{{1, TimeUnit::Year}, 4, 5};
+    ChartDocument birth = document_;
+    birth.Local = {1970, 9, 27, 11, 4};
+    for (const OuterRing ring : {OuterRing::Transits, OuterRing::Progressed}) {
+        SCOPED_TRACE(std::string(OuterRingName(ring)));
+        ChartDocument last = document_;
+        last.Local = (*FrameMoments(document_.Local, plan)).back();
+        ChartEditor editor(*ephemerides_, last);
+        ASSERT_TRUE(editor.OpenBirthChart(birth, "Birth"));
+        ASSERT_TRUE(editor.SetOuterRing(ring));
+        ChartScene scene(data_, 7);
+        const Chart* const rings[] = {&editor.OuterChart(), editor.BirthChartShown()};
+        scene.Draw(rings, last.Options, editor.Contacts(false));
+        const Surface lastPicture = scene.Compose(CaptionLine(last, ""));
+
+        const std::string path = folder_.Str() + "/rings.gif";
+        const Result<void> written =
+            WriteAnimation(path, document_, plan, *ephemerides_, data_, 7, {}, "",
+                           AnimationRings{editor.BirthChartShown(), ring});
+        ASSERT_TRUE(written) << written.Reason();
+        const testing::ReadAnimation read = testing::ReadGif(path);
+        ASSERT_TRUE(read.Ok) << read.Error;
+        ASSERT_EQ(read.Frames.size(), 4u);
+        EXPECT_TRUE(read.Frames.back() == lastPicture);
     }
 }
 

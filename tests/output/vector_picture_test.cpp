@@ -15,6 +15,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_setup.h"
+#include "chart/chart_editor.h"
 #include "output/chart_scene.h"
 #include "output/vector_picture.h"
 #include "platform/png.h"
@@ -306,6 +307,46 @@ TEST_F(VectorPicture, PdfListsThePointsEachAspectOnceAndTheZodiac) {
                             << text;
     }
     EXPECT_TRUE(withPoint) << "the fixture should hold an aspect to a point";
+}
+
+// With a birth chart inside, the SVG is the raster bi-wheel as the SVG of one chart is the
+// raster wheel, and the PDF names the birth chart and lists the contacts.
+TEST_F(VectorPicture, ABirthChartInsideIsTheBiWheel) {
+    ChartEditor editor(data_, kCharts[0].Document);
+    ChartDocument birth = kCharts[1].Document;
+    ASSERT_TRUE(editor.OpenBirthChart(birth, "Sydney"));
+    ChartScene scene(data_, 7);
+    const Chart* const rings[] = {&editor.OuterChart(), editor.BirthChartShown()};
+    scene.Draw(rings, editor.Document().Options, editor.Contacts(false));
+    const Surface raster = scene.Compose();
+    const std::string svg = folder_.Str() + "/bi.svg";
+    const std::string png = folder_.Str() + "/bi.png";
+    ASSERT_TRUE(WriteSvgPicture(svg, editor.Document(), editor.OuterChart(), data_,
+                                WithBirthChart({}, editor)));
+    const auto r = testing::RunProcess("/usr/bin/rsvg-convert",
+                                       {"--width", std::to_string(kChartPictureWidth),
+                                        "--background-color", "white", "-o", png, svg});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const Result<Surface> rendered = ReadPng(png);
+    ASSERT_TRUE(rendered);
+    const double same = DifferentShare(*rendered, raster);
+    const double single = DifferentShare(Rendered(kCharts[0].Document, kChartPictureWidth), raster);
+    std::printf("bi-wheel: %.4f unmatched against its raster, %.4f for the single wheel\n", same,
+                single);
+    EXPECT_LT(same, 0.1);
+    EXPECT_GT(single, 2 * same);
+
+    const std::string pdf = folder_.Str() + "/bi.pdf";
+    ASSERT_TRUE(WritePdfChart(pdf, editor.Document(), editor.OuterChart(), data_,
+                              WithBirthChart({}, editor)));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Inside: the birth chart Sydney, 24/02/1955 19:15, +10:00; outside: "
+                        "transits"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Contacts (a applying, s separating)"), std::string::npos);
+    EXPECT_NE(text.find("Houses of the birth chart (Koch)"), std::string::npos);
+    ASSERT_FALSE(editor.Contacts().empty());
 }
 
 TEST(PictureFormat, ByExtension) {
