@@ -338,6 +338,31 @@ void BoxEdit::SetTyped(bool typed) {
     update();
 }
 
+void BoxEdit::ShowPassingText(const QString& text) {
+    if (widest_ > 0) {  // its width follows its text
+        SettleText();
+        setText(text);
+        return;
+    }
+    if (!passing_) {
+        if (text == this->text()) return;
+        passing_ = true;
+        // Ahead of every other filter of the box (the window's reads the keys): input settles
+        // the text before anything sees it.
+        installEventFilter(this);
+    }
+    passingText_ = text;
+    RestartBlink();  // as a new text does: the cursor shown at once
+}
+
+void BoxEdit::SettleText() {
+    if (!passing_) return;
+    passing_ = false;
+    removeEventFilter(this);
+    setText(passingText_);
+    passingText_.clear();
+}
+
 const QLabel* BoxEdit::Note() const {
     return note_ && note_->isVisible() ? note_ : nullptr;
 }
@@ -349,6 +374,26 @@ bool BoxEdit::event(QEvent* event) {
 }
 
 bool BoxEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (passing_ && watched == this) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+                SettleText();
+                break;
+            default:
+                break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) HideNote();
     // The pointer at rest on a control under the note: the note goes, the control's tip shows.
     if (event->type() == QEvent::ToolTip && note_ && note_->isVisible() && watched != this) {
@@ -479,7 +524,8 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
     if (overflow <= 0) {
         scroll_ = 0;
     } else {
-        const double cursor = xs[static_cast<std::size_t>(cursorPosition())];
+        const double cursor =
+            xs[static_cast<std::size_t>(passing_ ? text.size() : cursorPosition())];
         if (cursor - scroll_ > room) scroll_ = cursor - room;
         if (cursor - scroll_ < 0) scroll_ = cursor;
         scroll_ = std::round(std::clamp(scroll_, 0.0, overflow));
@@ -495,8 +541,8 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
 }
 
 BoxEdit::Layout BoxEdit::CurrentLayout() const {
+    const QString shown = ShownText();
     if (!parts_.empty()) {
-        const QString shown = text();
         if (partMemo_.Height != height() || partMemo_.Text != shown ||
             !(partMemo_.Font == font())) {
             partMemo_.Made = PartLayout(shown, font());
@@ -506,7 +552,7 @@ BoxEdit::Layout BoxEdit::CurrentLayout() const {
         }
         if (partMemo_.Made) return *partMemo_.Made;
     }
-    return PlainLayout(text());
+    return PlainLayout(shown);
 }
 
 int BoxEdit::PositionAt(double x) const {
@@ -605,7 +651,7 @@ void BoxEdit::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     const Layout layout = CurrentLayout();
-    const QString shown = text();
+    const QString shown = ShownText();
     if (const std::optional<QImage::Format> format = KeepableFormat(painter)) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, KeptImage(layout, shown, *format));
@@ -618,7 +664,8 @@ void BoxEdit::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(layout.Font);
     const int top = static_cast<int>(std::floor(layout.Baseline - metrics.ascent()));
     const int bottom = static_cast<int>(std::ceil(layout.Baseline + metrics.descent()));
-    if (hasSelectedText()) {
+    const bool selected = hasSelectedText() && !passing_;
+    if (selected) {
         const int from =
             static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(selectionStart())]));
         const int to =
@@ -632,9 +679,9 @@ void BoxEdit::paintEvent(QPaintEvent*) {
         }
     }
     painter.setClipRect(inside);
-    if (hasFocus() && cursorShown_ && !hasSelectedText() && !isReadOnly()) {
-        const int x =
-            static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(cursorPosition())]));
+    if (hasFocus() && cursorShown_ && !selected && !isReadOnly()) {
+        const int cursor = passing_ ? static_cast<int>(shown.size()) : cursorPosition();
+        const int x = static_cast<int>(std::round(layout.Edges[static_cast<std::size_t>(cursor)]));
         painter.fillRect(QRect(x, top, 1, bottom - top), colours.color(QPalette::Text));
     }
 }

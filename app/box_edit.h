@@ -81,6 +81,17 @@ class BoxEdit : public QLineEdit {
     // The cursor position nearest to x.
     int PositionAt(double x) const;
 
+    // Shows text at once, as the box's text, before the line edit takes it: the line edit's own
+    // layout of a new text and its signals were the largest part of a held button's step in
+    // the box. A held button shows each step's text so, and SettleText then gives the line
+    // edit the last one; any input to the box (a key, the mouse, the focus, a drop) settles it
+    // first, so that what is edited is what shows. The cursor stands at its end and nothing is
+    // selected meanwhile, as after setText. A box that grows while focused takes it at once.
+    void ShowPassingText(const QString& text);
+    void SettleText();
+    // What the box shows: the passing text, or the line edit's.
+    QString ShownText() const { return passing_ ? passingText_ : text(); }
+
     void ShowNote(const QString& note);
     void HideNote();
 
@@ -152,7 +163,9 @@ class BoxEdit : public QLineEdit {
     int heldPartKey_ = 0;  // Qt::Key_Up or Qt::Key_Down while held; 0: none
     int heldPart_ = 0;
     int rightmost_ = 0;
-    QRect ownGeometry_;  // the box's own place, while it is grown
+    QRect ownGeometry_;     // the box's own place, while it is grown
+    bool passing_ = false;  // passingText_ shows, not yet the line edit's text
+    QString passingText_;
     std::unique_ptr<KeptPicture> kept_;
     // The last layout in parts and what it was made for (Height -1: none).
     struct PartMemo {

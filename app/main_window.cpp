@@ -407,6 +407,7 @@ void MainWindow::WaitForNextStep(long long steadyNs) {
 
 // The least time between two steps of a held button: a refresh of the window's screen.
 long long MainWindow::StepInterval() const {
+    if (seams_.LeastStepNs) return *seams_.LeastStepNs;
     if (seams_.RefreshRate) return StepIntervalNs(*seams_.RefreshRate);
     const QScreen* shown = screen();
     return StepIntervalNs(shown ? shown->refreshRate() : 0);
@@ -477,12 +478,31 @@ void MainWindow::ShowBoxText(Box box, bool force) {
     appliedTexts_[i] = text;
     QLineEdit* widget = BoxWidget(box);
     const QString shown = QString::fromStdString(text);
-    if (widget->text() != shown) {
-        widget->setText(shown);
-        if (box == Box::Zone) widget->setCursorPosition(0);  // the narrow box shows the hours
+    if (BoxText(box) != shown) {
+        auto* edit = qobject_cast<BoxEdit*>(widget);
+        if (buttonHeld_ && edit && box != Box::Zone) {
+            edit->ShowPassingText(shown);  // the line edit takes it when the button is let go
+        } else {
+            if (edit) edit->SettleText();
+            widget->setText(shown);
+            if (box == Box::Zone) widget->setCursorPosition(0);  // the narrow box shows the hours
+        }
     }
     ClearBoxProblem(widget);
     MarkTyped(box);
+}
+
+QString MainWindow::BoxText(Box box) const {
+    const QLineEdit* widget = BoxWidget(box);
+    if (const auto* edit = qobject_cast<const BoxEdit*>(widget)) return edit->ShownText();
+    return widget->text();
+}
+
+// The boxes' line edits take the texts they show, once a held button is let go.
+void MainWindow::SettleBoxes() {
+    for (QLineEdit* box : boxes_) {
+        if (auto* edit = qobject_cast<BoxEdit*>(box)) edit->SettleText();
+    }
 }
 
 // A named zone is described in the zone box's tooltip ("Europe/Paris: CEST, +2:00, summer
@@ -517,7 +537,7 @@ void MainWindow::ShowZoneLabel() {
 bool MainWindow::IsTyped(Box box) const {
     if (!editor_) return false;
     const auto i = static_cast<std::size_t>(box);
-    const std::string text = BoxWidget(box)->text().toStdString();
+    const std::string text = BoxText(box).toStdString();
     return !editor_->Shows(box, text) && text != appliedTexts_[i];
 }
 
@@ -525,9 +545,10 @@ void MainWindow::MarkTyped(Box box) {
     QLineEdit* widget = BoxWidget(box);
     if (!widget) return;  // while the boxes are made
     const bool typed = IsTyped(box);
-    if (widget->property("zvTyped").toBool() == typed) return;
+    auto* edit = qobject_cast<BoxEdit*>(widget);
+    if ((edit ? edit->Typed() : widget->property("zvTyped").toBool()) == typed) return;
     widget->setProperty("zvTyped", typed);
-    if (auto* edit = qobject_cast<BoxEdit*>(widget)) edit->SetTyped(typed);
+    if (edit) edit->SetTyped(typed);
     RefreshBoxTip(widget);
 }
 
@@ -549,7 +570,7 @@ Fold MainWindow::AskReading(const TwiceReadings& twice) {
 
 bool MainWindow::ApplyBox(Box box, bool* asked) {
     QLineEdit* widget = BoxWidget(box);
-    const std::string text = widget->text().toStdString();
+    const std::string text = BoxText(box).toStdString();
     appliedTexts_[static_cast<std::size_t>(box)] = text;
     const EditResult done = WithReading(
         [&](Fold fold) { return editor_->Type(box, text, Reading::Leading, fold); }, asked);
@@ -570,8 +591,7 @@ bool MainWindow::ApplyBox(Box box, bool* asked) {
 bool MainWindow::ApplyPlaceBoxes(Box first) {
     const Box other = first == Box::Longitude ? Box::Latitude : Box::Longitude;
     bool applied = ApplyBox(first);
-    if (!editor_->Shows(other, BoxWidget(other)->text().toStdString()))
-        applied = ApplyBox(other) && applied;
+    if (!editor_->Shows(other, BoxText(other).toStdString())) applied = ApplyBox(other) && applied;
     return applied;
 }
 
@@ -579,7 +599,7 @@ bool MainWindow::ApplyTypedBoxes(bool* asked) {
     // The zone first, so that a date typed beside it is read on that zone's clock.
     bool applied = true;
     for (const Box box : {Box::Zone, Box::Date, Box::Longitude, Box::Latitude}) {
-        if (!editor_->Shows(box, BoxWidget(box)->text().toStdString()))
+        if (!editor_->Shows(box, BoxText(box).toStdString()))
             applied = ApplyBox(box, asked) && applied;
     }
     return applied;
@@ -606,11 +626,13 @@ void MainWindow::RunTimeSteps(int index, int direction) {
         }
         Redraw(next->Changed);
         if (seams_.OnStepWait) seams_.OnStepWait(schedule.WaitNs());
-        if (TraceOn()) Trace("step", QString::number(SteadyNanoseconds()) + " " + dateBox_->text());
+        if (TraceOn())
+            Trace("step", QString::number(SteadyNanoseconds()) + " " + BoxText(Box::Date));
         due = NextStepDue(due, started, schedule.WaitNs());
         WaitForNextStep(due);
         schedule.Next();
     }
+    SettleBoxes();
     if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
 
@@ -627,7 +649,7 @@ void MainWindow::ZoneBoxKey(int& keyCode) {
     keyCode = 0;
     ApplyBox(Box::Zone);
     for (const Box place : {Box::Longitude, Box::Latitude}) {
-        if (!editor_->Shows(place, BoxWidget(place)->text().toStdString())) ApplyBox(place);
+        if (!editor_->Shows(place, BoxText(place).toStdString())) ApplyBox(place);
     }
 }
 
@@ -706,6 +728,7 @@ void MainWindow::NudgePressed(int index) {
         WaitForNextStep(due);
         schedule.Next();
     }
+    SettleBoxes();
     if (TraceOn()) Trace("held-end", QString::number(SteadyNanoseconds()));
 }
 

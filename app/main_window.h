@@ -65,6 +65,9 @@ struct WindowSeams {
     QString SettingsFile;                              // empty: the user's (DefaultSettingsPath)
     std::string PlacesFile;             // empty: the user's own places' file (DefaultOwnPlacesPath)
     std::optional<double> RefreshRate;  // set: pictures a second; else the screen's
+    std::optional<long long> LeastStepNs;  // set: the least time from one step of a held button
+                                           // to the next instead of a refresh (a benchmark's
+                                           // steps back to back)
     std::string StartZone;  // with Now: the name of the zone its clock keeps ("": a fixed offset)
     std::function<Fold(const TwiceReadings&)> ChooseReading;  // empty: the question box;
                                                               // Fold::Ask: neither chosen
@@ -237,6 +240,9 @@ class MainWindow : public QWidget {
     void MarkTyped(Box box);
 
     QLineEdit* BoxWidget(Box box) const { return boxes_[static_cast<std::size_t>(box)]; }
+    // What a box shows (while a button is held, before its line edit takes it).
+    QString BoxText(Box box) const;
+    void SettleBoxes();
     void ShowBoxProblem(QLineEdit* box, const std::string& reason, bool fault);
     void ShowBoxNote(QLineEdit* box, const std::string& note);
     void ClearBoxProblem(QLineEdit* box);

@@ -1,12 +1,13 @@
 // The window program's figures. In process, on Qt's offscreen platform: one step of a held hour
 // button as the window takes it (compute, the boxes, both panels drawn and painted), and a date
 // typed and applied with Enter, each beside the same step without the window (compute and
-// draw), with their ratios. As a real program in an X window under Xvfb: start to the first
-// painted wheel, paired with a bare Qt window of the same size started alternately with it;
-// resident memory and CPU while idle; a held hour button (xdotool holds it for five seconds)
-// over 20 starts: its steps a second over the first three seconds, its top speed against the
-// screen's refresh, and how soon its release ends it; and the time from a request to close the
-// window to the program's end.
+// draw), with their ratios; each as the main thread's CPU time per step, so that neither the
+// held button's wait for its next step nor another process on the machine counts in it. As a real
+// program in an X window under Xvfb: start to the first painted wheel, paired with a bare Qt window
+// of the same size started alternately with it; resident memory and CPU while idle; a held hour
+// button (xdotool holds it for five seconds) over 20 starts: its steps a second over the first
+// three seconds, its top speed against the screen's refresh, and how soon its release ends it; and
+// the time from a request to close the window to the program's end.
 //
 // The in-process window steps are timed once the atlas, which the window starts loading on a
 // thread of its own when it is shown, has loaded: that load is the start's, and it slowed the
@@ -17,6 +18,7 @@
 // it and crashed the program at its exit). A test runs this program briefly and checks that
 // it exits cleanly.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -51,6 +53,26 @@
 #include "tests/support/window_close.h"
 
 namespace {
+
+// The CPU time of the calling thread, in nanoseconds.
+long long ThreadCpuNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Times one iteration as the thread's CPU time it takes.
+class CpuIteration {
+  public:
+    explicit CpuIteration(benchmark::State& state) : state_(state), start_(ThreadCpuNs()) {}
+    ~CpuIteration() { state_.SetIterationTime(static_cast<double>(ThreadCpuNs() - start_) * 1e-9); }
+    CpuIteration(const CpuIteration&) = delete;
+    CpuIteration& operator=(const CpuIteration&) = delete;
+
+  private:
+    benchmark::State& state_;
+    long long start_;
+};
 
 // Shows the window and lets the atlas load that showing it starts.
 void ShowSettled(zv::MainWindow& window) {
@@ -89,6 +111,7 @@ void BM_AnimationStep(benchmark::State& state) {
     auto* date = window.findChild<QLineEdit*>("txtDate");
     zv::DateTime moment = window.Document().Local;
     for (auto _ : state) {
+        const CpuIteration timed(state);
         const auto next = zv::StepDateTime(moment, zv::TimeUnit::Hour, 1);
         moment = next ? *next : window.Document().Local;
         date->setText(QString::fromStdString(zv::FormatDateText(moment)));
@@ -99,7 +122,7 @@ void BM_AnimationStep(benchmark::State& state) {
     state.counters["steps_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same step without the window: the document an hour on, the chart, both panels drawn
 // into the scene's pictures (what render_bench calls the animation step), from the window
@@ -120,49 +143,74 @@ void BM_InProcessStep(benchmark::State& state) {
     const zv::ChartDocument start = document;
     zv::Chart chart;
     for (auto _ : state) {
+        const CpuIteration timed(state);
         if (!zv::StepDocument(document, zv::TimeUnit::Hour, 1)) document = start;
         ephemerides.Compute(document, chart);
         scene.Draw(chart, document.Options);
         benchmark::DoNotOptimize(scene.Radix().Data());
     }
 }
-BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InProcessStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One press of the hour button as the window takes it: what was typed applied, the document
-// one hour on, every control redrawn, the panels painted, the release seen in the yields. A
-// held button's steps are these, less the press (under 1 % of it). Arguments: the zone (0: a
-// fixed offset; 1: Europe/Paris, whose offset is looked up at every step), the ephemeris (0:
-// the element model; 1: precise positions) and a birth chart inside the wheel (0: none; 1: the
-// start's chart kept as the birth chart, the sky moving over it as transits).
-void BM_HeldHourStep(benchmark::State& state) {
-    QTemporaryDir config;
+// The window's held-button settings: no calibration (every wait is the least), a step at most
+// every millisecond, the given zone (0: a fixed offset; 1: Europe/Paris, whose offset is looked
+// up at every step) and ephemeris (0: the element model; 1: precise positions).
+zv::WindowSeams HeldSeams(const QTemporaryDir& config, int zone, int ephemeris) {
     zv::WindowSeams seams;
     seams.Folder = ZV_BIN_DIR;
     seams.CalibrationCount = 0;
     seams.YieldWaitMs = 0;
     seams.RefreshRate = 1000;
     seams.Now = [] { return zv::LocalClock{kStart, kStartOffset}; };
-    if (state.range(0) == 1) seams.StartZone = "Europe/Paris";
+    if (zone == 1) seams.StartZone = "Europe/Paris";
     seams.SettingsFile = config.filePath("zodivex.conf");
     QSettings(seams.SettingsFile, QSettings::IniFormat)
-        .setValue("ephemeris", EphemerisSetting(static_cast<int>(state.range(1))));
-    zv::MainWindow window(seams);
-    if (!window.Load()) {
+        .setValue("ephemeris", EphemerisSetting(ephemeris));
+    return seams;
+}
+
+std::string HeldLabel(benchmark::State& state) {
+    return std::string(state.range(0) == 1 ? "Europe/Paris" : "fixed offset") + ", " +
+           EphemerisSetting(static_cast<int>(state.range(1))) +
+           (state.range(2) == 1 ? ", birth chart inside" : "");
+}
+
+// Shows the window, settled, with the start's chart kept as the birth chart when asked.
+void ShowHeldWindow(benchmark::State& state, zv::MainWindow& window) {
+    ShowSettled(window);
+    if (state.range(2) == 1) window.KeepAsBirthChart();
+    QApplication::processEvents();
+}
+
+// The steps of the hour button held down, as the window takes them: the document one hour on,
+// every control redrawn, the panels painted, the events seen. One iteration is one step, from
+// one step's report of its wait to the next one's, with the steps back to back as the in-process
+// step runs (a step a refresh would leave the caches to the machine's other work between two
+// steps). Arguments: HeldSeams', and a birth chart inside the wheel (0: none; 1: the start's
+// chart kept as the birth chart, the sky moving over it as transits).
+void BM_HeldHourStep(benchmark::State& state) {
+    QTemporaryDir config;
+    zv::WindowSeams seams =
+        HeldSeams(config, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    seams.LeastStepNs = 1;
+    std::unique_ptr<zv::MainWindow> window;
+    bool timing = false;
+    long long last = 0;
+    seams.OnStepWait = [&](long long) {
+        const long long now = ThreadCpuNs();
+        if (timing) state.SetIterationTime(static_cast<double>(now - last) * 1e-9);
+        timing = state.KeepRunning();
+        if (!timing) window->StepUpReleased(3);
+        last = ThreadCpuNs();
+    };
+    window = std::make_unique<zv::MainWindow>(seams);
+    if (!window->Load()) {
         state.SkipWithError("the data files could not be read");
         return;
     }
-    ShowSettled(window);
-    const bool birth = state.range(2) == 1;
-    if (birth) window.KeepAsBirthChart();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        QTimer::singleShot(0, &window, [&window] { window.StepUpReleased(3); });
-        window.StepUpPressed(3);
-        QApplication::processEvents();  // the paints
-    }
-    state.SetLabel(std::string(state.range(0) == 1 ? "Europe/Paris" : "fixed offset") + ", " +
-                   EphemerisSetting(static_cast<int>(state.range(1))) +
-                   (birth ? ", birth chart inside" : ""));
+    ShowHeldWindow(state, *window);
+    window->StepUpPressed(3);  // held until the benchmark has its steps
+    state.SetLabel(HeldLabel(state));
 }
 BENCHMARK(BM_HeldHourStep)
     ->Args({0, 0, 0})
@@ -170,6 +218,32 @@ BENCHMARK(BM_HeldHourStep)
     ->Args({0, 1, 0})
     ->Args({0, 1, 1})
     ->Args({1, 0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A click of the hour button: what was typed applied, the document one hour on, every control
+// redrawn, the panels painted, the release seen in the yields. Arguments: BM_HeldHourStep's.
+void BM_HourClick(benchmark::State& state) {
+    QTemporaryDir config;
+    zv::MainWindow window(
+        HeldSeams(config, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    if (!window.Load()) {
+        state.SkipWithError("the data files could not be read");
+        return;
+    }
+    ShowHeldWindow(state, window);
+    for (auto _ : state) {
+        const CpuIteration timed(state);
+        QTimer::singleShot(0, &window, [&window] { window.StepUpReleased(3); });
+        window.StepUpPressed(3);
+        QApplication::processEvents();  // the paints
+    }
+    state.SetLabel(HeldLabel(state));
+}
+BENCHMARK(BM_HourClick)
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // One Xvfb for the process benchmarks, ended by main.

@@ -115,6 +115,8 @@ class WindowFixture {
         return window_->findChild<T*>(name);
     }
     QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
+    // What a box shows: while a button is held, before its line edit takes it.
+    QString Shown(const char* name) const { return static_cast<BoxEdit*>(Box(name))->ShownText(); }
     QWidget* MapCanvasWidget() const { return Find<QWidget>("picWorldCanvas"); }
 
     // A click whose release is queued before the press, so that it arrives inside the

@@ -94,7 +94,7 @@ class WindowMapTest : public QObject, public WindowFixture {
         ReleaseAfter(Find<QWidget>(button), texts.size(), &cutOff);
         const auto release = onStep_;
         onStep_ = [&](long long wait) {
-            written << Box(box.toLatin1())->text();
+            written << Shown(box.toLatin1());
             release(wait);
         };
         QTest::mousePress(Find<QWidget>(button), Qt::LeftButton);

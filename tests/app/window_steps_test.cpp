@@ -76,7 +76,7 @@ class WindowStepsTest : public QObject, public WindowFixture {
         Box("txtDate")->setText("31/01/1990 12.00");
         QStringList texts;
         onStep_ = [this, &texts](long long) {
-            texts << Box("txtDate")->text();
+            texts << Shown("txtDate");
             if (texts.size() == 3) {
                 QTimer::singleShot(0, [this] {
                     QTest::mouseRelease(Find<QWidget>("cmdTimeUp(1)"), Qt::LeftButton);
@@ -85,6 +85,44 @@ class WindowStepsTest : public QObject, public WindowFixture {
         };
         QTest::mousePress(Find<QWidget>("cmdTimeUp(1)"), Qt::LeftButton);
         QCOMPARE(texts, QStringList({"28/02/1990 12.00", "28/03/1990 12.00", "28/04/1990 12.00"}));
+        QCOMPARE(Box("txtDate")->text(), texts.back());
+    }
+
+    // While the hour button is held the date box shows each step's text, unmarked, and its
+    // line edit takes the last when the button is let go; a key that comes to the box
+    // meanwhile sees the step shown: Enter applies it, not the text from before the press.
+    void heldStepsShowInTheDateBoxAndKeysSeeThem() {
+        QVERIFY(Open());
+        auto* date = static_cast<BoxEdit*>(Box("txtDate"));
+        date->setFocus();
+        QStringList shown;
+        std::vector<bool> typed;
+        QString settledByEnter;
+        DateTime afterEnter;
+        bool cutOff = false;
+        QWidget* button = Find<QWidget>("cmdTimeUp(3)");
+        ReleaseAfter(button, 4, &cutOff);
+        const auto release = onStep_;
+        onStep_ = [&](long long wait) {
+            shown << date->ShownText();
+            typed.push_back(date->Typed());
+            if (shown.size() == 2) {
+                QTest::keyClick(date, Qt::Key_Return);
+                settledByEnter = date->text();
+                afterEnter = window_->Document().Local;
+            }
+            release(wait);
+        };
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(!cutOff);
+        QCOMPARE(shown, (QStringList{"21/03/1990 13.00", "21/03/1990 14.00", "21/03/1990 15.00",
+                                     "21/03/1990 16.00"}));
+        QCOMPARE(typed, std::vector<bool>(4, false));
+        QCOMPARE(settledByEnter, "21/03/1990 14.00");
+        QCOMPARE(afterEnter, (DateTime{1990, 3, 21, 14, 0}));
+        QCOMPARE(date->text(), "21/03/1990 16.00");
+        QCOMPARE(date->ShownText(), date->text());
+        QVERIFY(!date->Typed());
     }
 
     // The loop takes the waits of its press from the repeat schedule, with the window's count
@@ -243,8 +281,8 @@ class WindowStepsTest : public QObject, public WindowFixture {
         ReleaseAfter(button, 4, &cutOff);
         const auto release = onStep_;
         onStep_ = [&](long long wait) {
-            clocks << Box("txtDate")->text();
-            zones << Box("txtTZ")->text();
+            clocks << Shown("txtDate");
+            zones << Shown("txtTZ");
             hours.push_back(UniversalHours());
             release(wait);
         };
