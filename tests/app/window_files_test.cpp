@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/find_place.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "files/chart_file.h"
@@ -135,6 +136,9 @@ class FilesWindowTest : public QObject {
 
     // Without a file given, the settings live in the XDG configuration folder.
     void settingsLiveInTheXdgConfigFolder() {
+        // The program's atlas loads on a thread of its own, started by an earlier window, and
+        // its catalogues read the environment: no variable is changed under it.
+        QVERIFY(ProgramAtlas().Wait());
         const QByteArray before = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
         QCOMPARE(DefaultSettingsPath(), Path("xdg/zodivex/zodivex.conf"));
@@ -451,17 +455,25 @@ class FilesWindowTest : public QObject {
         Item("mnuSavePicture")->trigger();
         QVERIFY(*ReadPng(answer_.toStdString()) == window_->Scene().Compose());
 
-        // By the name's extension, the picture as vectors, or a page with the tables.
+        // By the name's extension, the picture as vectors, or a page with the tables; the SVG
+        // with the caption line as the dialog says, as the PNG.
         const struct {
             const char* Name;
             const char* Start;
-        } vectors[] = {{"wheel.svg", "<?xml"}, {"wheel.pdf", "%PDF-"}};
+            bool Caption;
+            const char* Holds;
+        } vectors[] = {{"wheel.svg", "<?xml", false, "height=\"330px\""},
+                       {"wheel.svg", "<?xml", true, "height=\"348px\""},
+                       {"wheel.pdf", "%PDF-", true, ""}};
         for (const auto& v : vectors) {
             answer_ = Path(v.Name);
+            caption_ = v.Caption;
             Item("mnuSavePicture")->trigger();
             QFile file(answer_);
             QVERIFY2(file.open(QIODevice::ReadOnly), v.Name);
-            QVERIFY2(file.read(5) == v.Start, v.Name);
+            const QByteArray bytes = file.readAll();
+            QVERIFY2(bytes.startsWith(v.Start), v.Name);
+            QVERIFY2(bytes.contains(v.Holds), v.Holds);
         }
         QVERIFY(messages_.isEmpty());
     }
