@@ -324,10 +324,14 @@ void MainWindow::SavePicture() {
                                                 : std::string()),
                 target);
             break;
-        case PictureFormat::Svg:
+        case PictureFormat::Svg: {
+            VectorSetup setup;
+            setup.Title = editor_->Name();
+            setup.Caption = pictureCaption_;
             written = WriteSvgPicture(target, editor_->Document(), editor_->OuterChart(),
-                                      reference_, WithBirthChart({}, *editor_));
+                                      reference_, WithBirthChart(setup, *editor_));
             break;
+        }
         case PictureFormat::Pdf: {
             VectorSetup setup;
             setup.Title = editor_->Name();

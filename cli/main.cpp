@@ -169,8 +169,11 @@ int main(int argc, char** argv) {
     }
 
     if (!options.SvgPath.empty()) {
-        if (const Result<void> written =
-                WriteSvgPicture(options.SvgPath, document, outer, data, WithBirthChart({}, editor));
+        VectorSetup setup;
+        setup.Title = editor.Name();
+        setup.Caption = options.Caption;
+        if (const Result<void> written = WriteSvgPicture(options.SvgPath, document, outer, data,
+                                                         WithBirthChart(setup, editor));
             !written) {
             return Failed(Printable(written.Reason()));
         }

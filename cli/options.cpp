@@ -506,8 +506,9 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
         return Fail(pictureSwitch +
                     " only applies with --png, --svg, --pdf, --animate or --save FILE");
     }
-    if (!o.Caption && o.PngPath.empty() && o.PdfPath.empty() && o.AnimatePath.empty()) {
-        return Fail("--no-caption only applies with --png, --pdf or --animate FILE");
+    if (!o.Caption && o.PngPath.empty() && o.SvgPath.empty() && o.PdfPath.empty() &&
+        o.AnimatePath.empty()) {
+        return Fail("--no-caption only applies with --png, --svg, --pdf or --animate FILE");
     }
     if (!pageSwitch.empty() && o.PdfPath.empty()) {
         return Fail(pageSwitch + " only applies with --pdf FILE");

@@ -177,6 +177,16 @@ class Painter {
         cairo_new_path(cr_);
         return extents.x_advance;
     }
+    // The advance of a UTF-8 text in a face at size units; the face and size stay set.
+    double Advance(const std::string& utf8, const FontSpec& spec, double size) {
+        const TextFace& face = fonts_.Of(spec);
+        if (!face.Face) return 0;
+        cairo_set_font_face(cr_, face.Face);
+        cairo_set_font_size(cr_, size);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_, utf8.c_str(), &extents);
+        return extents.x_advance;
+    }
     // The extent of a text of the drawing code, as GetTextExtentPoint32A gives it: the
     // advance and the cell's height.
     WheelPoint Extent(std::string_view bytes, const FontSpec& spec) {
@@ -522,11 +532,43 @@ void DrawBiWheelVector(Painter& p, const RadixOptions& options, const Chart& out
     }
 }
 
+// The caption line on the strip below the picture, as ChartScene::ComposeInto sets it: the
+// largest of 12 to 9 pixels at which the whole line fits, else 9 and cut with an ellipsis.
+void DrawCaption(Painter& p, std::string text) {
+    constexpr int kMargin = 4;
+    const double room = kChartPictureWidth - 2 * kMargin;
+    const FontSpec arial = Spec("Arial", 9, false);
+    cairo_t* cr = p.Context();
+    for (int pixels = 12; pixels >= 9; --pixels) {
+        if (pixels == 9 && p.Advance(text, arial, pixels) > room) {
+            const std::string ellipsis = "\u2026";
+            while (!text.empty() && p.Advance(text + ellipsis, arial, pixels) > room) {
+                // One character off the end, all its bytes.
+                while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+                    text.pop_back();
+                if (!text.empty()) text.pop_back();
+            }
+            text += ellipsis;
+        }
+        if (p.Advance(text, arial, pixels) > room) continue;
+        cairo_font_extents_t font;
+        p.Advance("", arial, pixels);  // the face and size set
+        cairo_font_extents(cr, &font);
+        const double top = kWindowHeight + std::floor((kCaptionHeight - font.height) / 2);
+        p.Colour(RGB(0, 0, 0));
+        p.Words(kMargin, top + font.ascent, text, arial, pixels);
+        return;
+    }
+}
+
 // The table and the wheel side by side over the backdrop's grey, 443 x 330 units, as the
-// composed raster picture; with a birth chart the bi-wheel.
+// composed raster picture; with a birth chart the bi-wheel; with a caption line, 443 x 348
+// with the line below them.
 void DrawPicture(Painter& p, const ChartDocument& document, const Chart& chart,
-                 const ReferenceData& data, const VectorSetup& setup) {
-    p.FillRectangle(0, 0, kChartPictureWidth, kWindowHeight, PaletteColor(7));
+                 const ReferenceData& data, const VectorSetup& setup,
+                 const std::string& caption = {}) {
+    p.FillRectangle(0, 0, kChartPictureWidth,
+                    kWindowHeight + (caption.empty() ? 0 : kCaptionHeight), PaletteColor(7));
     DrawPositionsTable(p, chart.Result, data.Glyphs);
     cairo_save(p.Context());
     cairo_translate(p.Context(), kRadixLeft - kPositionsLeft, 0);
@@ -540,6 +582,7 @@ void DrawPicture(Painter& p, const ChartDocument& document, const Chart& chart,
         DrawWheel(p, RadixOptionsOf(document.Options), chart, data.Glyphs);
     }
     cairo_restore(p.Context());
+    if (!caption.empty()) DrawCaption(p, caption);
 }
 
 cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
@@ -661,15 +704,17 @@ std::string SvgPicture(const ChartDocument& document, const Chart& chart, const 
                        const VectorSetup& setup) {
     std::string out;
     const double scale = setup.Scale > 0 && std::isfinite(setup.Scale) ? setup.Scale : 1;
+    const std::string caption = setup.Caption ? CaptionLine(document, setup.Title) : std::string();
+    const int height = kWindowHeight + (caption.empty() ? 0 : kCaptionHeight);
     cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
-        Collect, &out, kChartPictureWidth * scale, kWindowHeight * scale);
+        Collect, &out, kChartPictureWidth * scale, height * scale);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(surface);
     {
         Fonts fonts;
         Painter painter(cr, fonts);
         cairo_scale(cr, scale, scale);
-        DrawPicture(painter, document, chart, data, setup);
+        DrawPicture(painter, document, chart, data, setup, caption);
         cairo_destroy(cr);
         cairo_surface_finish(surface);
     }
@@ -764,7 +809,8 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
                      Trimmed(chart.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name)),
                  Latin1ToUtf8(astro.BodyNames[static_cast<std::size_t>(c.Inner)]), orbText});
         }
-        for (const AspectMatch& m : setup.Birth ? std::vector<AspectMatch>{} : DistinctAspects(chart)) {
+        for (const AspectMatch& m :
+             setup.Birth ? std::vector<AspectMatch>{} : DistinctAspects(chart)) {
             const AspectKind& kind = chart.AspectKinds.Kinds[m.Kind];
             char orbText[32];
             std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0",

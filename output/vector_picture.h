@@ -4,8 +4,9 @@
 // in the same colours, with the body glyphs' strokes, the signs' outlines and the texts as
 // shapes and text rather than pixels, so that they stay sharp at any size.
 //
-// SVG: the picture alone, 443 x 330 units of one pixel, over the backdrop's grey (the specks
-// of the raster backdrop are left out). PDF: one page of A4 or Letter (more when the aspects
+// SVG: the picture, 443 x 330 units of one pixel, over the backdrop's grey (the specks of the
+// raster backdrop are left out), with the raster picture's caption line below it (443 x 348)
+// unless the setup leaves it out. PDF: one page of A4 or Letter (more when the aspects
 // need them) with a caption (name, date, time, zone, place and settings), the picture and the
 // tables of positions, houses and aspects.
 //
@@ -38,7 +39,7 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view path);
 
 struct VectorSetup {
     std::string Title;    // the chart's name, UTF-8; empty: none
-    bool Caption = true;  // PDF: the caption above the picture
+    bool Caption = true;  // SVG: the caption line below (CaptionLine); PDF: the caption above
     PaperSize Paper = PaperSize::A4;
     double Scale = 1;  // SVG: units per pixel of the raster picture (above 0)
     // A birth chart inside the wheel: the picture is the bi-wheel, the chart given its outer

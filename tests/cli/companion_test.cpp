@@ -827,7 +827,15 @@ TEST(Companion, WritesSvgAndPdfPictures) {
     const Result<Surface> png = ReadPng(folder.Str() + "/c.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->Width(), 443);
-    EXPECT_EQ(png->Height(), 330);
+    EXPECT_EQ(png->Height(), 348);  // with the caption line, as the PNG picture
+    const auto bare =
+        Companion({"--chart", chart, "--svg", folder.Str() + "/bare.svg", "--no-caption"});
+    ASSERT_EQ(bare.ExitCode, 0) << bare.Err;
+    EXPECT_EQ(testing::RunProcess("/usr/bin/rsvg-convert",
+                                  {"-o", folder.Str() + "/bare.png", folder.Str() + "/bare.svg"})
+                  .ExitCode,
+              0);
+    EXPECT_EQ(ReadPng(folder.Str() + "/bare.png")->Height(), 330);
     const auto text = testing::RunProcess("/usr/bin/pdftotext", {folder.Str() + "/c.pdf", "-"});
     EXPECT_EQ(text.ExitCode, 0) << text.Err;
     EXPECT_NE(text.Out.find("Equinox"), std::string::npos) << text.Out;

@@ -155,7 +155,7 @@ TEST(CliOptions, BadInputIsNamedWithItsReason) {
         {{"--date"}, "--date needs a value"},
         {{"--json=yes"}, "--json takes no value"},
         {{"--houses"}, "--houses only applies with --png, --svg, --pdf, --animate or --save FILE"},
-        {{"--no-caption"}, "--no-caption only applies with --png, --pdf or --animate FILE"},
+        {{"--no-caption"}, "--no-caption only applies with --png, --svg, --pdf or --animate FILE"},
         {{"--svg", "a.svg", "--paper", "a4"}, "--paper only applies with --pdf FILE"},
         {{"--pdf", "a.pdf", "--paper", "A5"}, "--paper A5: not a4 or letter"},
         {{"--svg", "same.svg", "--pdf", "./same.svg"},

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "chart/chart.h"
-#include "chart/chart_setup.h"
 #include "chart/chart_editor.h"
+#include "chart/chart_setup.h"
 #include "output/chart_scene.h"
 #include "output/vector_picture.h"
 #include "platform/png.h"
@@ -82,17 +82,17 @@ class VectorPicture : public ::testing::Test {
         ephemerides_->Compute(document, chart);
         return chart;
     }
-    Surface Raster(const ChartDocument& document) const {
+    Surface Raster(const ChartDocument& document, const std::string& caption = {}) const {
         ChartScene scene(data_, 7);
         scene.Draw(ChartOf(document), document.Options);
-        return scene.Compose();
+        return scene.Compose(caption);
     }
-    // The SVG of a document rendered by rsvg-convert at width pixels, shrunk back to 443 x 330
-    // when larger.
-    Surface Rendered(const ChartDocument& document, int width) {
+    // The SVG of a document rendered by rsvg-convert at width pixels, shrunk back to 443 pixels
+    // wide when larger; without its caption unless the setup asks for it.
+    Surface Rendered(const ChartDocument& document, int width, VectorSetup setup = Bare()) {
         const std::string svg = folder_.Str() + "/picture.svg";
         const std::string png = folder_.Str() + "/picture.png";
-        EXPECT_TRUE(WriteSvgPicture(svg, document, ChartOf(document), data_));
+        EXPECT_TRUE(WriteSvgPicture(svg, document, ChartOf(document), data_, setup));
         const auto r = testing::RunProcess(
             "/usr/bin/rsvg-convert",
             {"--width", std::to_string(width), "--background-color", "white", "-o", png, svg});
@@ -104,8 +104,8 @@ class VectorPicture : public ::testing::Test {
         if (width == kChartPictureWidth) return *read;
         // Back to the raster's size, each pixel the mean of its block.
         const int f = width / kChartPictureWidth;
-        Surface small(kChartPictureWidth, kWindowHeight);
-        for (int y = 0; y < kWindowHeight; ++y) {
+        Surface small(kChartPictureWidth, read->Height() / f);
+        for (int y = 0; y < small.Height(); ++y) {
             for (int x = 0; x < kChartPictureWidth; ++x) {
                 int sum[3] = {};
                 for (int dy = 0; dy < f; ++dy)
@@ -118,6 +118,11 @@ class VectorPicture : public ::testing::Test {
             }
         }
         return small;
+    }
+    static VectorSetup Bare() {
+        VectorSetup setup;
+        setup.Caption = false;
+        return setup;
     }
     std::string PdfText(const std::string& pdf) {
         const auto r = testing::RunProcess("/usr/bin/pdftotext", {"-layout", pdf, "-"});
@@ -175,10 +180,42 @@ TEST_F(VectorPicture, SvgLooksLikeTheRasterPictureAtAnySize) {
     }
 }
 
+// With its caption line, the SVG is the captioned raster picture, 443 x 348, the line cut
+// short with an ellipsis where it is too long, as the raster's is.
+TEST_F(VectorPicture, SvgHasTheRasterPicturesCaptionLine) {
+    ChartDocument document = kCharts[0].Document;
+    document.PlaceName = "Lille, Hauts-de-France, France";
+    for (const std::string& name : {std::string("Equinox"), std::string(60, 'M')}) {
+        SCOPED_TRACE(name);
+        VectorSetup setup;
+        setup.Title = name;
+        const Surface raster = Raster(document, CaptionLine(document, name));
+        ASSERT_EQ(raster.Height(), kWindowHeight + kCaptionHeight);
+        const Surface same = Rendered(document, kChartPictureWidth, setup);
+        ASSERT_EQ(same.Height(), raster.Height());
+        const double share = DifferentShare(same, raster);
+        std::printf("caption %zu long: %.4f unmatched\n", name.size(), share);
+        EXPECT_LT(share, 0.1);
+        // The line ends where the raster's ends (cut short with an ellipsis where it is long).
+        const auto lastInk = [](const Surface& s) {
+            int last = -1;
+            for (int y = kWindowHeight; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    if ((s.At(x, y) & 0xFF) < 0x60) last = std::max(last, x);
+            return last;
+        };
+        std::printf("caption ends at %d (raster %d)\n", lastInk(same), lastInk(raster));
+        EXPECT_GT(lastInk(raster), 0);
+        // The outlines' advances are not hinted to whole pixels: about 1 % longer (measured 5
+        // pixels in 400).
+        EXPECT_NEAR(lastInk(same), lastInk(raster), 8);
+    }
+}
+
 // Lines, circles, the glyphs' outlines and text: nothing in it is a picture of pixels.
 TEST_F(VectorPicture, SvgHoldsShapesNotPixels) {
     const ChartDocument& document = kCharts[0].Document;
-    const std::string svg = SvgPicture(document, ChartOf(document), data_);
+    const std::string svg = SvgPicture(document, ChartOf(document), data_, Bare());
     EXPECT_NE(svg.find("width=\"443px\""), std::string::npos) << svg.substr(0, 300);
     EXPECT_NE(svg.find("height=\"330px\""), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
@@ -257,7 +294,7 @@ TEST_F(VectorPicture, PagesDrawnOneAfterAnotherKeepTheirText) {
         setup.Paper = round % 2 ? PaperSize::Letter : PaperSize::A4;
         ASSERT_TRUE(WritePdfChart(pdf, document, ChartOf(document), data_, setup));
         // Also an SVG between them, as a run with --svg and --pdf draws both.
-        SvgPicture(document, ChartOf(document), data_);
+        SvgPicture(document, ChartOf(document), data_, Bare());
         const std::string text = PdfText(pdf);
         char moment[64];
         std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d.%02d, zone ", document.Local.Day,
@@ -322,7 +359,7 @@ TEST_F(VectorPicture, ABirthChartInsideIsTheBiWheel) {
     const std::string svg = folder_.Str() + "/bi.svg";
     const std::string png = folder_.Str() + "/bi.png";
     ASSERT_TRUE(WriteSvgPicture(svg, editor.Document(), editor.OuterChart(), data_,
-                                WithBirthChart({}, editor)));
+                                WithBirthChart(Bare(), editor)));
     const auto r = testing::RunProcess("/usr/bin/rsvg-convert",
                                        {"--width", std::to_string(kChartPictureWidth),
                                         "--background-color", "white", "-o", png, svg});
