@@ -1047,10 +1047,10 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
             tightest << QString::fromStdString(
                 ContactText(contacts[k], reference_.Astro, chart.AspectKinds));
         }
-        sentence +=
-            "\n" + (tightest.isEmpty()
-                        ? tr("No contact with the birth chart")
-                        : tr("With the birth chart: %1").arg(tightest.join(QStringLiteral("; "))));
+        // One a line, so that the tooltip stays narrow.
+        sentence += "\n" + (tightest.isEmpty() ? tr("No contact with the birth chart")
+                                               : tr("With the birth chart:") + "\n  " +
+                                                     tightest.join(QStringLiteral("\n  ")));
     }
     if (sentence == tableView_->toolTip()) return;
     tableView_->setToolTip(sentence);

@@ -689,10 +689,6 @@ Horoscopen die door de tijd bewegen.
         <translation>Geen aspect met de geboortehoroscoop</translation>
     </message>
     <message>
-        <source>With the birth chart: %1</source>
-        <translation>Met de geboortehoroscoop: %1</translation>
-    </message>
-    <message>
         <source>&amp;Birth chart</source>
         <translation>&amp;Geboortehoroscoop</translation>
     </message>
@@ -771,6 +767,10 @@ Horoscopen die door de tijd bewegen.
     <message>
         <source>the second chart</source>
         <translation>de tweede horoscoop</translation>
+    </message>
+    <message>
+        <source>With the birth chart:</source>
+        <translation>Met de geboortehoroscoop:</translation>
     </message>
 </context>
 <context>

@@ -86,7 +86,7 @@ class WindowBirthTest : public QObject, public WindowFixture {
         QVERIFY(!sun.empty());  // three years on, the Sun is back near its birth place
         Hover(table, {50, 12});
         QVERIFY2(table->toolTip().contains(
-                     "With the birth chart: " +
+                     "With the birth chart:\n  " +
                      QString::fromStdString(ContactText(sun.front(), window_->Reference().Astro,
                                                         window_->ShownChart().AspectKinds))),
                  qPrintable(table->toolTip()));
