@@ -92,10 +92,25 @@ void BM_OneBody(benchmark::State& state) {
 }
 BENCHMARK(BM_OneBody)->Arg(0)->Arg(1);
 
-void Search(benchmark::State& state, const Ephemeris& e, EventKinds kinds, double from, double to) {
+// A birth chart's points: the chart of 27 September 1970, 10:04 UT, at 8.18 E, 49.08 N.
+NatalPoints BirthPoints(const Ephemeris& e) {
+    ChartInput birth;
+    birth.JulianDayUT = 2440856.9194;
+    birth.LongitudeDegrees = 8.18;
+    birth.LatitudeDegrees = 49.08;
+    ChartPositions positions;
+    e.Compute(birth, positions);
+    NatalPoints points;
+    for (int i = 1; i <= kBodyCount; ++i) points.Longitude[i] = positions.Bodies[i].Longitude;
+    return points;
+}
+
+void Search(benchmark::State& state, const Ephemeris& e, EventKinds kinds, double from, double to,
+            bool natal = false) {
     const Setup& s = TheSetup();
     EventQuery query;
     query.Kinds = kinds;
+    if (natal) query.Natal = BirthPoints(e);
     std::size_t count = 0;
     for (auto _ : state) {
         const std::vector<Event> events = FindEvents(e, s.place, s.aspects, query, from, to);
@@ -110,6 +125,13 @@ void BM_YearOfEveryKind(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_YearOfEveryKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same with a birth chart: the transits to its 13 points and the returns besides.
+void BM_YearOfEveryKindWithABirthChart(benchmark::State& state) {
+    Search(state, EphemerisOf(state), EventKinds::All(), kJanuary2024, kJanuary2024 + 366, true);
+    Label(state);
+}
+BENCHMARK(BM_YearOfEveryKindWithABirthChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_YearOfEveryKindThroughWholeCharts(benchmark::State& state) {
     const WholeCharts whole(EphemerisOf(state));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <tuple>
@@ -141,7 +142,11 @@ TEST(NatalAccuracy, TransitContactsAtThreeMomentsAreTheLibrarysOwn) {
         const std::vector<Expected> expected = ExpectedContacts(outer, inner);
         ASSERT_EQ(found.size(), expected.size());
         EXPECT_GE(found.size(), 8u);  // a good handful at each moment
+        double worst = 0;
+        int applying = 0;
         for (std::size_t k = 0; k < found.size(); ++k) {
+            worst = std::max(worst, std::fabs(found[k].Orb - expected[k].Orb));
+            applying += found[k].Applying;
             EXPECT_EQ(found[k].Outer, expected[k].Outer);
             EXPECT_EQ(found[k].Inner, expected[k].Inner);
             EXPECT_EQ(found[k].Angle, expected[k].Angle);
@@ -150,6 +155,8 @@ TEST(NatalAccuracy, TransitContactsAtThreeMomentsAreTheLibrarysOwn) {
             EXPECT_EQ(found[k].Applying, expected[k].Applying)
                 << found[k].Outer << "-" << found[k].Inner;
         }
+        std::printf("%s: %zu contacts (%d applying), orbs within %.1e degrees of the library's\n",
+                    FormatDateText(moment).c_str(), found.size(), applying, worst);
     }
 }
 
@@ -174,7 +181,11 @@ TEST(NatalAccuracy, AThirtyYearOldsProgressionIsBirthPlusThirtyDays) {
     ASSERT_NE(editor.ProgressionShown(), nullptr);
     EXPECT_NEAR(editor.ProgressionShown()->JulianDayUT, progressedJD, 1e-9);
     const Sky library = LibrarySky(progressedJD, birth.LongitudeDegrees, birth.LatitudeDegrees);
+    double worstBody = 0;
     for (int i = kSun; i <= kNode; ++i) {
+        worstBody = std::max(
+            worstBody, std::fabs(std::remainder(
+                           progressed.Result.Bodies[i].Longitude - library.Longitude[i], 360)));
         EXPECT_NEAR(
             std::remainder(progressed.Result.Bodies[i].Longitude - library.Longitude[i], 360), 0,
             1e-9)
@@ -204,9 +215,20 @@ TEST(NatalAccuracy, AThirtyYearOldsProgressionIsBirthPlusThirtyDays) {
                 1e-6);
     EXPECT_NEAR(std::remainder(progressed.Result.Bodies[kAscendant].Longitude - ascmc[SE_ASC], 360),
                 0, 1e-6);
+    double worstCusp = 0;
     for (int k = 1; k <= kHouseCount; ++k) {
+        worstCusp = std::max(
+            worstCusp, std::fabs(std::remainder(progressed.Positions.Cusps[k] - cusps[k], 360)));
         EXPECT_NEAR(std::remainder(progressed.Positions.Cusps[k] - cusps[k], 360), 0, 1e-6) << k;
     }
+    std::printf(
+        "progressed 30 years: bodies within %.1e degrees of the library's at birth + 30 "
+        "days; solar arc %.6f degrees; MC %.1e, Ascendant %.1e, cusps %.1e degrees off\n",
+        worstBody, arc,
+        std::fabs(std::remainder(progressed.Result.Bodies[kMC].Longitude - ascmc[SE_MC], 360)),
+        std::fabs(
+            std::remainder(progressed.Result.Bodies[kAscendant].Longitude - ascmc[SE_ASC], 360)),
+        worstCusp);
 }
 
 }  // namespace
