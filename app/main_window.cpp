@@ -26,6 +26,7 @@
 #include "app/chart_settings_dialog.h"
 #include "app/compare_dialog.h"
 #include "app/controls.h"
+#include "app/events_window.h"
 #include "app/find_place.h"
 #include "app/held_button.h"
 #include "app/help_browser.h"
@@ -116,7 +117,10 @@ MainWindow::MainWindow(WindowSeams seams)
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Its search may still use the editor's ephemerides, which go before the child windows.
+    delete events_;
+}
 
 BoxEdit* MainWindow::AddTextBox(Box part, const char* name, const QString& text, const QString& tip,
                                 int left, int top, int width, int height) {
@@ -312,6 +316,8 @@ void MainWindow::BuildControls() {
     connect(findPlaceItem_, &QAction::triggered, this, &MainWindow::FindPlace);
     BuildBirthMenu();
     wheelMenu_->addMenu(birthMenu_);
+    wheelMenu_->addSeparator();
+    AddEventActions(wheelMenu_);
     BuildFileMenu();
     BuildKeyboard();
 }
@@ -464,6 +470,10 @@ void MainWindow::Redraw(Changes changed, std::initializer_list<Box> rewrite) {
         PaintTable();
     } else if (changed.Has(Change::Options)) {
         PaintWheel();
+    }
+    if (all || changed.HasAny(Change::Moment | Change::Zone | Change::Place | Change::Settings |
+                              Change::Ephemeris | Change::Birth)) {
+        FollowEvents();
     }
 }
 
@@ -842,8 +852,13 @@ void MainWindow::BuildMenuBar() {
         connect(item, &QAction::triggered, this, [this, z] { ChooseZoom(z); });
         zoomItems_[static_cast<std::size_t>(z)] = item;
     }
-    // Here come the chart's events and its settings (house system, aspects, zodiac), with
-    // letters of their own that no item above has.
+    // The chart's events (the wheel's own items), then its settings (house system, aspects,
+    // zodiac), with letters of their own that no item above has.
+    chart->addSeparator();
+    chart->addAction(nextEventItem_);
+    chart->addAction(previousEventItem_);
+    chart->addAction(eventsItem_);
+    chart->addMenu(eventKindsMenu_);
     chart->addSeparator();
     chart->addAction(settingsItem_);
     chartMenu_ = chart;

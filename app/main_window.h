@@ -43,6 +43,7 @@ class QTextBrowser;
 namespace zv {
 
 class BoxEdit;
+class EventsWindow;
 class ClickImage;
 class FindPlaceWindow;
 class MapBox;
@@ -166,6 +167,15 @@ class MainWindow : public QWidget {
     void StartAtlas();
     void PlacePicked(const City& city, const std::string& spelling = {});
 
+    // When things happen (app/main_window_events.cpp): the chart to the next or the previous
+    // event of the kinds ticked, the Events window, and the kinds, kept in the settings.
+    void NextEvent();
+    void PreviousEvent();
+    void OpenEvents();
+    void SetEventTicks(const EventTicks& ticks);
+    const EventTicks& Ticks() const { return kept_.Events; }
+    EventsWindow* EventsList() const;
+
     // Applies every box whose text is not the one for the value in force (typed and not yet
     // applied, or refused); false when one was refused (its note says why). asked tells
     // whether a question about a reading was put meanwhile.
@@ -254,6 +264,15 @@ class MainWindow : public QWidget {
     void RestoreBirthChart();
     bool ChartOfFile(const QString& path, bool birth, ChartEntry& out);
     QString RingsNote() const;
+    // The event items (Next event, Previous event, Event list..., the kinds), added to a menu and
+    // to the window, so that their keys work while the menu is closed.
+    void AddEventActions(QMenu* menu);
+    void ShowEventTicks();
+    void StepToEvent(bool forward);
+    // The chart to the local minute nearest an event's moment; what tells the user which.
+    void GoToEvent(double jdUT, const std::string& what);
+    std::string EventNote(const Event& event) const;
+    void FollowEvents();
     ChartDocument RestoreSettings(ChartDocument start);
     void KeepSettings();
     void RefreshRecentMenu();
@@ -327,6 +346,14 @@ class MainWindow : public QWidget {
     bool modified_ = false;  // changed since it was opened or saved
     QLabel* statusNote_ = nullptr;
     QTimer statusTimer_;
+
+    // When things happen.
+    QAction* nextEventItem_ = nullptr;
+    QAction* previousEventItem_ = nullptr;
+    QAction* eventsItem_ = nullptr;
+    QMenu* eventKindsMenu_ = nullptr;
+    std::array<QAction*, kEventKindCount + 1> eventTickItems_{};  // the kinds, then the angles
+    QPointer<EventsWindow> events_;
     QAction* openChartItem_ = nullptr;
     QAction* saveChartItem_ = nullptr;
     QAction* savePictureItem_ = nullptr;

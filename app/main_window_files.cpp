@@ -102,6 +102,7 @@ ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
     start.Settings = kept_.Settings;
     RefreshRecentMenu();
     if (QAction* zoom = zoomItems_[static_cast<std::size_t>(kept_.Zoom)]) zoom->setChecked(true);
+    ShowEventTicks();
     return start;
 }
 

@@ -149,6 +149,26 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
     // offset, when the window starts.
     out.ZoneName = file.value("zone/name").toString();
     out.PlaceName = file.value("place/name").toString();
+    // The kinds of event ticked: a comma list of their names, empty for none.
+    if (file.contains("events/kinds")) {
+        const QString kinds = file.value("events/kinds").toString();
+        const Result<EventKinds> read = kinds.isEmpty() ? Result<EventKinds>(EventKinds())
+                                                        : ReadEventKinds(kinds.toStdString());
+        if (read) {
+            out.Events.Kinds = *read;
+        } else {
+            lost << QString("events/kinds (%1: %2)")
+                        .arg(Quoted(file, "events/kinds"), QString::fromStdString(read.Reason()));
+        }
+    }
+    if (file.contains("events/angles")) {
+        if (const std::optional<bool> angles = Switch(file, "events/angles")) {
+            out.Events.Angles = *angles;
+        } else {
+            lost << QString("events/angles (%1 is not true or false)")
+                        .arg(Quoted(file, "events/angles"));
+        }
+    }
     for (const QString& chart : file.value("recent/charts").toStringList()) {
         if (!chart.isEmpty() && out.RecentCharts.size() < kMaxRecentCharts)
             out.RecentCharts << chart;
@@ -276,6 +296,8 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
             file.setValue("birth/second",
                           QString::fromStdString(JsonChartFileText({*settings.Second})));
     }
+    file.setValue("events/kinds", QString::fromStdString(EventKindsText(settings.Events.Kinds)));
+    file.setValue("events/angles", settings.Events.Angles);
     file.sync();
     if (file.status() != QSettings::NoError) {
         return Fail(

@@ -2,7 +2,8 @@
 // What the window keeps from one run to the next, in the user's configuration folder
 // ($XDG_CONFIG_HOME/zodivex/zodivex.conf, by default ~/.config/zodivex/zodivex.conf): the
 // menu's options, the ephemeris, the chart settings, the last place and zone, the recent chart
-// files, the birth chart inside the wheel with what the outer ring is.
+// files, the birth chart inside the wheel with what the outer ring is, the kinds of event
+// ticked.
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,20 @@
 #include "base/result.h"
 #include "chart/chart_document.h"
 #include "chart/natal.h"
+#include "events/events.h"
 #include "files/chart_file.h"
 
 namespace zv {
 
 inline constexpr int kMaxRecentCharts = 10;
+
+// The kinds of event a user ticks for Next event, Previous event and the Events window.
+struct EventTicks {
+    EventKinds Kinds = EventKinds::All();
+    bool Angles = false;  // aspects to the Ascendant and MC too
+
+    friend bool operator==(const EventTicks&, const EventTicks&) = default;
+};
 
 struct KeptSettings {
     DisplayOptions Options;
@@ -37,6 +47,7 @@ struct KeptSettings {
     std::optional<ChartEntry> Birth;
     OuterRing Ring = OuterRing::Transits;
     std::optional<ChartEntry> Second;
+    EventTicks Events;
 };
 
 inline constexpr int kMaxZoom = 3;

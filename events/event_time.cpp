@@ -11,13 +11,14 @@ UniversalSeconds SecondsOfJulianDay(double jdUT) {
     return static_cast<UniversalSeconds>(days) * 86400 + std::llround(fraction * 86400);
 }
 
-EventClock::EventClock(const ChartDocument& document) : fixedOffset_(document.OffsetSeconds) {
+EventClock::EventClock(const ChartDocument& document)
+    : fixedOffset_(document.OffsetSeconds), longitude_(document.LongitudeDegrees) {
     if (document.ZoneName.empty()) return;
     if (Result<TimeZone> zone = TimeZone::Load(document.ZoneName)) zone_ = *zone;
 }
 
 std::int32_t EventClock::OffsetAt(UniversalSeconds moment) const {
-    return zone_ ? zone_->ReadingAt(moment).OffsetSeconds : fixedOffset_;
+    return zone_ ? zone_->ReadingAtPlace(moment, longitude_).OffsetSeconds : fixedOffset_;
 }
 
 CivilTime EventClock::LocalAt(double jdUT) const {
@@ -25,18 +26,18 @@ CivilTime EventClock::LocalAt(double jdUT) const {
     return CivilTimeOf(moment, OffsetAt(moment));
 }
 
-EventClock::Minute EventClock::MinuteAt(double jdUT) const {
+DateTime EventClock::LocalMinuteAt(double jdUT) const {
+    return LocalAt(jdUT).Local;
+}
+
+EventClock::Minute EventClock::MinuteAfter(double jdUT) const {
     UniversalSeconds moment = SecondsOfJulianDay(jdUT);
     const int second = CivilTimeOf(moment, OffsetAt(moment)).Second;
-    moment += second < 30 ? -second : 60 - second;
+    if (second > 0) moment += 60 - second;
     Minute minute;
     minute.OffsetSeconds = OffsetAt(moment);
     minute.Local = CivilTimeOf(moment, minute.OffsetSeconds).Local;
     return minute;
-}
-
-DateTime EventClock::LocalMinuteAt(double jdUT) const {
-    return MinuteAt(jdUT).Local;
 }
 
 std::string EventClock::UtcText(double jdUT) {
@@ -57,7 +58,7 @@ std::string EventClock::LocalText(double jdUT) const {
 }
 
 Result<ChartDocument> DocumentAt(const ChartDocument& document, double jdUT) {
-    const EventClock::Minute minute = EventClock(document).MinuteAt(jdUT);
+    const EventClock::Minute minute = EventClock(document).MinuteAfter(jdUT);
     if (const Result<void> exists = CheckDateTime(minute.Local); !exists) {
         return Fail("the calendar holds the years 1 to 9999 only");
     }
@@ -65,6 +66,18 @@ Result<ChartDocument> DocumentAt(const ChartDocument& document, double jdUT) {
     moved.Local = minute.Local;
     moved.OffsetSeconds = minute.OffsetSeconds;
     return moved;
+}
+
+}  // namespace zv
+
+namespace zv {
+
+double NextEventsAfter(const ChartDocument& document) {
+    return JulianDayOf(UniversalOf(document)) + 0.5 / 86400;
+}
+
+double EarlierEventsBefore(const ChartDocument& document) {
+    return JulianDayOf(UniversalOf(document)) - 59.5 / 86400;
 }
 
 }  // namespace zv

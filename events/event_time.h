@@ -7,6 +7,7 @@
 #include "base/calendar.h"
 #include "base/result.h"
 #include "chart/chart_document.h"
+#include "chart/moment.h"
 #include "places/civil_time.h"
 
 namespace zv {
@@ -15,8 +16,8 @@ namespace zv {
 // backwards.
 UniversalSeconds SecondsOfJulianDay(double jdUT);
 
-// The clock of a document's zone: a named zone's offset in force at each moment, or the
-// fixed offset.
+// The clock of a document's zone: a named zone's offset in force at each moment (at the
+// document's place, where the zone kept local mean time), or the fixed offset.
 class EventClock {
   public:
     explicit EventClock(const ChartDocument& document);
@@ -25,13 +26,16 @@ class EventClock {
     std::int32_t OffsetAt(UniversalSeconds moment) const;
     // The local clock time of a moment, to the nearest second.
     CivilTime LocalAt(double jdUT) const;
-    // The same to the nearest minute, as the date box shows it, with the offset then.
+    // The minute the clock shows then (its seconds dropped).
+    DateTime LocalMinuteAt(double jdUT) const;
+    // The first whole minute at or after a moment, with the offset in force then: the minute
+    // whose chart shows an event of that moment as having happened (the Moon in the sign it
+    // entered half a minute before).
     struct Minute {
         DateTime Local;
         std::int32_t OffsetSeconds = 0;
     };
-    Minute MinuteAt(double jdUT) const;
-    DateTime LocalMinuteAt(double jdUT) const;
+    Minute MinuteAfter(double jdUT) const;
     // "2024-03-20T03:06:24Z": universal time to the nearest second.
     static std::string UtcText(double jdUT);
     // "20/03/2024 04.06.24": the local clock to the nearest second.
@@ -39,11 +43,19 @@ class EventClock {
 
   private:
     std::int32_t fixedOffset_;
+    double longitude_;
     std::optional<TimeZone> zone_;
 };
 
-// The document at the local minute nearest a moment, in its zone: a fixed offset stays; a
-// named zone takes the offset in force then. Refused outside the years 1 to 9999.
+// The document at the first whole minute at or after a moment (MinuteAfter), in its zone: a
+// fixed offset stays; a named zone takes the offset in force then. Refused outside the years
+// 1 to 9999.
 Result<ChartDocument> DocumentAt(const ChartDocument& document, double jdUT);
+
+// A document's minute shows the events of the minute before it, up to and with its own
+// start: the Julian days (UT) after which an event comes next, and before which one came
+// earlier (half a second of rounding to the second either way).
+double NextEventsAfter(const ChartDocument& document);
+double EarlierEventsBefore(const ChartDocument& document);
 
 }  // namespace zv

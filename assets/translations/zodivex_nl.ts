@@ -287,6 +287,69 @@
     </message>
 </context>
 <context>
+    <name>zv::EventsWindow</name>
+    <message>
+        <source>&amp;Aspects</source>
+        <translation>&amp;Aspecten</translation>
+    </message>
+    <message>
+        <source>&amp;Ingresses</source>
+        <translation>&amp;Tekenwisselingen</translation>
+    </message>
+    <message>
+        <source>&amp;Stations</source>
+        <translation>&amp;Stilstanden</translation>
+    </message>
+    <message>
+        <source>&amp;Lunations</source>
+        <translation>&amp;Maanfasen</translation>
+    </message>
+    <message>
+        <source>&amp;Eclipses</source>
+        <translation>&amp;Verduisteringen</translation>
+    </message>
+    <message>
+        <source>&amp;Returns</source>
+        <translation>&amp;Revoluties</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Gebeurtenissen</translation>
+    </message>
+    <message>
+        <source>Aspects to Ascendant/&amp;MC</source>
+        <translation>Aspecten tot Ascendant/M&amp;C</translation>
+    </message>
+    <message>
+        <source>The aspects of the bodies to the Ascendant and the MC too</source>
+        <translation>Ook de aspecten van de hemellichamen tot de ascendant en het MC</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Plaatselijke tijd</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Gebeurtenis</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Waar</translation>
+    </message>
+    <message>
+        <source>Around %1, %2</source>
+        <translation>Rond %1, %2</translation>
+    </message>
+    <message>
+        <source>tick the kinds of event to list</source>
+        <translation>vink de soorten gebeurtenissen aan die u wilt zien</translation>
+    </message>
+    <message>
+        <source>searching…</source>
+        <translation>zoeken…</translation>
+    </message>
+</context>
+<context>
     <name>zv::FindPlaceWindow</name>
     <message>
         <source>Find place</source>
@@ -771,6 +834,70 @@ Horoscopen die door de tijd bewegen.
     <message>
         <source>With the birth chart:</source>
         <translation>Met de geboortehoroscoop:</translation>
+    </message>
+    <message>
+        <source>&amp;Ingresses</source>
+        <translation>&amp;Tekenwisselingen</translation>
+    </message>
+    <message>
+        <source>&amp;Stations</source>
+        <translation>&amp;Stilstanden</translation>
+    </message>
+    <message>
+        <source>&amp;Lunations</source>
+        <translation>&amp;Maanfasen</translation>
+    </message>
+    <message>
+        <source>&amp;Eclipses</source>
+        <translation>&amp;Verduisteringen</translation>
+    </message>
+    <message>
+        <source>&amp;Returns</source>
+        <translation>&amp;Revoluties</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt event</source>
+        <translation>Volgen&amp;de gebeurtenis</translation>
+    </message>
+    <message>
+        <source>The chart to the next moment an event of the kinds ticked is exact</source>
+        <translation>De horoscoop naar het volgende moment waarop een gebeurtenis van de aangevinkte soorten exact is</translation>
+    </message>
+    <message>
+        <source>Previo&amp;us event</source>
+        <translation>Vorige gebeurte&amp;nis</translation>
+    </message>
+    <message>
+        <source>The chart to the last moment before it an event of the kinds ticked was exact</source>
+        <translation>De horoscoop naar het laatste moment daarvoor waarop een gebeurtenis van de aangevinkte soorten exact was</translation>
+    </message>
+    <message>
+        <source>Event &amp;list...</source>
+        <translation>&amp;Lijst van gebeurtenissen...</translation>
+    </message>
+    <message>
+        <source>The events around the chart&apos;s moment</source>
+        <translation>De gebeurtenissen rond het moment van de horoscoop</translation>
+    </message>
+    <message>
+        <source>Event &amp;kinds</source>
+        <translation>Soorten ge&amp;beurtenissen</translation>
+    </message>
+    <message>
+        <source>The aspects of the bodies to the Ascendant and the MC too</source>
+        <translation>Ook de aspecten van de hemellichamen tot de ascendant en het MC</translation>
+    </message>
+    <message>
+        <source>No event of the kinds ticked within ten years after this</source>
+        <translation>Geen gebeurtenis van de aangevinkte soorten binnen tien jaar hierna</translation>
+    </message>
+    <message>
+        <source>No event of the kinds ticked within ten years before this</source>
+        <translation>Geen gebeurtenis van de aangevinkte soorten binnen tien jaar hiervoor</translation>
+    </message>
+    <message>
+        <source>%1, exact at %2</source>
+        <translation>%1, exact op %2</translation>
     </message>
 </context>
 <context>

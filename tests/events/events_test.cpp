@@ -60,8 +60,9 @@ double Utc(int year, int month, int day, int hour, int minute, int second) {
     return JulianDayOf(UniversalOf(DateTime{year, month, day, hour, minute}, 0) + second);
 }
 
-// Paris across the two changes of 2024, and a fixed offset: the local time to the second
-// and to the minute, rounded halves up, and the chart moved there with the offset in force.
+// Paris across the two changes of 2024, and a fixed offset: the local time to the second,
+// the clock's minute, and the chart moved to the first whole minute at or after the moment,
+// with the offset in force then.
 TEST(EventClock, ShowsAMomentInTheChartsZoneAndMovesTheChartThere) {
     ChartDocument paris;
     paris.ZoneName = "Europe/Paris";
@@ -70,26 +71,36 @@ TEST(EventClock, ShowsAMomentInTheChartsZoneAndMovesTheChartThere) {
     struct Case {
         const ChartDocument* document;
         double jd;
-        const char* local;   // to the second
-        const char* minute;  // the date box's text
-        int offsetMinutes;   // in force at the minute
+        const char* local;  // to the second
+        const char* clock;  // the clock's minute
+        const char* moved;  // the date box's text of the chart moved there
+        int offsetMinutes;  // in force then
     };
     const std::vector<Case> cases = {
-        {&paris, Utc(2024, 3, 31, 0, 59, 29), "31/03/2024 01.59.29", "31/03/2024 01.59", 60},
-        {&paris, Utc(2024, 3, 31, 0, 59, 30), "31/03/2024 01.59.30", "31/03/2024 03.00", 120},
-        {&paris, Utc(2024, 10, 27, 0, 30, 0), "27/10/2024 02.30.00", "27/10/2024 02.30", 120},
-        {&paris, Utc(2024, 10, 27, 1, 30, 0), "27/10/2024 02.30.00", "27/10/2024 02.30", 60},
-        {&fixed, Utc(2024, 1, 1, 2, 0, 0), "31/12/2023 22.30.00", "31/12/2023 22.30", -210},
+        {&paris, Utc(2024, 3, 31, 0, 58, 29), "31/03/2024 01.58.29", "31/03/2024 01.58",
+         "31/03/2024 01.59", 60},
+        {&paris, Utc(2024, 3, 31, 0, 59, 30), "31/03/2024 01.59.30", "31/03/2024 01.59",
+         "31/03/2024 03.00", 120},
+        {&paris, Utc(2024, 10, 27, 0, 30, 0), "27/10/2024 02.30.00", "27/10/2024 02.30",
+         "27/10/2024 02.30", 120},
+        {&paris, Utc(2024, 10, 27, 1, 30, 0), "27/10/2024 02.30.00", "27/10/2024 02.30",
+         "27/10/2024 02.30", 60},
+        {&fixed, Utc(2024, 1, 1, 1, 59, 59) + 0.6 / 86400, "31/12/2023 22.30.00",
+         "31/12/2023 22.30", "31/12/2023 22.30", -210},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);
         const EventClock clock(*c.document);
         EXPECT_EQ(clock.LocalText(c.jd), c.local);
+        EXPECT_EQ(FormatDateText(clock.LocalMinuteAt(c.jd)), c.clock);
         const Result<ChartDocument> moved = DocumentAt(*c.document, c.jd);
         ASSERT_TRUE(moved) << moved.Reason();
-        EXPECT_EQ(FormatDateText(moved->Local), c.minute);
+        EXPECT_EQ(FormatDateText(moved->Local), c.moved);
         EXPECT_EQ(moved->OffsetSeconds, c.offsetMinutes * 60);
         EXPECT_EQ(moved->ZoneName, c.document->ZoneName);
+        // The chart moved there shows the event: it lies in the minute before the chart's.
+        EXPECT_LT(c.jd, NextEventsAfter(*moved));
+        EXPECT_GT(c.jd, EarlierEventsBefore(*moved));
     }
     EXPECT_EQ(EventClock::UtcText(Utc(2024, 3, 20, 3, 6, 24) + 0.4 / 86400),
               "2024-03-20T03:06:24Z");
