@@ -35,6 +35,9 @@ TEST(EventNames, KindListsAndTheirRefusals) {
          "eclipse, return or all)"},
         {"", "no kind given"},
         {"aspect,,station", "an empty kind in the list"},
+        {"aspect,\nmoon",
+         "\"\\x0amoon\" is no kind of event (aspect, ingress, station, "
+         "lunation, eclipse, return or all)"},  // one line, whatever the bytes
     };
     for (const Case& c : cases) {
         const Result<EventKinds> read = ReadEventKinds(c.text);
