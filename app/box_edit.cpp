@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -85,15 +86,22 @@ struct BoxEdit::ShapeCache {
             shaped.Glyphs = layout.glyphRuns();
             shaped.Ascent = line.ascent();
         }
-        double left = 0;
-        double right = shaped.Xs.back();
+        // The outlines' bounds, so that a blank has none and a neighbour's change leaves a
+        // run alone.
+        QRectF ink;
         for (const QGlyphRun& glyphs : shaped.Glyphs) {
-            const QRectF box = glyphs.boundingRect();
-            left = std::min(left, box.left());
-            right = std::max(right, box.right());
+            const QRawFont raw = glyphs.rawFont();
+            const QList<quint32> indexes = glyphs.glyphIndexes();
+            const QList<QPointF> positions = glyphs.positions();
+            for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
+                const QRectF outline = raw.boundingRect(indexes[g]).translated(positions[g]);
+                if (!outline.isEmpty()) ink = ink.isNull() ? outline : ink.united(outline);
+            }
         }
-        shaped.InkLeft = static_cast<int>(std::floor(left)) - 2;
-        shaped.InkRight = static_cast<int>(std::ceil(right)) + 2;
+        if (!ink.isNull()) {
+            shaped.InkLeft = static_cast<int>(std::floor(ink.left())) - 2;
+            shaped.InkRight = static_cast<int>(std::ceil(ink.right())) + 2;
+        }
         return texts.emplace(text, std::move(shaped)).first->second;
     }
     double Width(const QString& text, const QFont& font) { return Get(text, font).Xs.back(); }
@@ -175,6 +183,13 @@ BoxEdit::BoxEdit(QWidget* parent)
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, &BoxEdit::RestartBlink);
     connect(this, &QLineEdit::textChanged, this, &BoxEdit::RestartBlink);
+    // A text set or typed while one passes is the box's from then on.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!passing_) return;
+        passing_ = false;
+        removeEventFilter(this);
+        passingText_.clear();
+    });
     connect(this, &QLineEdit::textChanged, this, &BoxEdit::FitWidth);
     connect(this, &QLineEdit::selectionChanged, this, &BoxEdit::RestartBlink);
     noteTimer_.setSingleShot(true);
@@ -532,9 +547,10 @@ BoxEdit::Layout BoxEdit::PlainLayout(const QString& text) const {
     }
     const double x = kMargin - scroll_;
     const Shaped& shape = shapes_->Get(text, layout.Font);
+    const bool inked = shape.InkRight > shape.InkLeft;
     layout.Runs.push_back({0, static_cast<int>(text.size()), x,
-                           static_cast<int>(std::floor(x)) + shape.InkLeft,
-                           static_cast<int>(std::ceil(x)) + shape.InkRight});
+                           inked ? static_cast<int>(std::floor(x)) + shape.InkLeft : 0,
+                           inked ? static_cast<int>(std::ceil(x)) + shape.InkRight : 0});
     layout.Edges.reserve(xs.size());
     for (const double at : xs) layout.Edges.push_back(x + at);
     return layout;

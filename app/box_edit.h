@@ -70,8 +70,8 @@ class BoxEdit : public QLineEdit {
             int From;
             int Length;
             double X;  // the left edge of its first character
-            // The columns its ink may reach, from InkLeft to InkRight - 1 (its glyphs' bounds
-            // and advance, and two pixels for what antialiasing and hinting add).
+            // The columns its ink may reach, from InkLeft to InkRight - 1 (its glyphs'
+            // outlines and two pixels for what antialiasing and hinting add; none for blanks).
             int InkLeft = 0;
             int InkRight = 0;
         };

@@ -135,6 +135,24 @@ class WindowTextBoxesTest : public QObject, public WindowFixture {
         }
     }
 
+    // A passing text shows at once and the line edit takes it when settled; a text set while
+    // one passes is the box's, and settling does not put the passing one back.
+    void passingTextShowsUntilSettledAndASetTextWins() {
+        QVERIFY(Open());
+        auto* date = static_cast<BoxEdit*>(Box("txtDate"));
+        const QString before = date->text();
+        date->ShowPassingText("22/03/1990 12.00");
+        QCOMPARE(date->ShownText(), "22/03/1990 12.00");
+        QCOMPARE(date->text(), before);
+        date->SettleText();
+        QCOMPARE(date->text(), "22/03/1990 12.00");
+        date->ShowPassingText("23/03/1990 12.00");
+        date->setText("24/03/1990 12.00");
+        QCOMPARE(date->ShownText(), "24/03/1990 12.00");
+        date->SettleText();
+        QCOMPARE(date->text(), "24/03/1990 12.00");
+    }
+
     // Every value the place and zone boxes may hold shows whole, from its first character
     // to its last, wherever the cursor is.
     void placeAndZoneValuesShowWhole_data() {
