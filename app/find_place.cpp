@@ -66,6 +66,8 @@ FindPlaceWindow::FindPlaceWindow(AtlasLoader& atlas, std::string placesPath, QWi
     query_->setObjectName("findPlaceQuery");
     query_->setPlaceholderText(tr("Town, region or country, in any language"));
     query_->setClearButtonEnabled(true);
+    // No town's name with its region and country is longer; the search looks no further.
+    query_->setMaxLength(static_cast<int>(kMaxPlaceQueryBytes));
     query_->installEventFilter(this);
     list_ = new QTreeWidget(this);
     list_->setObjectName("findPlaceList");

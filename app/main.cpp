@@ -20,6 +20,7 @@
 #include "platform/printable.h"
 #include "platform/program_folder.h"
 #include "platform/version.h"
+#include "precise/precise_ephemeris.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
         }
     }
     zv::SetFoldersLookedIn(zv::ProgramFoldersLookedIn());
+    // Before any thread starts: SE_EPHE_PATH's folders that hold a FIFO or a device are not
+    // given to the Swiss Ephemeris, and said so.
+    if (const std::string guarded = zv::GuardEphemerisPath(); !guarded.empty())
+        std::fprintf(stderr, "zodivex: warning: %s\n", zv::Printable(guarded).c_str());
 
     // Whole-number zoom, so that every pixel of the chart stays sharp: the screen's scale
     // rounded to a whole number, or the zoom chosen in the menu (unless QT_SCALE_FACTOR asks

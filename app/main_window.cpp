@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFontDatabase>
@@ -44,6 +45,7 @@
 #include "places/civil_time.h"
 #include "platform/font_face.h"
 #include "platform/help_file.h"
+#include "platform/printable.h"
 #include "platform/program_folder.h"
 #include "platform/text_rules.h"
 #include "platform/version.h"
@@ -68,9 +70,33 @@ QFont BoxFont(int pixelSize, bool bold) {
     return font;
 }
 
+// The most of a message a box shows in its own text: more goes to its detail, which scrolls,
+// so that a box fits the screen whatever the message holds.
+constexpr int kMessageLines = 12;
+constexpr int kMessageLineLength = 160;
+
 void ShowMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zodivex"), text, QMessageBox::Ok, parent);
+    const QStringList lines = text.split('\n');
+    QStringList shown;
+    bool cut = lines.size() > kMessageLines;
+    for (int i = 0; i < lines.size() && i < kMessageLines; ++i) {
+        QString line = lines[i];
+        if (line.size() > kMessageLineLength) {
+            line = line.left(kMessageLineLength) + "...";
+            cut = true;
+        }
+        shown << line;
+    }
+    if (cut) {
+        shown << ""
+              << QCoreApplication::translate(
+                     "zv::MainWindow", "(The whole message, %1 lines, is under Show Details.)")
+                     .arg(lines.size());
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zodivex"), shown.join('\n'),
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (cut) box.setDetailedText(text);
     if (TraceOn()) {
         QTimer::singleShot(0, &box, [&box, text] {
             Trace("message-box", text);
@@ -349,6 +375,11 @@ bool MainWindow::Load() {
     tableView_->SetSurface(&scene_->Positions());
     // 4, 5, 8. The moment and zone of the system's clock now, the start place and options,
     // with the menu's options, the ephemeris and the last place and zone kept from the last run.
+    if (!seams_.Now) {
+        // Before the clock is read: a zone file that would make it wait is not read.
+        if (const std::string guarded = GuardClockZone(); !guarded.empty())
+            ShowMessage(QString::fromStdString(guarded) + ".");
+    }
     ChartDocument start = seams_.Now ? StartDocument(seams_.Now(), seams_.StartZone)
                                      : StartDocument(CurrentLocalClock(), SystemZoneName());
     // 6, 9, 10. The chart, the boxes, the menu, the panels.
@@ -1210,7 +1241,10 @@ void MainWindow::RefreshBoxTip(QLineEdit* box) {
     if (box->toolTip() != tip) box->setToolTip(tip);
 }
 
-void MainWindow::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& message) {
+    // Texts from outside (file names, a file's fields) stand in messages by the one rule of
+    // the terminal's too: nothing in them can turn the text around or hide a part of it.
+    const QString text = QString::fromStdString(PrintableLines(message.toStdString()));
     if (seams_.ShowMessage) {
         seams_.ShowMessage(text);
     } else {

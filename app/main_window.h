@@ -334,6 +334,8 @@ class MainWindow : public QWidget {
     std::string historyNoteShown_;  // the zone's before-1970 note last shown beside its box
     KeptSettings kept_;
     bool settingsFaultShown_ = false;
+    QString settingsProblem_;  // why there is no settings file, when settingsPath_ is empty
+    std::optional<ChartEntry> openedEntry_;  // the chart opened or saved, as its file has it
     std::uint32_t seed_ = 0;  // the backdrop's, for animations that look like the window
     AnimationPlan lastPlan_;
     bool pictureCaption_ = true;  // Save picture's caption line, as last chosen

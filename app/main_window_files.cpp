@@ -50,7 +50,8 @@ QString RecentChartCaption(const QString& path) {
 
 void MainWindow::BuildFileMenu() {
     files_ = CompleteFileDialogs(seams_.Files, this);
-    settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath() : seams_.SettingsFile;
+    settingsPath_ = seams_.SettingsFile.isEmpty() ? DefaultSettingsPath(&settingsProblem_)
+                                                  : seams_.SettingsFile;
     placesPath_ = seams_.PlacesFile.empty() ? DefaultOwnPlacesPath() : seams_.PlacesFile;
     wheelMenu_->addSeparator();
     const auto addItem = [this](const char* name, const QString& caption, QKeySequence keys,
@@ -94,7 +95,8 @@ ChartDocument MainWindow::WithKeptPlace(ChartDocument start) const {
 // then now on the kept zone's clock), the menu's options and the ephemeris.
 ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
     QString message;
-    kept_ = LoadSettings(settingsPath_, message);
+    kept_ = settingsPath_.isEmpty() ? KeptSettings{} : LoadSettings(settingsPath_, message);
+    if (settingsPath_.isEmpty()) message = settingsProblem_;
     if (!message.isEmpty()) ShowMessage(message);
     start = WithKeptPlace(std::move(start));
     start.Options = kept_.Options;
@@ -107,7 +109,8 @@ ChartDocument MainWindow::RestoreSettings(ChartDocument start) {
 }
 
 void MainWindow::KeepSettings() {
-    if (!editor_) return;  // the window never started: nothing of this run to keep
+    if (!editor_) return;                 // the window never started: nothing of this run to keep
+    if (settingsPath_.isEmpty()) return;  // no place for them: said at the start
     const ChartDocument& document = editor_->Document();
     kept_.Options = document.Options;
     kept_.Ephemeris = document.Ephemeris;
@@ -126,11 +129,14 @@ void MainWindow::KeepSettings() {
         if (editor_->Ring() == OuterRing::Synastry)
             kept_.Second = ChartEntry{editor_->Name(), document, {}, true};
     }
+    const QStringList recent = kept_.RecentCharts;
     const Result<void> saved = SaveSettings(settingsPath_, kept_);
     if (!saved && !settingsFaultShown_ && !closing_) {
         settingsFaultShown_ = true;  // said once a run
         ShowMessage(QString::fromStdString(saved.Reason()));
     }
+    // Another window's recent charts, merged in.
+    if (kept_.RecentCharts != recent && !closing_) RefreshRecentMenu();
 }
 
 void MainWindow::RefreshRecentMenu() {
@@ -175,7 +181,8 @@ bool MainWindow::OpenChartFile(const QString& path) {
     const Result<ChartFileContents> read = ReadChartFile(LocalPath(path));
     if (!read) {
         ShowMessage(Text(read.Reason()));
-        if (!QFileInfo::exists(path) && kept_.RecentCharts.removeAll(path) > 0) {
+        if (!QFileInfo::exists(path) && kept_.RecentCharts.contains(path)) {
+            DroppedRecentChart(kept_, path);
             RefreshRecentMenu();
             KeepSettings();
         }
@@ -216,18 +223,13 @@ bool MainWindow::OpenChartFile(const QString& path) {
     chartPath_ = read->Charts.size() == 1 || pair ? QFileInfo(path).absoluteFilePath() : QString();
     modified_ = false;
     ShowTitle();
-    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, QFileInfo(path).absoluteFilePath());
+    openedEntry_ = entry;
+    OpenedRecentChart(kept_, QFileInfo(path).absoluteFilePath());
     RefreshRecentMenu();
     KeepSettings();
 
     // What the file said besides: the records refused, and what was noted of this chart.
-    ChartFileContents remarks;
-    remarks.Refused = read->Refused;
-    remarks.RemarksLeftOut = read->RemarksLeftOut;
-    for (const FileRemark& note : read->Notes) {
-        if (note.Line == read->Lines[index]) remarks.Notes.push_back(note);
-    }
-    if (const std::string text = RemarksText(remarks); !text.empty()) {
+    if (const std::string text = RemarksText(RemarksFor(*read, index)); !text.empty()) {
         ShowMessage(tr("%1 is open. Of the file:\n%2").arg(QFileInfo(path).fileName(), Text(text)));
     }
     return true;
@@ -274,7 +276,10 @@ bool MainWindow::WriteChartTo(const QString& path, const std::string& given) {
     }
     const std::string name = ChartNameForFile(given, path.toStdString());
     // With a birth chart inside, the two together: the birth chart first.
-    std::vector<ChartEntry> charts = {ChartEntry{name, editor_->Document(), {}, true}};
+    const ChartEntry entry{
+        name, editor_->Document(),
+        AbbreviationToSave(editor_->Document(), openedEntry_ ? &*openedEntry_ : nullptr), true};
+    std::vector<ChartEntry> charts = {entry};
     std::optional<ChartPair> pair;
     if (const std::optional<BirthChart>& birth = editor_->Birth()) {
         charts.insert(charts.begin(), ChartEntry{birth->Name, birth->Document, {}, true});
@@ -286,9 +291,10 @@ bool MainWindow::WriteChartTo(const QString& path, const std::string& given) {
     }
     chartPath_ = QFileInfo(path).absoluteFilePath();
     modified_ = false;
+    openedEntry_ = entry;
     if (const EditResult named = editor_->SetName(name)) Redraw(named->Changed);
     ShowTitle();
-    kept_.RecentCharts = WithRecentChart(kept_.RecentCharts, chartPath_);
+    OpenedRecentChart(kept_, chartPath_);
     RefreshRecentMenu();
     KeepSettings();
     ShowStatus(tr("Saved %1").arg(QFileInfo(path).fileName()));
@@ -308,6 +314,7 @@ void MainWindow::NewChart() {
     }
     chartPath_.clear();
     modified_ = false;
+    openedEntry_.reset();
     Redraw(made->Changed);
     ShowTitle();
 }
@@ -369,10 +376,19 @@ void MainWindow::SaveAnimation() {
         return;
     }
     if (!files_.AnimationProgress(0, plan->Frames)) return;
-    const Result<void> written = WriteAnimation(
-        LocalPath(path), editor_->Document(), *plan, editor_->Sources(), reference_, seed_,
-        [this](int done, int total) { return files_.AnimationProgress(done, total) && !closing_; },
-        editor_->Name(), AnimationRings{editor_->BirthChartShown(), editor_->Ring()});
+    Result<void> written = Fail(kCancelled);
+    try {
+        written = WriteAnimation(
+            LocalPath(path), editor_->Document(), *plan, editor_->Sources(), reference_, seed_,
+            [this](int done, int total) {
+                return files_.AnimationProgress(done, total) && !closing_;
+            },
+            editor_->Name(), AnimationRings{editor_->BirthChartShown(), editor_->Ring()});
+    } catch (const std::bad_alloc&) {
+        // The chart and the file are as they were; only the animation could not be made.
+        written = Fail(path.toStdString() +
+                       ": there is not enough memory for this animation; take fewer frames");
+    }
     if (!written && written.Reason() != kCancelled) {
         files_.AnimationProgress(-1, plan->Frames);
         ShowMessage(Text(written.Reason()));

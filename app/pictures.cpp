@@ -1,19 +1,27 @@
 #include "app/pictures.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 
 #include "chart/map_point.h"
+#include "platform/whole_file.h"
 
 namespace zv {
 namespace {
 
 const QColor kLightGrey(192, 192, 192);
+constexpr std::size_t kLargestPicture = 16u << 20;
 
+// A picture of the program's folder, read as every data file is (a FIFO or a device in its
+// place is refused at once): a null image, so that the drawn stand-in takes its place.
 QImage ReadImage(const QString& folder, const QString& name) {
-    QImage image(folder + "/" + name);
-    return image;
+    const Result<std::string> bytes =
+        ReadWholeFile(QFile::encodeName(folder + "/" + name).toStdString(), kLargestPicture);
+    if (!bytes) return {};
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes->data()),
+                            static_cast<int>(bytes->size()));
 }
 
 // A 15 x 15 black arrow on light grey, pointing the way `turns` quarter turns from up.

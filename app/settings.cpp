@@ -1,5 +1,9 @@
 #include "app/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +11,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include "platform/printable.h"
+#include "platform/whole_file.h"
 
 #include "chart/vocabulary.h"
 #include "files/aspect_file.h"
@@ -16,6 +25,11 @@ namespace zv {
 namespace {
 
 constexpr int kVersion = 1;
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // The key of a wheel's option: "options/" and its chart-file name in lower case
 // ("options/ascmc").
@@ -42,24 +56,31 @@ std::optional<double> Number(const QSettings& file, const char* key, double limi
 
 // A value as a message quotes it: at most 40 characters, control characters as "?".
 QString Quoted(const QSettings& file, const char* key) {
-    QString text = file.value(key).toString().left(40);
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = '?';
-    }
-    return "\"" + text + "\"";
+    // Escaped, and cut after 40 bytes, by the one rule for texts from outside.
+    return "\"" + QString::fromStdString(Printable(file.value(key).toString().toStdString(), 40)) +
+           "\"";
 }
 
 // The settings as the file gives them. The reason when the file as a whole is not a
 // settings file of this program; each value that cannot be is left at its first setting
 // and named in lost, so that one bad value loses only itself.
 QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
-    QFile raw(path);
-    if (!raw.open(QIODevice::ReadOnly)) return raw.errorString();
-    const QByteArray bytes = raw.read(1 << 20);
-    if (!raw.atEnd()) return "it is larger than 1 MiB";
+    // As every file read on the program's behalf: a FIFO, a device or a folder in its place
+    // is refused at once, a file larger than a settings file can be before it is read.
+    const Result<std::string> raw = ReadWholeFile(LocalPath(path), kMaxSettingsBytes);
+    if (!raw) {
+        // "<path>: is a FIFO, not a regular file": the reason after the path.
+        const std::string& reason = raw.Reason();
+        const std::string shown = Printable(LocalPath(path)) + ": ";
+        return QString::fromStdString(reason.rfind(shown, 0) == 0 ? reason.substr(shown.size())
+                                                                  : reason);
+    }
+    QByteArray bytes = QByteArray::fromStdString(*raw);
     if (bytes.contains('\0')) return "it is not a text file";
+    // A byte-order mark, as some editors write, is no part of the text (QSettings passes
+    // over it too).
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     if (QString::fromUtf8(bytes).toUtf8() != bytes) return "it is not UTF-8 text";
-    raw.close();
 
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) return "it is not a settings file";
@@ -216,16 +237,26 @@ QString Read(const QString& path, KeptSettings& out, QStringList& lost) {
 }  // namespace
 
 int KeptZoom(const QString& path) {
-    if (!QFileInfo::exists(path)) return 0;
+    // As every file read on the program's behalf: a FIFO or a device there is not opened.
+    if (path.isEmpty() || !CheckRegularFile(LocalPath(path), kMaxSettingsBytes)) return 0;
     const QSettings file(path, QSettings::IniFormat);
     bool whole = false;
     const int zoom = file.value("window/zoom").toString().toInt(&whole);
     return whole && zoom >= 1 && zoom <= kMaxZoom ? zoom : 0;
 }
 
-QString DefaultSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/zodivex/zodivex.conf";
+QString DefaultSettingsPath(QString* problem) {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (xdg.startsWith('/')) return xdg + "/zodivex/zodivex.conf";
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.startsWith('/')) return home + "/.config/zodivex/zodivex.conf";
+    if (problem) {
+        *problem = QCoreApplication::translate(
+            "zv::Settings",
+            "Neither HOME nor XDG_CONFIG_HOME names a folder, so Zodivex has no place to keep "
+            "its settings: this run starts with its first settings and keeps none.");
+    }
+    return {};
 }
 
 KeptSettings LoadSettings(const QString& path, QString& message) {
@@ -262,8 +293,71 @@ KeptSettings LoadSettings(const QString& path, QString& message) {
     return {};
 }
 
-Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+namespace {
+
+// An exclusive lock on a folder for its lifetime, so that two windows saving at once take
+// turns; none after two seconds of waiting (or where the file system has no locks), and
+// the save goes on without it.
+class FolderLock {
+  public:
+    explicit FolderLock(const QString& folder) {
+        fd_ = ::open(LocalPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(20000);
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// Why a folder or a file in it cannot be written, in the system's words; empty when it can.
+QString WriteProblem(const QString& folder, const QString& file) {
+    const std::string target = LocalPath(QFileInfo::exists(file) ? file : folder);
+    if (::access(target.c_str(), W_OK) == 0) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+Result<void> SaveSettings(const QString& path, KeptSettings& settings) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto failed = [&path](const QString& why) {
+        return Fail(
+            QCoreApplication::translate("zv::Settings", "The settings cannot be kept in %1: %2.")
+                .arg(QString::fromStdString(Printable(LocalPath(path))), why)
+                .toStdString());
+    };
+    if (!QDir().mkpath(folder)) {
+        const QString why = WriteProblem(QFileInfo(folder).absolutePath(), folder);
+        return failed(why.isEmpty() ? QString("its folder cannot be made") : why);
+    }
+    const FolderLock lock(folder);
+    // The recent charts as the file holds them now (another window may have saved since),
+    // with this window's changes done to them.
+    KeptSettings onDisk;
+    QStringList lost;
+    QStringList recent = settings.RecentCharts;
+    if (QFileInfo::exists(path) && Read(path, onDisk, lost).isEmpty()) {
+        recent = onDisk.RecentCharts;
+        for (const KeptSettings::RecentChange& change : settings.RecentChanges) {
+            if (change.Opened) {
+                recent = WithRecentChart(recent, change.Path);
+            } else {
+                recent.removeAll(change.Path);
+            }
+        }
+    }
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue("version", kVersion);
@@ -287,7 +381,7 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
         if (!settings.ZoneName.isEmpty()) file.setValue("zone/name", settings.ZoneName);
         if (!settings.PlaceName.isEmpty()) file.setValue("place/name", settings.PlaceName);
     }
-    file.setValue("recent/charts", settings.RecentCharts);
+    file.setValue("recent/charts", recent);
     if (settings.Zoom != 0) file.setValue("window/zoom", settings.Zoom);
     if (settings.Birth) {
         file.setValue("birth/chart", QString::fromStdString(JsonChartFileText({*settings.Birth})));
@@ -300,11 +394,11 @@ Result<void> SaveSettings(const QString& path, const KeptSettings& settings) {
     file.setValue("events/angles", settings.Events.Angles);
     file.sync();
     if (file.status() != QSettings::NoError) {
-        return Fail(
-            QCoreApplication::translate("zv::Settings", "The settings cannot be kept in %1.")
-                .arg(path)
-                .toStdString());
+        const QString why = WriteProblem(folder, path);
+        return failed(why.isEmpty() ? QString("it cannot be written") : why);
     }
+    settings.RecentCharts = recent;
+    settings.RecentChanges.clear();
     return {};
 }
 
@@ -313,6 +407,16 @@ QStringList WithRecentChart(QStringList recent, const QString& path) {
     recent.prepend(path);
     while (recent.size() > kMaxRecentCharts) recent.removeLast();
     return recent;
+}
+
+void OpenedRecentChart(KeptSettings& settings, const QString& path) {
+    settings.RecentCharts = WithRecentChart(settings.RecentCharts, path);
+    settings.RecentChanges.push_back({path, true});
+}
+
+void DroppedRecentChart(KeptSettings& settings, const QString& path) {
+    settings.RecentCharts.removeAll(path);
+    settings.RecentChanges.push_back({path, false});
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/result.h"
 #include "chart/chart_document.h"
@@ -48,6 +49,15 @@ struct KeptSettings {
     OuterRing Ring = OuterRing::Transits;
     std::optional<ChartEntry> Second;
     EventTicks Events;
+
+    // What this window did to RecentCharts since the file was last read or written, in
+    // order. Saving does it again to the list the file holds then, so that two windows on
+    // one settings file keep each other's recent charts.
+    struct RecentChange {
+        QString Path;
+        bool Opened = true;  // to the front; false: dropped
+    };
+    std::vector<RecentChange> RecentChanges;
 };
 
 inline constexpr int kMaxZoom = 3;
@@ -56,8 +66,10 @@ inline constexpr int kMaxZoom = 3;
 // be read), for the program to set before its window system starts.
 int KeptZoom(const QString& path);
 
-// The settings file of the user: under the XDG configuration folder as it is now.
-QString DefaultSettingsPath();
+// The settings file of the user: $XDG_CONFIG_HOME/zodivex/zodivex.conf, else
+// $HOME/.config/zodivex/zodivex.conf (each only when it names a folder from the root, as
+// the XDG rules ask); empty when neither does, and problem says so.
+QString DefaultSettingsPath(QString* problem = nullptr);
 
 // Reads the settings. A value that cannot be (not true or false, out of its range) is left
 // at its first setting and message names it; the others are kept. A file that is not a
@@ -66,10 +78,18 @@ QString DefaultSettingsPath();
 // defaults. No file yet: the defaults, no message.
 KeptSettings LoadSettings(const QString& path, QString& message);
 
-// Writes the settings (QSettings replaces the file whole), or says why it cannot.
-Result<void> SaveSettings(const QString& path, const KeptSettings& settings);
+// Writes the settings (QSettings replaces the file whole), or says why it cannot, with the
+// system's reason ("permission denied"). Under a lock on the settings folder, the recent
+// charts of the file as it is now are taken, this window's RecentChanges done to them, and
+// the result written and kept in settings.RecentCharts (RecentChanges then empty); the
+// other settings are this window's.
+Result<void> SaveSettings(const QString& path, KeptSettings& settings);
 
 // The recent list with path first: once only, at most kMaxRecentCharts.
 QStringList WithRecentChart(QStringList recent, const QString& path);
+
+// A chart opened or saved, to the front of the recent list; one dropped from it.
+void OpenedRecentChart(KeptSettings& settings, const QString& path);
+void DroppedRecentChart(KeptSettings& settings, const QString& path);
 
 }  // namespace zv

@@ -1,15 +1,23 @@
 #include "chart/ephemeris_choice.h"
 
+#include "platform/printable.h"
+
 namespace zv {
 namespace {
 
-std::string SourceText(PositionSource source, const Ephemerides& ephemerides) {
+// Where a fallback's positions came from, and why: the reason the ephemeris gave for this
+// chart, else the usual one of its source.
+std::string SourceText(PositionSource source, const Chart& chart, const Ephemerides& ephemerides) {
+    const char* from = source == PositionSource::Moshier ? "Moshier's analytic ephemeris"
+                                                         : "the program's own model";
+    if (!chart.Positions.FallbackReason.empty() && source != PositionSource::Files)
+        return std::string(from) + ": " + Printable(chart.Positions.FallbackReason);
     switch (source) {
         case PositionSource::Moshier:
             if (!ephemerides.Precise().FilesFound()) {
                 return "Moshier's analytic ephemeris: the Swiss Ephemeris files were not found "
                        "in " +
-                       ephemerides.Precise().Folder();
+                       Printable(ephemerides.Precise().Folder());
             }
             return "Moshier's analytic ephemeris: the Swiss Ephemeris files cover 1800 to 2399";
         case PositionSource::Model:
@@ -26,7 +34,7 @@ std::string SourceNote(const Chart& chart, const Ephemerides& ephemerides, int b
     if (body < 1 || body > kBodyCount || chart.Ephemeris != EphemerisChoice::Precise) return {};
     const PositionSource source = chart.Positions.Bodies[body].Source;
     if (source == PositionSource::Files) return {};
-    return "From " + SourceText(source, ephemerides);
+    return "From " + SourceText(source, chart, ephemerides);
 }
 
 std::string HouseSystemNote(const Chart& chart) {
@@ -49,7 +57,8 @@ std::vector<std::string> FallbackNotes(const Chart& chart, const Ephemerides& ep
             }
             if (count == 0) continue;
             const std::string which = count == kBodyCount ? "every body" : bodies;
-            notes.push_back("Positions of " + which + " from " + SourceText(source, ephemerides));
+            notes.push_back("Positions of " + which + " from " +
+                            SourceText(source, chart, ephemerides));
         }
     }
     if (std::string houses = HouseSystemNote(chart); !houses.empty()) notes.push_back(houses);

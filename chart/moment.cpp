@@ -53,9 +53,20 @@ Result<std::int32_t, MomentProblem> OffsetAt(const TimeZone& zone, const DateTim
         case LocalTimeKind::Never:
             break;
     }
+    // A jump across midnight (a whole day, as Apia's of 30 December 2011) names its days.
+    const bool acrossDays = lookup.JumpFrom.Local.Day != lookup.JumpTo.Local.Day ||
+                            lookup.JumpFrom.Local.Month != lookup.JumpTo.Local.Month ||
+                            lookup.JumpFrom.Local.Year != lookup.JumpTo.Local.Year;
+    const auto when = [acrossDays](const CivilTime& time) {
+        if (!acrossDays) return ClockText(time);
+        char day[16];
+        std::snprintf(day, sizeof day, "%02d/%02d/%04d ", time.Local.Day, time.Local.Month,
+                      time.Local.Year);
+        return day + ClockText(time);
+    };
     return Refusal(FormatDateText(local) + " does not exist in " + zone.Name() +
-                   ": the clocks jumped from " + ClockText(lookup.JumpFrom) + " to " +
-                   ClockText(lookup.JumpTo));
+                   ": the clocks jumped from " + when(lookup.JumpFrom) + " to " +
+                   when(lookup.JumpTo));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "places/civil_time.h"
 #include "places/fold.h"
+#include "platform/printable.h"
 
 namespace zv {
 namespace {
@@ -12,11 +13,7 @@ namespace {
 constexpr std::size_t kLongestPlaceName = 200;
 
 std::string Shown(std::string_view text) {
-    std::string shown(text.substr(0, 80));
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    return shown;
+    return Printable(text, 80);
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,20 +29,25 @@
 #include "places/atlas.h"
 #include "places/civil_time.h"
 #include "platform/font_face.h"
+#include "platform/output_file.h"
 #include "platform/png.h"
 #include "platform/printable.h"
 #include "platform/program_folder.h"
+#include "platform/whole_file.h"
+#include "precise/precise_ephemeris.h"
 
 namespace {
 
+// Each message is one line: whatever stands in it from outside was escaped where it came
+// in, and the line's own end is the only line feed.
 int Refuse(const std::string& why) {
-    std::fprintf(stderr, "zodivex-chart: %s\n", why.c_str());
+    std::fprintf(stderr, "zodivex-chart: %s\n", zv::Printable(why, std::string::npos).c_str());
     return 2;
 }
 
 // A file could not be written: the run failed, but the input was fine.
 int Failed(const std::string& why) {
-    std::fprintf(stderr, "zodivex-chart: %s\n", why.c_str());
+    std::fprintf(stderr, "zodivex-chart: %s\n", zv::Printable(why, std::string::npos).c_str());
     return 1;
 }
 
@@ -96,21 +102,31 @@ int Batch(const zv::BatchRequest& request) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(const std::vector<std::string>& args) {
     using namespace zv;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Before anything is read, the clock and its zone files included.
+    switch (QuickAnswer(args)) {
+        case CliAnswer::Help:
+            return Answer(CliUsage());
+        case CliAnswer::Version:
+            return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
+        case CliAnswer::None:
+            break;
+    }
+    if (const std::string guarded = GuardClockZone(); !guarded.empty()) {
+        std::fprintf(stderr, "zodivex-chart: warning: %s\n", Printable(guarded).c_str());
+    }
+    // Before any thread starts (--batch has many): SE_EPHE_PATH's folders that hold a FIFO or
+    // a device are not given to the Swiss Ephemeris.
+    if (const std::string guarded = GuardEphemerisPath(); !guarded.empty()) {
+        std::fprintf(stderr, "zodivex-chart: warning: %s\n", Printable(guarded).c_str());
+    }
     const Result<std::optional<BatchRequest>> batch = ReadBatchRequest(args);
     if (!batch) return Refuse(batch.Reason());
     if (*batch) return Batch(**batch);
     Result<CliOptions> parse = ParseCliOptions(args);
     if (!parse) return Refuse(parse.Reason());
     const CliOptions& options = *parse;
-    if (options.Help) return Answer(CliUsage());
-    if (options.Version) {
-        return Answer(std::string("zodivex-chart ") + ZODIVEX_VERSION + "\n" + LicenceText());
-    }
     if (!options.ZoneHistory.empty()) {
         const Result<std::string> history = ZoneHistoryText(options.ZoneHistory);
         if (!history) return Refuse(history.Reason());
@@ -136,9 +152,12 @@ int main(int argc, char** argv) {
 
     // The chart of now in the system's zone, as the options change it.
     ChartEditor editor(data, StartDocument(CurrentLocalClock(), SystemZoneName()));
+    ChartEntry read;
     const Result<std::vector<std::string>> notes =
-        EditChart(editor, options, atlas ? &*atlas : nullptr);
-    if (!notes) return Refuse(notes.Reason());
+        EditChart(editor, options, atlas ? &*atlas : nullptr, &read);
+    // Out of memory is no fault of the input.
+    if (!notes)
+        return notes.Error().Number == ENOMEM ? Failed(notes.Reason()) : Refuse(notes.Reason());
     // What reading the chart file noted or refused: the chart read is the one asked for.
     for (const std::string& note : *notes) {
         std::fprintf(stderr, "zodivex-chart: %s\n", Printable(note).c_str());
@@ -151,6 +170,40 @@ int main(int argc, char** argv) {
     const NatalReport natal = NatalReportOf(editor);
     const Chart* const rings[] = {&outer, natal.Birth};
     const std::span<const Chart* const> drawn(rings, natal.Birth ? 2 : 1);
+
+    // Every output is checked before the first is written: a refusal leaves no file.
+    if (!options.AnimatePath.empty()) {
+        if (const auto frames = FrameDocuments(document, options.Animation); !frames) {
+            return Refuse("--animate " + Printable(options.AnimatePath) + ": " + frames.Reason());
+        }
+    }
+    std::string saveBytes;
+    if (!options.SavePath.empty()) {
+        const ChartEntry entry{
+            ChartNameForFile(editor.Name(), options.SavePath), document,
+            AbbreviationToSave(document, options.ChartPath.empty() ? nullptr : &read), true};
+        if (const Result<void> target = CheckChartSaveTarget(options.SavePath); !target) {
+            return Failed(Printable(target.Reason()));
+        }
+        // With a birth chart, the two together: the birth chart first.
+        std::vector<ChartEntry> charts = {entry};
+        std::optional<ChartPair> pair;
+        if (editor.Birth()) {
+            charts.insert(charts.begin(),
+                          ChartEntry{editor.Birth()->Name, editor.Birth()->Document, {}, true});
+            pair = ChartPair{0, 1, editor.Ring()};
+        }
+        Result<std::string> bytes = ChartFileBytes(options.SavePath, charts, pair);
+        if (!bytes) return Failed(Printable(bytes.Reason()));
+        saveBytes = std::move(*bytes);
+    }
+    for (const std::string* path : {&options.SheetPath, &options.PngPath, &options.SvgPath,
+                                    &options.PdfPath, &options.AnimatePath, &options.SavePath}) {
+        if (path->empty()) continue;
+        if (const Result<void> writable = CheckOutputFile(*path); !writable) {
+            return Failed(Printable(writable.Reason()));
+        }
+    }
     // The pictures first: when one cannot be written nothing is printed.
     if (!options.SheetPath.empty()) {
         if (const Result<void> written = WriteGlyphSheetPng(data, options.SheetPath); !written) {
@@ -210,19 +263,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.SavePath.empty()) {
-        ChartEntry entry{ChartNameForFile(editor.Name(), options.SavePath), document, {}, true};
-        if (const Result<void> target = CheckChartSaveTarget(options.SavePath); !target) {
-            return Failed(Printable(target.Reason()));
-        }
-        // With a birth chart, the two together: the birth chart first.
-        std::vector<ChartEntry> charts = {entry};
-        std::optional<ChartPair> pair;
-        if (editor.Birth()) {
-            charts.insert(charts.begin(),
-                          ChartEntry{editor.Birth()->Name, editor.Birth()->Document, {}, true});
-            pair = ChartPair{0, 1, editor.Ring()};
-        }
-        if (const Result<void> saved = WriteChartFile(options.SavePath, charts, pair); !saved) {
+        if (const Result<void> saved = WriteWholeFile(options.SavePath, saveBytes); !saved) {
             return Failed(Printable(saved.Reason()));
         }
     }
@@ -280,4 +321,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Out of memory anywhere is one line and a failed run, not an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        static const char kLine[] = "zodivex-chart: out of memory: the system gave no more\n";
+        (void)!::write(2, kLine, sizeof kLine - 1);
+        return 1;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,7 +40,43 @@ bool SamePath(const std::string& a, const std::string& b) {
     return canonicalA == canonicalB;
 }
 
+// The options that take a value (whose value may itself read "--help"), for QuickAnswer;
+// ParseCliOptions holds its own table to this list.
+constexpr const char* kValuedOptions[] = {
+    "--date",         "--time",         "--zone",   "--tz",        "--fold",       "--place",
+    "--places",       "--lon",          "--lat",    "--ephemeris", "--png",        "--svg",
+    "--pdf",          "--paper",        "--sheet",  "--chart",     "--pick",       "--save",
+    "--animate",      "--step",         "--frames", "--fps",       "--seed",       "--batch",
+    "--jobs",         "--zone-history", "--events", "--until",     "--bodies",     "--aspects",
+    "--house-system", "--zodiac",       "--points", "--natal",     "--natal-pick", "--second"};
+
+bool IsValuedOption(const std::string& name) {
+    for (const char* valued : kValuedOptions) {
+        if (name == valued) return true;
+    }
+    return false;
+}
+
+// Why a place's name cannot be searched for; empty when it can.
+std::string PlaceQueryProblem(const std::string& v) {
+    if (v.size() > kMaxPlaceQueryBytes) {
+        return "longer than " + std::to_string(kMaxPlaceQueryBytes) +
+               " bytes; no town's name with its region and country is";
+    }
+    if (FoldName(v).empty()) return "no place named";
+    return {};
+}
+
 }  // namespace
+
+CliAnswer QuickAnswer(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help") return CliAnswer::Help;
+        if (args[i] == "--version") return CliAnswer::Version;
+        if (IsValuedOption(args[i])) ++i;  // its value, whatever it reads
+    }
+    return CliAnswer::None;
+}
 
 const char* CliUsage() {
     static const std::string usage = [] {
@@ -242,21 +279,46 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
 
     // Each returns a refusal, or "" when the value is taken.
     using Handler = std::function<std::string(const std::string&)>;
-    const auto keep = [](std::optional<std::string>& into) -> Handler {
-        return [&into](const std::string& v) {
+    // The last value given is taken, and judged with the chart; one it replaces is checked
+    // as it is replaced, so that an option is no less refused for being given again.
+    using Check = std::function<std::string(const std::string&)>;
+    const auto keep = [](const char* option, std::optional<std::string>& into,
+                         Check check = {}) -> Handler {
+        return [option, &into, check](const std::string& v) -> std::string {
+            if (into && check) {
+                if (std::string why = check(*into); !why.empty())
+                    return Show(option, *into) + ": " + why;
+            }
             into = v;
-            return std::string();
+            return {};
         };
     };
+    const auto why = [](const auto& result) { return result ? std::string() : result.Reason(); };
+    const Check pickCheck = [](const std::string& v) {
+        const auto whole = PlainWhole(v);
+        return whole && *whole >= 1 ? std::string()
+                                    : std::string("not a whole number of 1 or more");
+    };
     const std::map<std::string, Handler> valued = {
-        {"--date", keep(o.Date)},
-        {"--time", keep(o.Time)},
-        {"--zone", keep(o.Zone)},
-        {"--tz", keep(o.ZoneName)},
-        {"--lon", keep(o.Longitude)},
-        {"--lat", keep(o.Latitude)},
-        {"--pick", keep(o.Pick)},
-        {"--natal-pick", keep(o.NatalPick)},
+        {"--date", keep("--date", o.Date,
+                        [&](const std::string& v) {
+                            return why(ReadDateOption(v, DateTime{2000, 1, 1, 0, 0}));
+                        })},
+        {"--time", keep("--time", o.Time,
+                        [&](const std::string& v) { return why(ReadTimeOption(v, DateTime{})); })},
+        {"--zone",
+         keep("--zone", o.Zone,
+              [&](const std::string& v) { return why(ReadZoneText(v, Reading::Whole)); })},
+        {"--tz",
+         keep("--tz", o.ZoneName, [&](const std::string& v) { return why(ReadZoneName(v)); })},
+        {"--lon",
+         keep("--lon", o.Longitude,
+              [&](const std::string& v) { return why(ReadLongitudeText(v, Reading::Whole)); })},
+        {"--lat",
+         keep("--lat", o.Latitude,
+              [&](const std::string& v) { return why(ReadLatitudeText(v, Reading::Whole)); })},
+        {"--pick", keep("--pick", o.Pick, pickCheck)},
+        {"--natal-pick", keep("--natal-pick", o.NatalPick, pickCheck)},
         {"--natal",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--natal needs a file name";
@@ -278,7 +340,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
          }},
         {"--place",
          [&](const std::string& v) -> std::string {
-             if (FoldName(v).empty()) return Show("--place", v) + ": no place named";
+             if (std::string problem = PlaceQueryProblem(v); !problem.empty())
+                 return Show("--place", v) + ": " + problem;
              o.PlaceQuery = v;
              return {};
          }},
@@ -291,7 +354,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
          }},
         {"--places",
          [&](const std::string& v) -> std::string {
-             if (FoldName(v).empty()) return Show("--places", v) + ": no place named";
+             if (std::string problem = PlaceQueryProblem(v); !problem.empty())
+                 return Show("--places", v) + ": " + problem;
              o.PlacesQuery = v;
              return {};
          }},
@@ -449,6 +513,14 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
              return {};
          }},
     };
+    // A valued option QuickAnswer does not know would let "--help" as its value answer.
+    for (const auto& entry : valued) {
+        if (!IsValuedOption(entry.first)) {
+            std::fprintf(stderr, "zodivex-chart: %s is missing from the valued options\n",
+                         entry.first.c_str());
+            std::abort();
+        }
+    }
     const std::map<std::string, bool*> flags = {{"--json", &o.Json},
                                                 {"--help", &o.Help},
                                                 {"--version", &o.Version},
@@ -616,14 +688,18 @@ Result<ChartOption> ReadChartOption(const char* option, const std::string& path,
     if (!file) {
         std::string reason = file.Reason();
         std::replace(reason.begin(), reason.end(), '\n', ' ');
-        return Fail(std::string(option) + " " + Printable(reason));
+        // (Out of memory keeps its number: no fault of the input.)
+        return Fail(std::string(option) + " " + Printable(reason), file.Error().Number);
     }
     const Result<std::size_t> index = PickedChart(*file, path, pick, pickOption, birth);
     if (!index) return index.Error();
-    for (const FileRemark& remark : file->Refused)
-        notes.push_back(path + ": line " + std::to_string(remark.Line) + ": " + remark.Text);
-    for (const FileRemark& remark : file->Notes) {
-        if (remark.Line == file->Lines[*index]) notes.push_back(path + ": " + remark.Text);
+    // Every refusal, and the notes of this chart alone.
+    const ChartFileContents remarks = RemarksFor(*file, *index);
+    for (const FileRemark& remark : remarks.Refused)
+        notes.push_back(path + ": " + RemarkLine(remark));
+    for (const FileRemark& remark : remarks.Notes) notes.push_back(path + ": " + remark.Text);
+    if (remarks.RemarksLeftOut > 0) {
+        notes.push_back(path + ": and " + std::to_string(remarks.RemarksLeftOut) + " more remarks");
     }
     ChartOption read{file->Charts[*index], std::nullopt, OuterRing::Transits};
     if (!pick && file->Pair && file->Charts.size() == 2) {
@@ -643,7 +719,7 @@ Problem MomentRefusal(const MomentProblem& problem) {
 }  // namespace
 
 Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& o,
-                                           const Atlas* atlas) {
+                                           const Atlas* atlas, ChartEntry* readEntry) {
     std::vector<std::string> notes;
     // The birth chart first, so that a second person's chart can be opened against it.
     if (!o.NatalPath.empty()) {
@@ -664,6 +740,7 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
             ReadChartOption(option, path, o.Pick, "--pick", false, notes);
         if (!read) return read.Error();
         const ChartEntry& entry = read->Entry;
+        if (readEntry && !second) *readEntry = entry;
         // A chart kept with its birth chart opens with it, unless --natal gives another.
         const bool pair = !second && read->PairBirth && o.NatalPath.empty();
         if (pair) {
@@ -745,7 +822,9 @@ Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions
     if (!zone.empty()) {
         if (const EditResult set = editor.SetLocalTimeIn(local, zone, o.Reading); !set)
             return MomentRefusal(set.Error());
-    } else if (o.Date || o.Time) {
+    } else if (o.Date || o.Time || o.Reading != Fold::Ask) {
+        // --fold reads the clock time again in its zone (a chart file's, or the system's),
+        // so that it applies whether or not a moment was given beside it.
         if (const EditResult set = editor.SetLocalTime(local, o.Reading); !set)
             return MomentRefusal(set.Error());
     } else if (o.Longitude) {

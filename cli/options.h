@@ -14,6 +14,7 @@
 #include "chart/moment.h"
 #include "chart/vocabulary.h"
 #include "events/events.h"
+#include "files/chart_file.h"
 #include "output/animation.h"
 #include "output/vector_picture.h"
 #include "places/atlas.h"
@@ -90,9 +91,10 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 // and --lat are given), one several places answer about equally (naming each with the query
 // that picks it), a local time that never came in its zone, or came twice and --fold does
 // not say which. Last the outer ring's mode (--progressed). Done, what reading the chart
-// files noted and refused, one line each, each after its file's name.
+// files noted and refused, one line each, each after its file's name. read, when given, gets
+// the chart file's chart as the file gave it (for what saving it keeps: its abbreviation).
 Result<std::vector<std::string>> EditChart(ChartEditor& editor, const CliOptions& options,
-                                           const Atlas* atlas);
+                                           const Atlas* atlas, ChartEntry* read = nullptr);
 
 // The span of --events, Julian days UT: from the document's moment to --until (in the
 // document's zone, as --date and --time are), or to one year on. Refused when --until does not
@@ -113,5 +115,11 @@ Result<std::string> PlacesListing(const Atlas& atlas, std::string_view query);
 Result<Atlas> LoadAtlasWithOwnPlaces(std::vector<std::string>& remarks);
 
 const char* CliUsage();
+
+// Whether the command line asks for --help or --version (the first of them), found before
+// anything is read: the clock, the zone files, a chart file. An option's value that happens
+// to read "--help" is a value.
+enum class CliAnswer { None, Help, Version };
+CliAnswer QuickAnswer(const std::vector<std::string>& args);
 
 }  // namespace zv

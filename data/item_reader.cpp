@@ -20,9 +20,21 @@ bool IsLineEnd(int c) {
     return c == '\n' || c == '\r';
 }
 
+// An item as a message quotes it: escaped, cut after 40 bytes.
 std::string Quoted(const std::string& item) {
-    if (item.size() <= 40) return "\"" + item + "\"";
-    return "\"" + item.substr(0, 40) + "...\"";
+    std::string shown;
+    for (const char c : item.substr(0, 40)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return "\"" + shown + (item.size() > 40 ? "...\"" : "\"");
 }
 
 // "has "abc" as item 50 (line 5)"
@@ -70,6 +82,10 @@ ItemReader::ItemReader(const std::string& path) {
         Fail(errno, "cannot be read: " + Lowered(errno));
     } else if (!S_ISREG(info.st_mode)) {
         Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, KindOf(info.st_mode));
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) {
+        // Read without end otherwise: the items are read on until the file's end.
+        Fail(EFBIG, "is " + std::to_string(info.st_size) + " bytes long; a data file is at most " +
+                        std::to_string(kMaxFileBytes >> 20) + " MiB");
     } else {
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);

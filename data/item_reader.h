@@ -20,6 +20,8 @@ namespace zv {
 class ItemReader {
   public:
     static constexpr std::size_t kMaxItemLength = 4096;
+    // A larger file is refused before it is read (astro.dat and symbols.dat are a few KiB).
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     explicit ItemReader(const std::string& path);
     // Reads the items of a text held in memory (which must outlive the reader).

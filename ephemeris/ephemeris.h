@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ephemeris/chart.h"
@@ -40,6 +41,10 @@ struct ChartPositions {
     Zodiac ZodiacKind = Zodiac::Tropical;  // the zodiac every longitude is counted in
     double AyanamsaDegrees = 0;            // what was taken off the tropical longitudes
     ChartTime Time;  // the moment's time values as this ephemeris reckons them
+    // Why bodies came from a less precise source than the ephemeris computes at its best
+    // (their Source says which): "the Swiss Ephemeris ends at AD 3000", its files' damage,
+    // their absence. Empty where every body came from the best source.
+    std::string FallbackReason;
 };
 
 // The kinds of eclipse, as their circumstances at the greatest eclipse class them.

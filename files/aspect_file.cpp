@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "files/aspect_json.h"
+#include "files/bounded_json.h"
+#include "platform/printable.h"
 #include "platform/whole_file.h"
 
 namespace zv {
@@ -11,7 +13,7 @@ namespace aspect_json {
 namespace {
 
 std::string Quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    return "\"" + Printable(name, 64) + "\"";
 }
 
 std::string NumberText(double value) {
@@ -62,11 +64,7 @@ Result<AspectSet> Read(const Json& object, std::initializer_list<const char*> ex
         const std::string& name = entry.at("Aspect").get_ref<const std::string&>();
         const std::optional<Aspect> aspect = CodeOfKey(AspectTerms(), name);
         if (!aspect) {
-            std::string shown = name.substr(0, 40);
-            for (char& c : shown) {
-                if (static_cast<unsigned char>(c) < 0x20) c = '?';
-            }
-            return Fail("no aspect is called " + Quoted(shown) + "; the aspects are " +
+            return Fail("no aspect is called " + Quoted(name) + "; the aspects are " +
                         KeysList(AspectTerms()));
         }
         if (!entry.contains("Orb")) return Fail("the " + name + " has no \"Orb\"");
@@ -111,36 +109,10 @@ namespace {
 constexpr const char* kFormatName = "zodivex-aspects";
 constexpr int kVersion = 1;
 
+// An aspect set nests three levels and holds a few dozen values; the text is read in those
+// bounds, a zero byte, text after it and a key given twice refused.
 Result<aspect_json::Json> ParseText(std::string_view text) {
-    // An aspect set nests three levels; anything deeper is not one.
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > 4) return Fail("nested deeper than an aspect set is");
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    try {
-        return aspect_json::Json::parse(text.begin(), text.end());
-    } catch (const aspect_json::Json::exception& error) {
-        std::string what = error.what();
-        if (const std::size_t colon = what.find(": "); colon != std::string::npos) {
-            what = what.substr(colon + 2);
-        }
-        return Fail("not JSON (" + what + ")");
-    }
+    return ParseBoundedJson(text, JsonBounds{4, 16, 1024});
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 // passed over. What it does not know it refuses, with the line and the reason: a summer time
 // that is not a number of hours is read only where the Julian date gives the offset, and a
 // date before 15 October 1582 only with its Julian date (its calendar is otherwise unsure).
-// The writer writes #A93, #B93 with the Julian date to 5 decimals, and #ZNAM when the chart
-// has an abbreviation; the whole offset goes in the zone field and the summer time is 0.
+// The writer writes #A93 (a place's commas as "/", the form of the definition's own
+// "Kandel/Pfalz", since no field holds a comma), #B93 with the Julian date to 5 decimals, and
+// #ZNAM when the chart has an abbreviation; the whole offset goes in the zone field and the
+// summer time is 0. What would read back as something else is refused.
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,7 @@
 #include "files/chart_file_internal.h"
 #include "files/chart_zone_fields.h"
 #include "platform/datetime.h"
+#include "platform/printable.h"
 #include "platform/text_rules.h"
 
 namespace zv {
@@ -73,16 +76,13 @@ std::string TextField(std::string_view field) {
         // Control characters, C0 and C1, are no text.
         latin += byte < 0x20 ? ' ' : (byte == 0x7F || (byte >= 0x80 && byte < 0xA0)) ? '?' : c;
     }
-    return Latin1ToUtf8(latin);
+    // A control byte at either end is a blank there, which is no part of the field.
+    return Latin1ToUtf8(Trimmed(latin));
 }
 
+// A field as a message quotes it: escaped, and cut after 40 bytes at a character's end.
 std::string Shown(std::string_view field) {
-    std::string out;
-    for (const char c : field.substr(0, 40)) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += byte < 0x20 || byte == 0x7F ? '?' : c;
-    }
-    return "\"" + out + (field.size() > 40 ? "...\"" : "\"");
+    return "\"" + Printable(field, 40) + "\"";
 }
 
 // Reads a run of 1 to maxDigits digits at s[i].
@@ -298,7 +298,14 @@ Result<ChartEntry> ReadRecord(const Record& record, std::string& note) {
     if (!day) return day.Error();
     const std::int64_t written = *day * 86400 + *time;
     std::optional<int> offset;
-    if (*zone && summer) offset = **zone + *summer * 3600;
+    if (*zone && summer) {
+        offset = **zone + *summer * 3600;
+        // What is read must be what a chart keeps, so that it can be written and read back.
+        if (std::abs(*offset) > kLongestOffset) {
+            return Fail("the zone " + Shown(b[3]) + " and summer time " + Shown(b[4]) + " make " +
+                        OffsetLabel(*offset) + ", beyond the -14:00 to +14:00 a chart keeps");
+        }
+    }
     std::int64_t local = written;
     std::vector<std::string> notes;
     if (*ut) {
@@ -385,9 +392,42 @@ Result<std::pair<std::string, std::string>> NameFields(const std::string& name) 
     std::string first = comma == std::string::npos
                             ? ""
                             : std::string(Trimmed(std::string_view(name).substr(comma + 1)));
+    // A field of "*" reads back as not known, and an empty one beside a comma as nothing:
+    // the name would come back as another.
+    if (last == "*" || first == "*") {
+        return Fail("the name " + Shown(name) +
+                    " holds \"*\" as a name, AAF's mark of a name not known");
+    }
+    if (comma != std::string::npos && (last.empty() || first.empty())) {
+        return Fail("the name " + Shown(name) +
+                    " has a comma with nothing on one side; AAF would give it back without it");
+    }
     if (last.empty()) last = "*";
     if (first.empty()) first = "*";
     return std::make_pair(last, first);
+}
+
+// The place field: a field holds no comma, so "Paris, Texas" is written as AAF's own example
+// writes a town and its region, "Kandel/Pfalz": "Paris/Texas". A place of "*" alone or with
+// a control character cannot be written.
+Result<std::string> PlaceField(const std::string& place) {
+    if (place.empty()) return std::string("*");
+    if (!chart_file::IsCleanUtf8(place))
+        return Fail("the place " + Shown(place) + " holds a control character");
+    std::string field;
+    std::string_view rest = place;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view part = Trimmed(rest.substr(0, comma));
+        if (!part.empty()) field += (field.empty() ? "" : "/") + std::string(part);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (field.empty()) return std::string("*");
+    if (field == "*") {
+        return Fail("the place " + Shown(place) + " is \"*\", AAF's mark of a place not known");
+    }
+    return field;
 }
 
 std::string AngleText(double degrees, char positive, char negative) {
@@ -421,6 +461,9 @@ std::string ZoneFieldText(int offset) {
 }  // namespace
 
 Result<ChartFileContents> ParseAafChartFile(std::string_view text) {
+    // A byte-order mark, as editors on other systems put before UTF-8 text, is no part of
+    // the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         return Fail("not a text file (a zero byte at byte " + std::to_string(nul) + ")");
     }
@@ -548,13 +591,13 @@ Result<std::string> AafChartFileText(const std::vector<ChartEntry>& charts) {
         const Result<std::pair<std::string, std::string>> name = NameFields(entry.Name);
         if (!name) return name.Error();
         const ZoneAndPlace names = ZoneAndPlaceOf(d);
-        std::string place = names.Place.value_or("*");
-        if (place.find(',') != std::string::npos || !chart_file::IsCleanUtf8(place)) place = "*";
+        const Result<std::string> place = PlaceField(names.Place.value_or(""));
+        if (!place) return place.Error();
         const UniversalSeconds ut = UniversalOf(d);
         char line[512];
         std::snprintf(line, sizeof line, "#A93:%s,%s,*,%d.%d.%d,%d:%02d,%s,*\n",
                       name->first.c_str(), name->second.c_str(), d.Local.Day, d.Local.Month,
-                      d.Local.Year, d.Local.Hour, d.Local.Minute, place.c_str());
+                      d.Local.Year, d.Local.Hour, d.Local.Minute, place->c_str());
         text += line;
         std::snprintf(line, sizeof line, "#B93:%013.5f,%s,%s,%s,0\n", JulianDayOf(ut),
                       AngleText(d.LatitudeDegrees, 'n', 's').c_str(),

@@ -42,6 +42,7 @@ struct ChartEntry {
 struct FileRemark {
     int Line = 0;
     std::string Text;
+    int Chart = -1;  // the index in Charts of the chart a note is about; -1: none
 };
 
 // A birth chart and a second chart kept together: the bi-wheel of the birth chart inside and
@@ -85,11 +86,20 @@ Result<ChartFileContents> ReadChartFile(const std::string& path);
 // A pair goes into a JSON file; AAF has no place for it, and keeps the charts alone.
 Result<void> WriteChartFile(const std::string& path, const std::vector<ChartEntry>& charts,
                             const std::optional<ChartPair>& pair = std::nullopt);
+// What WriteChartFile would write there, or why the file's format cannot hold the charts:
+// so that a command can refuse before it writes anything.
+Result<std::string> ChartFileBytes(const std::string& path, const std::vector<ChartEntry>& charts,
+                                   const std::optional<ChartPair>& pair = std::nullopt);
 
 // Whether saving one chart (or one bi-wheel pair) to path would lose none: refused when path
 // is a chart file that holds other charts than one chart or one pair, or records this program
 // cannot read, which the new file would drop.
 Result<void> CheckChartSaveTarget(const std::string& path);
+
+// The zone abbreviation a chart is saved with: the one its file gave (read: the entry it was
+// read as; none for a chart of no file) while its zone and offset are still the file's, else
+// the named zone's at its moment as tzdata gives it, else none.
+std::string AbbreviationToSave(const ChartDocument& document, const ChartEntry* read);
 
 // The name a chart is saved under: its own, else the file's name without its folder and
 // extension.
@@ -98,5 +108,12 @@ std::string ChartNameForFile(const std::string& name, const std::string& path);
 // What was refused and noted, one line each ("line 7: ..."), for a message; empty when
 // nothing was.
 std::string RemarksText(const ChartFileContents& contents);
+
+// What a user who takes the chart of index `chart` should hear of the file: every refusal,
+// and the notes about that chart alone.
+ChartFileContents RemarksFor(const ChartFileContents& contents, std::size_t chart);
+
+// One remark as a line: "line 7: ..." (no line for the file as a whole).
+std::string RemarkLine(const FileRemark& remark);
 
 }  // namespace zv

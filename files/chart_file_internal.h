@@ -11,6 +11,7 @@ namespace zv::chart_file {
 
 // A remark on a line; beyond kMaxRemarks only counted.
 void Refuse(ChartFileContents& contents, int line, std::string reason);
+// A note about the chart just read (the last of contents.Charts).
 void Note(ChartFileContents& contents, int line, std::string text);
 
 // Whether text is valid UTF-8 without control characters (tab excepted).

@@ -3,6 +3,7 @@
 #include "chart/moment.h"
 #include "chart/vocabulary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -21,8 +22,10 @@ Result<AnimationStep> ReadStepText(std::string_view text) {
     if (negative) ++i;
     long count = 0;
     const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 6) {
-        count = count * 10 + (text[i] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        // Held below the cap's next power of ten, so that any run of digits reads as a
+        // count too large rather than as no step.
+        count = std::min<long>(count * 10 + (text[i] - '0'), 10L * kMaxStepCount);
         ++i;
     }
     if (i == digits) return badForm();

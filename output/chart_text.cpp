@@ -7,6 +7,7 @@
 #include "chart/moment.h"
 #include "chart/texts.h"
 #include "chart/vocabulary.h"
+#include "platform/printable.h"
 #include "platform/text_rules.h"
 
 #include <algorithm>
@@ -29,22 +30,10 @@ std::string Number(Floating value) {
     return text;
 }
 
-// A UTF-8 text (the atlas's and tzdata's names) as a JSON string.
+// A UTF-8 text (the atlas's and tzdata's names, a chart file's place) as a JSON string,
+// escaped by the rule for texts from outside (platform/printable.h).
 std::string QuoteUtf8(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return "\"" + JsonEscaped(text) + "\"";
 }
 
 // A Latin-1 text (the data files' names, position texts) as a JSON string.
@@ -210,8 +199,12 @@ std::string BodiesArray(const ChartDocument& document, const Chart& chart, const
                ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) +
                ",\"key\":" + Quote(BodyKey(astro, i));
         if (precise) {
+            // Where the position did not come from the files, why (their damage, their end).
+            const bool fellBack =
+                p.Source != PositionSource::Files && !chart.Positions.FallbackReason.empty();
             out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
-                   ",\"source\":" + Quote(SourceName(p.Source));
+                   ",\"source\":" + Quote(SourceName(p.Source)) + ",\"sourceReason\":" +
+                   (fellBack ? QuoteUtf8(chart.Positions.FallbackReason) : std::string("null"));
         }
         out += "}";
     }
@@ -264,7 +257,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     std::string zone = OffsetLabel(document.OffsetSeconds);
     if (!document.ZoneName.empty()) {
         const std::optional<ZoneReading> reading = ZoneReadingOf(document);
-        zone += " (" + document.ZoneName +
+        zone += " (" + Printable(document.ZoneName) +
                 (reading ? ", " + reading->Abbreviation : std::string()) + ")";
     }
     std::string out;
@@ -276,7 +269,7 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
                   Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
     std::string heading;
-    if (!document.PlaceName.empty()) heading += "Place: " + document.PlaceName + "\n";
+    if (!document.PlaceName.empty()) heading += "Place: " + Printable(document.PlaceName) + "\n";
     // The set-up, its zone line among it, and before 1970 that a zone's history is one city's.
     heading += ChartSetupText(setup);
     if (!document.ZoneName.empty()) {

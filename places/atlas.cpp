@@ -16,6 +16,7 @@
 #include "places/catalogue.h"
 #include "places/fold.h"
 #include "places/other_names.h"
+#include "platform/printable.h"
 
 namespace zv {
 namespace {
@@ -428,7 +429,12 @@ void Atlas::Collect(std::string_view folded, Qualifying* qualifying, std::vector
     }
 }
 
+std::string_view QueryStart(std::string_view query) {
+    return query.substr(0, Utf8CutAt(query, kMaxPlaceQueryBytes));
+}
+
 std::vector<AtlasMatch> Atlas::Find(std::string_view query, std::size_t limit) const {
+    query = QueryStart(query);
     std::vector<AtlasMatch> result;
     const std::vector<std::string> parts = QueryParts(query);
     if (parts.front().empty() || limit == 0 || cities_.empty()) return result;
@@ -502,6 +508,7 @@ std::vector<Atlas::Nearby> Atlas::NearestTowns(double latitude, double longitude
 }
 
 std::vector<std::size_t> Atlas::NearestSpellings(std::string_view query, std::size_t count) const {
+    query = QueryStart(query);
     const std::string folded = QueryParts(query).front();
     const std::size_t bound = std::max<std::size_t>(2, folded.size() / 3);
     struct Scored {

@@ -91,6 +91,12 @@ struct AtlasMatch {
 // What a user's own place weighs in the ranking: more than any city, by the same kind of match.
 inline constexpr double kOwnPlaceWeight = 1e9;
 
+// The longest query a search or a spelling suggestion looks at, in bytes: the start of a
+// longer one (at a character's end). A town's name with its region and country is far
+// shorter, and the time of a search then stays that of a name.
+inline constexpr std::size_t kMaxPlaceQueryBytes = 100;
+std::string_view QueryStart(std::string_view query);
+
 class Atlas {
   public:
     Atlas() = default;

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -15,6 +15,8 @@
 #include <unordered_map>
 
 #include "places/fold.h"
+#include "platform/printable.h"
+#include "platform/whole_file.h"
 
 namespace zv {
 
@@ -99,9 +101,18 @@ struct ZoneList {
     std::unordered_map<std::string, std::string> ByLowerCase;
 };
 
+// tzdata.zi, read once as every file on the program's behalf is: a FIFO or a link to a
+// device in its place is refused at once, and a list larger than tzdata's ever was is not
+// read. Empty when it cannot be read.
+const std::string& ZoneListText() {
+    static const std::string text =
+        ReadWholeFile(ZoneFolder() + "/tzdata.zi", kMaxZoneFileBytes).ValueOr(std::string());
+    return text;
+}
+
 ZoneList ReadZoneList() {
     ZoneList list;
-    std::ifstream file(ZoneFolder() + "/tzdata.zi");
+    std::istringstream file(ZoneListText());
     std::string line;
     while (std::getline(file, line)) {
         // "Z Europe/Paris ..." names a zone; "L Etc/UTC UTC" a link to one.
@@ -127,7 +138,9 @@ const ZoneList& Zones() {
 // no empty part and no part that leads out of the zone folder or into its leap-second or
 // POSIX copies.
 bool LooksLikeZoneName(std::string_view name) {
-    if (name.empty() || name.size() > 64 || name.front() == '/' || name.back() == '/') return false;
+    if (name.empty() || name.size() > kMaxZoneNameBytes || name.front() == '/' ||
+        name.back() == '/')
+        return false;
     if (name.rfind("right/", 0) == 0 || name.rfind("posix/", 0) == 0) return false;
     std::size_t partStart = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
@@ -156,14 +169,6 @@ std::optional<std::string> CanonicalName(std::string_view name) {
     return found->second;
 }
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (const char c : text.substr(0, 80)) {
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    }
-    return out;
-}
-
 }  // namespace
 
 UniversalSeconds UniversalOf(const DateTime& local, std::int32_t offsetSeconds) {
@@ -186,7 +191,7 @@ CivilTime CivilTimeOf(UniversalSeconds moment, std::int32_t offsetSeconds) {
 
 Result<TimeZone> TimeZone::Load(std::string_view name) {
     const std::optional<std::string> canonical = CanonicalName(name);
-    if (!canonical) return Fail("no time zone is called " + Printable(name));
+    if (!canonical) return Fail("no time zone is called " + Printable(name, 80));
 
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Impl>> loaded;
@@ -196,6 +201,12 @@ Result<TimeZone> TimeZone::Load(std::string_view name) {
     }
     auto impl = std::make_shared<Impl>();
     impl->Name = *canonical;
+    // The library opens the zone's file itself: it must be one that cannot make it wait.
+    if (const Result<void> file =
+            CheckRegularFile(ZoneFolder() + "/" + *canonical, kMaxZoneFileBytes);
+        !file && file.Error().Number != ENOENT) {
+        return Fail("the time zone " + *canonical + " cannot be read: " + file.Reason());
+    }
     if (!cctz::load_time_zone(*canonical, &impl->Zone)) {
         return Fail("the time zone " + *canonical + " cannot be read from " + ZoneFolder());
     }
@@ -337,7 +348,7 @@ std::vector<TimeZone::Period> TimeZone::History(UniversalSeconds until) const {
 
 const std::string& TzdataVersion() {
     static const std::string version = [] {
-        std::ifstream file(ZoneFolder() + "/tzdata.zi");
+        std::istringstream file(ZoneListText());
         std::string line;
         if (!std::getline(file, line) || line.rfind("# version ", 0) != 0) return std::string();
         std::string found = line.substr(10);
@@ -365,7 +376,9 @@ const std::vector<std::string>& KnownZoneNames() {
 }
 
 std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count) {
-    const std::string wanted = Lower(name);
+    // No zone's name is longer: a longer text is compared by its start alone, so that the
+    // time stays that of a name.
+    const std::string wanted = Lower(name.substr(0, Utf8CutAt(name, kMaxZoneNameBytes)));
     std::vector<std::pair<std::size_t, const std::string*>> scored;
     for (const std::string& known : KnownZoneNames()) {
         const std::string lower = Lower(known);
@@ -407,13 +420,35 @@ std::string SystemZoneName() {
             return name;
         }
     }
-    std::ifstream file("/etc/timezone");
+    const Result<std::string> file = ReadWholeFile("/etc/timezone", 4096);
+    std::istringstream lines(file ? *file : std::string());
     std::string line;
-    if (std::getline(file, line)) {
+    if (std::getline(lines, line)) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
         return known(line);
     }
     return {};
+}
+
+}  // namespace zv
+
+namespace zv {
+
+std::string GuardClockZone() {
+    // The file the C library reads for the local time: TZ's (after an optional ':'), a name
+    // under TZDIR or the zone folder, or /etc/localtime when TZ is not set. An empty TZ is
+    // universal time, read from the zone folder's "Universal".
+    const char* tz = std::getenv("TZ");
+    std::string name = tz == nullptr ? "/etc/localtime" : *tz == '\0' ? "Universal" : tz;
+    if (tz != nullptr && name.front() == ':') name.erase(0, 1);
+    if (name.empty()) return {};  // ":" alone: universal time, no file
+    const std::string path = name.front() == '/' ? name : ZoneFolder() + "/" + name;
+    const Result<void> file = CheckRegularFile(path, kMaxZoneFileBytes);
+    if (file || file.Error().Number == ENOENT) return {};  // none: a rule, or universal time
+    // Universal time, without a file.
+    ::setenv("TZ", ":", 1);
+    return (tz == nullptr ? std::string("the system's zone file ") : "TZ names ") + file.Reason() +
+           "; the clock is read in universal time";
 }
 
 }  // namespace zv

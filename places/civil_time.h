@@ -16,6 +16,11 @@
 
 namespace zv {
 
+// The largest zone file (and tzdata.zi) read: tzdata's are a few KiB, its list 110 KiB.
+inline constexpr std::size_t kMaxZoneFileBytes = 4u << 20;
+// The longest zone name tzdata gives is 32 bytes; no longer one is looked for.
+inline constexpr std::size_t kMaxZoneNameBytes = 64;
+
 // A moment as seconds since 1970-01-01 00:00 universal time.
 using UniversalSeconds = std::int64_t;
 
@@ -123,5 +128,12 @@ std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count)
 // links to, else /etc/timezone; empty when none of them names a known zone (TZ holding a
 // rule such as "CET-1CEST", or a copied file).
 std::string SystemZoneName();
+
+// Makes reading the clock safe before anything reads it: when the zone file the C library
+// would read for the local time (TZ's, or /etc/localtime) is a FIFO, a device, a folder or
+// larger than kMaxZoneFileBytes, TZ is set to universal time and the reason is returned
+// ("TZ names /tmp/f: is a FIFO, not a regular file; the clock is read in universal time");
+// empty when the file is sound or there is none (a rule such as "CET-1CEST").
+std::string GuardClockZone();
 
 }  // namespace zv

@@ -46,6 +46,8 @@ struct TemporarySlot {
 };
 TemporarySlot gSlots[8];
 
+std::atomic<bool> gNamedTemporaries{false};
+
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction gPrevious[3];
 
@@ -320,19 +322,37 @@ Result<void> OutputFile::OpenInPlace(const std::string& path, bool truncate) {
     return {};
 }
 
+std::string OutputFile::TemporaryName() const {
+    std::string name = NameOf(final_);
+    if (name.size() > 100) name.resize(100);
+    return InFolder(FolderOf(final_), "." + name + ".zodivex-" + RandomSuffix());
+}
+
 Result<void> OutputFile::OpenTemporary(const std::string& final) {
     final_ = final;
     const std::string folder = FolderOf(final);
-    std::string name = NameOf(final);
-    if (name.size() > 100) name.resize(100);
+    // A file being replaced may be private: its replacement is private until it is given
+    // the old file's mode. A new file gets what the user's umask leaves.
+    const mode_t mode = replacing_ ? 0600 : 0666;
+    // A file without a name, which the system removes with the program however it ends
+    // (SIGKILL too), linked into place once it is whole: where the file system has such
+    // files and /proc gives the way to link one.
+    if (!gNamedTemporaries.load() && ::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            fd_ = fd;
+            unnamed_ = true;
+            return {};
+        }
+        // Else (EOPNOTSUPP, EISDIR on file systems without them) a named one, below, which
+        // also says why when the folder cannot take a file at all.
+    }
     InstallCleanupHandlers();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = InFolder(folder, "." + name + ".zodivex-" + RandomSuffix());
+        const std::string temp = TemporaryName();
         const CleanupSignalsBlocked blocked;
-        // A file being replaced may be private: its replacement is private until it is
-        // given the old file's mode. A new file gets what the user's umask leaves.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              replacing_ ? 0600 : 0666);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             fd_ = fd;
             temp_ = temp;
@@ -344,6 +364,48 @@ Result<void> OutputFile::OpenTemporary(const std::string& final) {
         }
     }
     return Failed("cannot create a file in " + Printable(folder), EEXIST);
+}
+
+// Gives the file without a name the name `name`; false with errno set when it cannot.
+bool OutputFile::LinkUnnamed(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    const int number = errno;
+    // The same without /proc, where the process may (CAP_DAC_READ_SEARCH).
+    if (number != EEXIST && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
+    errno = number;
+    return false;
+}
+
+Result<void> OutputFile::CommitUnnamed() {
+    if (!replacing_) {
+        // Nothing there: the file takes its name at once.
+        if (LinkUnnamed(final_)) return {};
+        if (errno != EEXIST) return Failed("cannot be written", errno);
+        // Made meanwhile by another program: replaced as a file is, below.
+    }
+    // A name beside the file, for the moment between the link and the rename.
+    InstallCleanupHandlers();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TemporaryName();
+        const CleanupSignalsBlocked blocked;
+        if (LinkUnnamed(temp)) {
+            temp_ = temp;
+            slot_ = ClaimSlot(temp);
+            break;
+        }
+        if (errno != EEXIST && errno != EINTR) return Failed("cannot be written", errno);
+    }
+    if (temp_.empty()) return Failed("cannot be written", EEXIST);
+    if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+        return Failed(replacing_ ? "cannot be replaced" : "cannot be written", errno);
+    }
+    ReleaseSlot(slot_);
+    slot_ = -1;
+    temp_.clear();
+    return {};
 }
 
 Result<void> OutputFile::Write(std::string_view bytes) {
@@ -394,15 +456,22 @@ Result<void> OutputFile::Commit() {
         }
     }
     if (::fsync(fd_) != 0) return Failed("cannot be written", errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno);
-    if (::rename(temp_.c_str(), final_.c_str()) != 0) {
-        return Failed(replacing_ ? "cannot be replaced" : "cannot be written", errno);
+    if (unnamed_) {
+        if (Result<void> linked = CommitUnnamed(); !linked) return linked;
+        const int fd = fd_;
+        fd_ = -1;
+        ::close(fd);  // what was written is on the disk already
+    } else {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) return Failed("cannot be written", errno);
+        if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+            return Failed(replacing_ ? "cannot be replaced" : "cannot be written", errno);
+        }
+        ReleaseSlot(slot_);
+        slot_ = -1;
+        temp_.clear();
     }
-    ReleaseSlot(slot_);
-    slot_ = -1;
-    temp_.clear();
     // The rename itself on the disk.
     const int folder = ::open(FolderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -416,8 +485,9 @@ Result<void> OutputFile::Commit() {
 }
 
 void OutputFile::Abandon() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);  // a file without a name goes with it
     fd_ = -1;
+    unnamed_ = false;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
     ReleaseSlot(slot_);
@@ -425,6 +495,24 @@ void OutputFile::Abandon() {
     inPlace_ = false;
     replacing_ = false;
     final_.clear();
+}
+
+void PreferNamedTemporaryFiles(bool named) {
+    gNamedTemporaries.store(named);
+}
+
+Result<void> CheckOutputFile(const std::string& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+        !S_ISDIR(target.st_mode) && !S_ISSOCK(target.st_mode) && !S_ISBLK(target.st_mode)) {
+        return {};  // a FIFO or a character device: written in place, and only then
+    }
+    // Streams under /dev and /proc (/dev/stdout) are written through in place, as they are.
+    if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return {};
+    OutputFile file;
+    Result<void> opened = file.Open(path);
+    file.Abandon();
+    return opened;
 }
 
 Result<void> WriteOutputFile(const std::string& path, std::string_view bytes) {

@@ -3,7 +3,11 @@
 //
 // What the path names decides how it is written:
 // - A regular file, or nothing yet: the bytes go to a temporary file in the same folder,
-//   which is flushed to the disk and renamed over the path only when it is complete. The
+//   which is flushed to the disk and put in the path's place only when it is complete.
+//   Where the file system allows, the temporary file has no name (O_TMPFILE) until it is
+//   complete, so that no way of ending the program, SIGKILL and a power cut included,
+//   leaves it behind: it is then linked to the path (linkat), or to a name beside it that is
+//   at once renamed over the path. Elsewhere it has a hidden name beside the path. The
 //   path holds either its old content or the whole new one; a full disk or a read-only
 //   folder leaves the old file as it was, and so does a file the user may not write.
 //   The replaced file's mode, and its owner and group where the process may set them,
@@ -18,10 +22,10 @@
 //   refused at once instead of waited on.
 // - A folder, a socket or a block device: refused.
 //
-// The temporary file is removed when its write fails or is abandoned, and when SIGINT,
+// A named temporary file is removed when its write fails or is abandoned, and when SIGINT,
 // SIGTERM or SIGHUP ends the program during the write (the signal then goes on to what
-// was set for it before). Errors are one line, "<path>: <reason>", the path's control
-// bytes escaped.
+// was set for it before). Errors are one line, "<path>: <reason>", the path escaped
+// (platform/printable.h).
 
 #include <sys/stat.h>
 
@@ -54,10 +58,16 @@ class OutputFile {
     // Drops what was written; the path keeps what it held.
     void Abandon();
 
-    // The temporary file being written; empty when writing in place or not open.
+    // The named temporary file being written; empty when writing in place, into a file
+    // without a name, or not open.
     const std::string& TemporaryPath() const { return temp_; }
+    // Whether the file being written has no name until it is committed.
+    bool Unnamed() const { return unnamed_; }
 
   private:
+    std::string TemporaryName() const;
+    bool LinkUnnamed(const std::string& name);
+    Result<void> CommitUnnamed();
     Result<void> OpenInPlace(const std::string& path, bool truncate);
     Result<void> OpenTemporary(const std::string& final);
     // "<path>: <what>: <the system's reason>", the write abandoned.
@@ -67,6 +77,7 @@ class OutputFile {
     int fd_ = -1;
     int slot_ = -1;  // where the signal handlers find the temporary file
     bool inPlace_ = false;
+    bool unnamed_ = false;    // written into a file without a name (O_TMPFILE)
     bool replacing_ = false;  // a regular file is being replaced
     struct stat old_ {};      // the file replaced
     std::string shown_;       // the path as messages show it
@@ -76,5 +87,13 @@ class OutputFile {
 
 // Writes bytes to path as OutputFile does, or gives the one-line reason why not.
 Result<void> WriteOutputFile(const std::string& path, std::string_view bytes);
+
+// Whether path could be written as OutputFile writes it, found out without changing
+// anything there: so that a command with several outputs refuses before the first is
+// written. FIFOs and devices are only checked when they are written.
+Result<void> CheckOutputFile(const std::string& path);
+
+// Named temporary files, as on file systems without unnamed ones (for the tests of both).
+void PreferNamedTemporaryFiles(bool named);
 
 }  // namespace zv

@@ -18,10 +18,24 @@ Problem SystemFailure(const std::string& path, const char* doing, int number) {
     return Fail(Printable(path) + ": " + doing + ": " + std::strerror(number), number);
 }
 
-std::string SizeText(std::size_t bytes) {
-    if (bytes >= 10u << 20) return std::to_string(bytes >> 20) + " MiB";
-    if (bytes >= 10u << 10) return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + " bytes";
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    return "is not a regular file";
+}
+
+Problem TooLarge(const std::string& path, std::size_t size, std::size_t maxBytes) {
+    std::string shown = SizeText(size);
+    std::string cap = SizeText(maxBytes);
+    // "16 MiB; at most 16 MiB" says nothing: then both in bytes.
+    if (shown == cap) {
+        shown = std::to_string(size) + " bytes";
+        cap += " (" + std::to_string(maxBytes) + " bytes)";
+    }
+    return Fail(Printable(path) + ": the file is " + shown + "; at most " + cap + " are read",
+                EFBIG);
 }
 
 // Closes a descriptor once, whatever path leaves.
@@ -53,13 +67,9 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
     if (fd.Get() < 0) return SystemFailure(path, "cannot open", errno);
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return SystemFailure(path, "cannot read", errno);
-    if (S_ISDIR(info.st_mode)) return Fail(Printable(path) + ": is a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        return Fail(Printable(path) + ": is not a regular file (a device, FIFO or socket)");
+    if (!S_ISREG(info.st_mode)) return Fail(Printable(path) + ": " + KindOf(info.st_mode), EINVAL);
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        return Fail(Printable(path) + ": the file is " +
-                    SizeText(static_cast<std::size_t>(info.st_size)) + "; at most " +
-                    SizeText(maxBytes) + " are read");
+        return TooLarge(path, static_cast<std::size_t>(info.st_size), maxBytes);
     }
     // Read up to one byte past the cap, so that a file that grew after fstat is told too.
     std::string bytes;
@@ -79,6 +89,22 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes)
                     " while it was read");
     }
     return bytes;
+}
+
+Result<void> CheckRegularFile(const std::string& path, std::size_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return SystemFailure(path, "cannot be read", errno);
+    if (!S_ISREG(info.st_mode)) return Fail(Printable(path) + ": " + KindOf(info.st_mode), EINVAL);
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        return TooLarge(path, static_cast<std::size_t>(info.st_size), maxBytes);
+    }
+    return {};
+}
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= 10u << 20) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 10u << 10) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 std::string ExtensionOf(std::string_view path) {

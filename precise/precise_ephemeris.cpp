@@ -2,14 +2,17 @@
 
 #include <swephexp.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "ephemeris/angles.h"
 
@@ -107,11 +110,44 @@ char MarkOf(double speed, double distance) {
     return speed < 0 ? 'R' : ' ';
 }
 
+// The files' largest: Debian's semo_18.se1 is 1.3 MB, the long-range ones a few MB.
+constexpr std::size_t kLargestLibraryFile = 64u << 20;
+
+// How far from the element model a body from the files may stand without being looked up
+// in the Moshier ephemeris, in degrees: the model stays within 12 arcminutes of the files
+// from 1900 to 2100, further off beyond.
+constexpr double kModelCheckDistance = 0.25;
+
+// The Moshier ephemeris, with speeds: what a chart falls back to when the files fail.
+constexpr int kMoshierFlags = SEFLG_MOSEPH | SEFLG_SPEED;
+
+const char* const kBodyName[] = {"",        "the Sun", "the Moon", "Mercury", "Venus", "Mars",
+                                 "Jupiter", "Saturn",  "Uranus",   "Neptune", "Pluto", "the node"};
+
+// What the library said, as one line: its words keep their own line breaks and a trailing
+// "; ".
+std::string Tidy(const char* said) {
+    std::string out;
+    for (const char* c = said; *c; ++c) {
+        const bool blank = *c == ' ' || *c == '\n' || *c == '\r' || *c == '\t';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += *c;
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';')) out.pop_back();
+    return out;
+}
+
 // One body from the library; false where the library has no position for the moment.
-bool ComputeLibraryBody(double jdUT, int number, BodyPosition& body, int flags = kPositionFlags) {
+// said gets what the library said about it, when it said something.
+bool ComputeLibraryBody(double jdUT, int number, BodyPosition& body, int flags = kPositionFlags,
+                        std::string* said = nullptr) {
     double x[6] = {};
     char error[AS_MAXCH] = "";
     const int returned = swe_calc_ut(jdUT, number, flags, x, error);
+    if (said && said->empty() && error[0] != '\0') *said = Tidy(error);
     if (returned < 0 || !std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[3])) {
         return false;
     }
@@ -124,10 +160,11 @@ bool ComputeLibraryBody(double jdUT, int number, BodyPosition& body, int flags =
     return true;
 }
 
-void ComputeHelio(double jdUT, int number, BodyPosition& body) {
+void ComputeHelio(double jdUT, int number, BodyPosition& body, int flags) {
     double x[6] = {};
     char error[AS_MAXCH] = "";
-    if (swe_calc_ut(jdUT, number, kHelioFlags, x, error) < 0) return;
+    const int helio = (flags & (SEFLG_SWIEPH | SEFLG_MOSEPH)) | (kHelioFlags & ~SEFLG_SWIEPH);
+    if (swe_calc_ut(jdUT, number, helio, x, error) < 0) return;
     body.HelioX = x[0];
     body.HelioY = x[1];
     body.HelioZ = x[2];
@@ -217,20 +254,96 @@ std::string DefaultEphemerisFolder() {
     return ZODIVEX_SWE_EPHE_DIR;
 }
 
-bool HasEphemerisFiles(const std::string& folders) {
+namespace {
+
+// A folder that can hold no file, whatever is on the disk: no name can lie below a device.
+constexpr const char* kNoFolder = "/dev/null";
+
+// The folders of a list as the library splits it.
+std::vector<std::string> FoldersOf(const std::string& folders) {
+    std::vector<std::string> list;
     std::size_t start = 0;
     while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
+        std::size_t end = folders.find_first_of(":;", start);
         if (end == std::string::npos) end = folders.size();
-        const std::string folder = folders.substr(start, end - start);
-        std::error_code error;
-        if (!folder.empty() && std::filesystem::is_regular_file(
-                                   std::filesystem::path(folder) / "sepl_18.se1", error)) {
-            return true;
-        }
+        if (end > start) list.push_back(folders.substr(start, end - start));
         start = end + 1;
     }
+    return list;
+}
+
+std::string InFolder(const std::string& folder, const char* name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+bool HasEphemerisFiles(const std::string& folders) {
+    for (const std::string& folder : FoldersOf(folders)) {
+        struct stat info {};
+        if (::stat(InFolder(folder, "sepl_18.se1").c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return true;
+    }
     return false;
+}
+
+namespace {
+
+// What stands in a file's place, as a message says it; empty for a regular file the
+// library may read.
+std::string FileProblem(const std::string& path, const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return path + ": is a folder, not a file";
+    if (S_ISFIFO(info.st_mode)) return path + ": is a FIFO, not a regular file";
+    if (S_ISSOCK(info.st_mode)) return path + ": is a socket, not a regular file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return path + ": is a device, not a regular file";
+    if (!S_ISREG(info.st_mode)) return path + ": is not a regular file";
+    if (static_cast<unsigned long long>(info.st_size) > kLargestLibraryFile) {
+        return path + ": the file is " + std::to_string(info.st_size >> 20) +
+               " MiB; none of the library's is larger than " +
+               std::to_string(kLargestLibraryFile >> 20) + " MiB";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GuardEphemerisPath() {
+    const char* environment = std::getenv("SE_EPHE_PATH");
+    if (environment == nullptr || *environment == '\0') return {};
+    std::string unusable;
+    const std::string problem = LibraryFileProblems(environment, unusable);
+    if (problem.empty()) return {};
+    const std::string path = environment;
+    ::unsetenv("SE_EPHE_PATH");
+    return "SE_EPHE_PATH " + path + " holds " + problem +
+           "; the Swiss Ephemeris reads its own folder instead";
+}
+
+std::string LibraryFileProblems(const std::string& folders, std::string& unusable) {
+    // Every file the library may open for years 1 to 3599: planets, moon and asteroids by
+    // their first century, the delta T tables and the leap seconds.
+    std::vector<std::string> names = {"swe_deltat.txt", "sedeltat.txt", "seleapsec.txt"};
+    for (const char* kind : {"sepl_", "semo_", "seas_"}) {
+        for (const char* century : {"00", "06", "12", "18", "24", "30"})
+            names.push_back(std::string(kind) + century + ".se1");
+    }
+    unusable.clear();
+    for (const std::string& folder : FoldersOf(folders)) {
+        for (const std::string& name : names) {
+            const std::string path = InFolder(folder, name.c_str());
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0) continue;  // not there: the library looks on
+            const std::string problem = FileProblem(path, info);
+            if (problem.empty()) continue;
+            if (S_ISDIR(info.st_mode) || S_ISSOCK(info.st_mode)) {
+                if (unusable.empty()) unusable = problem;  // the library only fails on it
+                continue;
+            }
+            return problem;
+        }
+    }
+    return {};
 }
 
 std::string SwissEphemerisVersion() {
@@ -246,10 +359,35 @@ PreciseEphemeris::PreciseEphemeris(const OrbitalElements& elements, PreciseOptio
     const char* environment = std::getenv("SE_EPHE_PATH");
     searched_ = environment != nullptr && *environment != '\0' ? environment : folder_;
     filesFound_ = HasEphemerisFiles(searched_);
+    if (const std::string problem = LibraryFileProblems(searched_, unusable_); !problem.empty()) {
+        if (environment != nullptr && *environment != '\0') {
+            // The library would read SE_EPHE_PATH whatever it is told: it is not used at all
+            // (GuardEphemerisPath, at a program's start, keeps this from happening).
+            blocked_ = "the Swiss Ephemeris cannot be used: " + problem;
+        } else {
+            // Told a folder that can hold no file, the library computes without any: its
+            // Moshier ephemeris and built-in tables throughout.
+            folder_ = kNoFolder;
+            withoutFiles_ = "the Swiss Ephemeris files cannot be used: " + problem;
+            unusable_.clear();
+        }
+    }
+    if (!unusable_.empty()) unusable_ = "the Swiss Ephemeris files cannot be read: " + (unusable_);
+}
+
+std::string PreciseEphemeris::MoshierReason() const {
+    if (!withoutFiles_.empty()) return withoutFiles_;
+    if (!filesFound_) return "the Swiss Ephemeris files were not found in " + (searched_);
+    return "the Swiss Ephemeris files in " + (searched_) + " do not cover this date";
 }
 
 void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) const {
     out = ChartPositions{};
+    if (!blocked_.empty()) {
+        model_.Compute(input, out);
+        out.FallbackReason = blocked_;
+        return;
+    }
     // Universal time; the library turns it into ephemeris time by its own delta T.
     const double jdUT = input.JulianDayUT;
     std::unique_lock lock = LockIfShared();
@@ -258,38 +396,129 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     // After AD 3000 (the library's Moshier model ends in April 3003, its documentation says
     // AD 3000), and wherever the library has no Sun, the whole chart, its time values, angles
     // and cusps included, is the model's.
-    if (!(jdUT < kLastLibraryJulianDay) || !ComputeLibraryBody(jdUT, SE_SUN, out.Bodies[kSun])) {
+    const auto wholeModel = [&](std::string reason) {
         if (lock.owns_lock()) lock.unlock();
         model_.Compute(input, out);
-        return;
+        out.FallbackReason = std::move(reason);
+    };
+    if (!(jdUT < kLastLibraryJulianDay)) return wholeModel("the Swiss Ephemeris ends at AD 3000");
+
+    // The files first; where the library cannot read them, its Moshier ephemeris.
+    int flags = kPositionFlags;
+    std::string said;
+    if (!ComputeLibraryBody(jdUT, SE_SUN, out.Bodies[kSun], flags, &said)) {
+        const std::string why = said.empty() ? "it gives no position" : said;
+        flags = kMoshierFlags;
+        said.clear();
+        if (!ComputeLibraryBody(jdUT, SE_SUN, out.Bodies[kSun], flags, &said))
+            return wholeModel("the Swiss Ephemeris has no position here: " + (why));
+        out.FallbackReason =
+            !unusable_.empty() ? unusable_ : "the Swiss Ephemeris files cannot be read: " + (why);
     }
 
     std::optional<ChartPositions> model;  // the model's chart, for a body the library lacks
-    for (int i = kSun; i <= kNode; ++i) {
-        BodyPosition& body = out.Bodies[i];
-        const bool meanNode = i == kNode && !trueNode_;
-        const int number = i == kNode ? (trueNode_ ? SE_TRUE_NODE : SE_MEAN_NODE) : kBodyNumber[i];
-        // The mean node needs no file, and the library always says it came from one; in
-        // the Moon's ephemeris it is in that ephemeris' time scale (the delta T of the
-        // Moshier model differs by its tidal acceleration), and is labelled with it.
-        const int flags = meanNode && out.Bodies[kMoon].Source == PositionSource::Moshier
-                              ? SEFLG_MOSEPH | SEFLG_SPEED
-                              : kPositionFlags;
-        if (i == kSun || ComputeLibraryBody(jdUT, number, body, flags)) {
-            if (i == kNode) {
-                // The node is no body: no distance, no station, only its direction of motion.
-                body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
-                if (meanNode) body.Source = out.Bodies[kMoon].Source;
-            } else {
-                ComputeHelio(jdUT, i == kSun ? SE_EARTH : number, body);
-            }
-            continue;
-        }
+    const auto modelChart = [&]() -> const ChartPositions& {
         if (!model) {
             model.emplace();
             model_.Compute(input, *model);
         }
-        body = model->Bodies[i];
+        return *model;
+    };
+    const auto bodies = [&](int first) {
+        for (int i = first; i <= kNode; ++i) {
+            BodyPosition& body = out.Bodies[i];
+            const bool meanNode = i == kNode && !trueNode_;
+            const int number =
+                i == kNode ? (trueNode_ ? SE_TRUE_NODE : SE_MEAN_NODE) : kBodyNumber[i];
+            // The mean node needs no file, and the library always says it came from one; in
+            // the Moon's ephemeris it is in that ephemeris' time scale (the delta T of the
+            // Moshier model differs by its tidal acceleration), and is labelled with it.
+            const int bodyFlags = meanNode && out.Bodies[kMoon].Source == PositionSource::Moshier
+                                      ? kMoshierFlags
+                                      : flags;
+            std::string bodySaid;
+            int taken = bodyFlags;
+            bool computed =
+                i == kSun || ComputeLibraryBody(jdUT, number, body, bodyFlags, &bodySaid);
+            if (!computed && bodyFlags != kMoshierFlags) {
+                // A file of this body alone (the Moon's) that the library cannot read.
+                taken = kMoshierFlags;
+                computed = ComputeLibraryBody(jdUT, number, body, taken, nullptr);
+                if (computed && out.FallbackReason.empty()) {
+                    out.FallbackReason =
+                        !unusable_.empty()
+                            ? unusable_
+                            : "the Swiss Ephemeris files cannot be read: " +
+                                  (bodySaid.empty() ? std::string("no position") : bodySaid);
+                }
+            }
+            if (computed) {
+                if (i == kNode) {
+                    // The node is no body: no distance, no station, only its direction of
+                    // motion.
+                    body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
+                    if (meanNode) body.Source = out.Bodies[kMoon].Source;
+                } else {
+                    ComputeHelio(jdUT, i == kSun ? SE_EARTH : number, body, taken);
+                }
+                continue;
+            }
+            body = modelChart().Bodies[i];
+        }
+    };
+    bodies(kSun);
+
+    // The files against the library's Moshier ephemeris, which needs none: a body far from
+    // it means the files are damaged. Only a body that stands off the element model is
+    // looked up there, so that a sound chart of the model's good years costs no more. The
+    // node is left out: the mean node needs no file.
+    if (flags == kPositionFlags) {
+        int worst = 0;
+        double distance = 0;
+        for (int i = kSun; i <= kPluto; ++i) {
+            if (out.Bodies[i].Source != PositionSource::Files) continue;
+            if (std::fabs(std::remainder(out.Bodies[i].Longitude - modelChart().Bodies[i].Longitude,
+                                         360.0)) <= kModelCheckDistance) {
+                continue;
+            }
+            BodyPosition moshier;
+            if (!ComputeLibraryBody(jdUT, kBodyNumber[i], moshier, kMoshierFlags, nullptr))
+                continue;
+            const double d =
+                std::fabs(std::remainder(out.Bodies[i].Longitude - moshier.Longitude, 360.0));
+            if (d > distance) {
+                distance = d;
+                worst = i;
+            }
+        }
+        if (distance > kLargestMoshierDistance) {
+            const long seconds = std::lround(distance * 3600);
+            char how[64];
+            std::snprintf(how, sizeof how, "%ld\u00b0%02ld\u2032%02ld\u2033", seconds / 3600,
+                          seconds / 60 % 60, seconds % 60);
+            flags = kMoshierFlags;
+            said.clear();
+            if (!ComputeLibraryBody(jdUT, SE_SUN, out.Bodies[kSun], flags, &said))
+                return wholeModel("the Swiss Ephemeris has no position here: " + said);
+            bodies(kSun);
+            out.FallbackReason = "the Swiss Ephemeris files in " + searched_ +
+                                 " are damaged: they put " + kBodyName[worst] + " " + how +
+                                 " from where its Moshier ephemeris has it (they agree within "
+                                 "seconds of arc)";
+        }
+    }
+    if (out.FallbackReason.empty()) {
+        for (int i = kSun; i <= kNode; ++i) {
+            if (out.Bodies[i].Source == PositionSource::Moshier) {
+                out.FallbackReason = MoshierReason();
+                break;
+            }
+            if (out.Bodies[i].Source == PositionSource::Model) {
+                out.FallbackReason =
+                    std::string("the Swiss Ephemeris has no position of ") + kBodyName[i] + " here";
+                break;
+            }
+        }
     }
 
     // The time values as the library reckons them, then the angles and cusps from them, as
@@ -306,7 +535,8 @@ void PreciseEphemeris::Compute(const ChartInput& input, ChartPositions& out) con
     t.RAMC = t.RAMCDegrees * DegToRad;
     double nutation[6] = {};
     char error[AS_MAXCH] = "";
-    if (swe_calc_ut(jdUT, SE_ECL_NUT, SEFLG_SWIEPH, nutation, error) >= 0) {
+    if (swe_calc_ut(jdUT, SE_ECL_NUT, flags & (SEFLG_SWIEPH | SEFLG_MOSEPH), nutation, error) >=
+        0) {
         t.ObliquityDegrees = nutation[0];  // the true obliquity, with the nutation
     } else {
         t.ObliquityDegrees = ComputeChartTime(input).ObliquityDegrees;
@@ -354,6 +584,9 @@ void PreciseEphemeris::ComputeHouses(const ChartTime& time, HouseSystem system,
 double PreciseEphemeris::AyanamsaDegrees(double julianDayUT, Zodiac zodiac,
                                          bool trueEquinox) const {
     if (zodiac == Zodiac::Tropical) return 0;
+    // The library is not used: the mean precession from the zodiac's epoch, in the
+    // library's own values.
+    if (!blocked_.empty()) return 0;  // (only where GuardEphemerisPath was not called)
     const std::unique_lock lock = LockIfShared();
     UseFolder(folder_);
     swe_set_sid_mode(SiderealMode(zodiac), 0, 0);
@@ -374,6 +607,7 @@ double PreciseEphemeris::DeltaTSeconds(double julianDayUT) const {
 }
 
 bool PreciseEphemeris::ComputePoint(double julianDayUT, ChartPoint point, BodyPosition& out) const {
+    if (!blocked_.empty()) return false;  // the library is not used
     const std::unique_lock lock = LockIfShared();
     UseFolder(folder_);
     BodyPosition body;
@@ -382,7 +616,7 @@ bool PreciseEphemeris::ComputePoint(double julianDayUT, ChartPoint point, BodyPo
         return false;
     }
     if (point == ChartPoint::Chiron) {
-        ComputeHelio(julianDayUT, SE_CHIRON, body);
+        ComputeHelio(julianDayUT, SE_CHIRON, body, kPositionFlags);
     } else {
         // The nodes and the apogees are no bodies: no station, only the direction of motion.
         body.MotionMark = body.Speed && *body.Speed < 0 ? 'R' : ' ';
@@ -407,7 +641,7 @@ BodyPosition PreciseEphemeris::ComputeBody(const ChartInput& input, int body, bo
 
 BodyPosition PreciseEphemeris::TropicalBody(const ChartInput& input, int body, bool speed) const {
     const double jdUT = input.JulianDayUT;
-    if (!(jdUT < kLastLibraryJulianDay) || body < kSun || body > kMC) {
+    if (!blocked_.empty() || !(jdUT < kLastLibraryJulianDay) || body < kSun || body > kMC) {
         return model_.ComputeBody(input, body, speed);
     }
     BodyPosition out;
@@ -444,7 +678,23 @@ BodyPosition PreciseEphemeris::TropicalBody(const ChartInput& input, int body, b
                 }
                 return out;
             }
-        } else if (ComputeLibraryBody(jdUT, kBodyNumber[body], out, flags)) {
+        } else if (ComputeLibraryBody(jdUT, kBodyNumber[body], out, flags) ||
+                   ComputeLibraryBody(jdUT, kBodyNumber[body], out,
+                                      (flags & ~SEFLG_SWIEPH) | SEFLG_MOSEPH)) {
+            // As Compute: a body from the files far from the model and from the Moshier
+            // ephemeris means damaged files, and the Moshier ephemeris' position is taken.
+            if (out.Source == PositionSource::Files && body <= kPluto &&
+                std::fabs(std::remainder(
+                    out.Longitude - model_.ComputeBody(input, body, false).Longitude, 360.0)) >
+                    kModelCheckDistance) {
+                BodyPosition moshier;
+                if (ComputeLibraryBody(jdUT, kBodyNumber[body], moshier,
+                                       (flags & ~SEFLG_SWIEPH) | SEFLG_MOSEPH) &&
+                    std::fabs(std::remainder(out.Longitude - moshier.Longitude, 360.0)) >
+                        kLargestMoshierDistance) {
+                    out = moshier;
+                }
+            }
             if (!speed) {
                 out.Speed.reset();
                 out.MotionMark = ' ';
@@ -456,7 +706,8 @@ BodyPosition PreciseEphemeris::TropicalBody(const ChartInput& input, int body, b
 }
 
 std::optional<Eclipse> PreciseEphemeris::FindEclipse(double jdUT, bool solar, bool backward) const {
-    if (!std::isfinite(jdUT) || !(jdUT < kLastLibraryJulianDay)) return std::nullopt;
+    if (!blocked_.empty() || !std::isfinite(jdUT) || !(jdUT < kLastLibraryJulianDay))
+        return std::nullopt;
     double times[10] = {};
     char error[AS_MAXCH] = "";
     int found = 0;

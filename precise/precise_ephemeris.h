@@ -7,10 +7,30 @@
 //
 // Where the library's data files end (they cover 1800 to 2399) it computes with its analytic
 // Moshier ephemeris (3000 BC to AD 3000) and says so in its return flags; each body's Source
-// tells which. For the years after 3000 there is no precise position: the whole chart is the
-// element model's, every Source Model. Beyond the polar circles the library has no Koch or
-// Placidus cusps and gives Porphyry cusps; Houses says so. Chiron comes from the asteroid
-// file (1800 to 2399 in Debian's swe-basic-data); without it the point is left out.
+// tells which, and FallbackReason why. For the years after 3000 there is no precise
+// position: the whole chart is the element model's, every Source Model. Beyond the polar
+// circles the library has no Koch or Placidus cusps and gives Porphyry cusps; Houses says so.
+// Chiron comes from the asteroid file (1800 to 2399 in Debian's swe-basic-data); without it
+// the point is left out.
+//
+// The files are not trusted blindly:
+// - Before the library is first told its folders, every file it may open there (the planet,
+//   moon and asteroid files for years 1 to 3599, the delta T and leap-second tables) is
+//   looked at without opening it: a FIFO, a device or a file larger than any of the
+//   library's would make it wait or read without end, so the library is then told a folder
+//   that holds no file, and computes every chart from its Moshier ephemeris and built-in
+//   tables, the reason naming the file. (SE_EPHE_PATH's folders, which the library reads
+//   whatever it is told, are checked by GuardEphemerisPath at a program's start; where that
+//   was not called, the library is not used at all and the element model computes.) A
+//   folder or a socket in a file's place only makes the library fail, as below.
+// - A file the library cannot read (empty, cut short, damaged so that it says so) gives
+//   the chart from the Moshier ephemeris, with the library's own words as the reason.
+// - Every chart from the files is held against the element model, and a body more than a
+//   quarter of a degree from it against the library's Moshier ephemeris, which needs no
+//   file: more than kLargestMoshierDistance from that (over the files' six centuries the two
+//   agree within 11 seconds of arc, Pluto's worst) means damaged files, and the chart is
+//   computed again from the Moshier ephemeris, the reason naming the body and how far it
+//   was. (The element model alone would not do: it is 1.6 degrees from Saturn in the 2350s.)
 //
 // The library keeps its state (the folder of its files, the open files, the last positions,
 // about half a megabyte) in thread-local storage in Debian's build: every thread that
@@ -28,6 +48,10 @@ namespace zv {
 
 // The folder of the Swiss Ephemeris data files that Debian's swe-basic-data installs.
 std::string DefaultEphemerisFolder();
+
+// How far a body from the files may stand from the Moshier ephemeris before the files are
+// taken for damaged, in degrees: six arcminutes, thirty times the largest distance of the two.
+inline constexpr double kLargestMoshierDistance = 0.1;
 
 struct PreciseOptions {
     // The folder of the data files; empty: DefaultEphemerisFolder(). A folder that the
@@ -67,20 +91,40 @@ class PreciseEphemeris final : public Ephemeris, public ChartFrame {
     // this was made.
     const std::string& Folder() const { return searched_; }
     bool FilesFound() const { return filesFound_; }
+    // Why the library is not used at all (a FIFO or a device among its files); empty when
+    // it is.
+    const std::string& Blocked() const { return blocked_; }
 
   private:
     // ComputeBody in the tropical zodiac, or the model's in the input's zodiac.
     BodyPosition TropicalBody(const ChartInput& input, int body, bool speed) const;
+    // The reason of a chart whose bodies came from the Moshier ephemeris by the library's
+    // own choice (no file for the date).
+    std::string MoshierReason() const;
 
     ElementModel model_;
     std::string folder_;    // what the library is told
     std::string searched_;  // what it searches
     bool filesFound_;
     bool trueNode_;
+    std::string blocked_;       // see Blocked()
+    std::string unusable_;      // a folder or socket in a file's place: the reason when it fails
+    std::string withoutFiles_;  // why the library computes without files; empty: it has them
 };
 
+// Before anything computes (and before a thread starts): when the folders of SE_EPHE_PATH,
+// which the library reads whatever it is told, hold a file that would make it wait or read
+// without end (LibraryFileProblems), SE_EPHE_PATH is taken out of the environment and the
+// reason returned, so that the library reads its own folder; empty when all is well.
+std::string GuardEphemerisPath();
+
+// What the library's files in a list of folders (separated by ':' or ';') hold that would
+// make it wait or read without end: the first such file with the reason, else empty.
+// unusable gets the first file the library cannot read (a folder, a socket) with the reason.
+std::string LibraryFileProblems(const std::string& folders, std::string& unusable);
+
 // Whether the planet file for 1800 to 2399 (sepl_18.se1) lies in one of the folders of a
-// list separated by ':'.
+// list separated by ':' or ';'.
 bool HasEphemerisFiles(const std::string& folders);
 
 // The Swiss Ephemeris' version, as the library reports it ("2.10.03").

@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 limit=(-max_total_time="${1:-12}")
+# A unit that takes seconds is a finding too: every reader is bounded by its input.
+bounds=(-timeout=10)
 if [[ "${1:-}" == "--runs" ]]; then limit=(-runs="${2:?}"); fi
 
 cmake --preset fuzz >/dev/null
@@ -22,7 +24,7 @@ for corpus in tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   mkdir -p "$scratch/$name"
   printf '%-22s ' "$name"
-  if out=$(TMPDIR="$scratch" "build/fuzz/bin/$name" "${limit[@]}" -print_final_stats=1 \
+  if out=$(TMPDIR="$scratch" "build/fuzz/bin/$name" "${limit[@]}" "${bounds[@]}" -print_final_stats=1 \
              -artifact_prefix="$findings/$name-" "$scratch/$name" "$corpus" 2>&1); then
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' <<<"$out" | grep -o '[0-9]*$' || true)
     echo "ok, ${runs:-?} executions"

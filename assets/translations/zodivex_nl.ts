@@ -899,6 +899,10 @@ Horoscopen die door de tijd bewegen.
         <source>%1, exact at %2</source>
         <translation>%1, exact op %2</translation>
     </message>
+    <message>
+        <source>(The whole message, %1 lines, is under Show Details.)</source>
+        <translation>(Het hele bericht, %1 regels, staat onder de details.)</translation>
+    </message>
 </context>
 <context>
     <name>zv::Settings</name>
@@ -911,8 +915,12 @@ Horoscopen die door de tijd bewegen.
         <translation>Het instellingenbestand %1 kon niet worden gelezen (%2) en ook niet opzijgezet. Zodivex begint met de eerste instellingen en laat dat bestand ongemoeid.</translation>
     </message>
     <message>
-        <source>The settings cannot be kept in %1.</source>
-        <translation>De instellingen kunnen niet in %1 worden bewaard.</translation>
+        <source>Neither HOME nor XDG_CONFIG_HOME names a folder, so Zodivex has no place to keep its settings: this run starts with its first settings and keeps none.</source>
+        <translation>HOME noch XDG_CONFIG_HOME noemt een map, dus Zodivex heeft geen plaats voor zijn instellingen: deze keer begint het met de eerste instellingen en bewaart het er geen.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be kept in %1: %2.</source>
+        <translation>De instellingen kunnen niet in %1 worden bewaard: %2.</translation>
     </message>
 </context>
 <context>

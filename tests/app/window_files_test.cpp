@@ -1,13 +1,23 @@
 // The window's chart files, pictures, animations and kept settings, on Qt's offscreen
 // platform, with the file dialogs answered by the test.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/find_place.h"
@@ -476,6 +486,123 @@ class FilesWindowTest : public QObject {
             QVERIFY2(bytes.contains(v.Holds), v.Holds);
         }
         QVERIFY(messages_.isEmpty());
+    }
+
+    // ---- What the settings file and its folder can do: a FIFO or a byte-order mark, two
+    // windows on one file, no HOME, a folder that cannot be written.
+
+    // A FIFO in the settings file's place: the window starts at once and says what it is.
+    void aSettingsFifoIsSaidAtOnce() {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0600), 0);
+        QVERIFY(Open());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("is a FIFO, not a regular file"), qPrintable(messages_[0]));
+    }
+
+    // A byte-order mark, as editors on other systems write, is no damage.
+    void aByteOrderMarkIsNoDamage() {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile file(SettingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBFversion=1\n[options]\nhouses=true\n");
+        file.close();
+        QVERIFY(Open());
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY(window_->Document().Options.Houses);
+    }
+
+    // Two windows on one settings file: each one's recent charts are kept.
+    void twoWindowsKeepEachOthersRecentCharts() {
+        const QString first = Path("first.json"), second = Path("second.json");
+        QVERIFY(WriteChartFile(first.toStdString(), {Entry("First", {2001, 1, 1, 1, 0})}));
+        QVERIFY(WriteChartFile(second.toStdString(), {Entry("Second", {2002, 2, 2, 2, 0})}));
+        QVERIFY(Open());
+        MainWindow other(Seams());
+        QVERIFY(other.Load());
+        QVERIFY(window_->OpenChartFile(first));
+        QVERIFY(other.OpenChartFile(second));
+        Item("mnuHouses")->trigger();  // a later save of the first window
+        QCOMPARE(window_->RecentCharts(), (QStringList{second, first}));
+        Restart();
+        QCOMPARE(window_->RecentCharts(), (QStringList{second, first}));
+    }
+
+    // Without HOME and XDG_CONFIG_HOME there is no settings folder: said, once, at the start.
+    void noHomeIsSaid() {
+        const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+        const QFileInfo rootSettings("/.config/zodivex/zodivex.conf");
+        const QDateTime before = rootSettings.lastModified();
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        WindowSeams seams = Seams();
+        seams.SettingsFile.clear();
+        window_ = std::make_unique<MainWindow>(std::move(seams));
+        const bool loaded = window_->Load();
+        Item("mnuHouses")->trigger();
+        window_.reset();
+        qputenv("HOME", home);
+        if (!xdg.isNull()) qputenv("XDG_CONFIG_HOME", xdg);
+        QVERIFY(loaded);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("Neither HOME nor XDG_CONFIG_HOME names a folder"),
+                 qPrintable(messages_[0]));
+        // Nothing written where the folder would be without HOME.
+        QCOMPARE(QFileInfo("/.config/zodivex/zodivex.conf").lastModified(), before);
+    }
+
+    // A settings folder that cannot be written: the message says why, in the system's words.
+    void aFolderThatCannotBeWrittenSaysWhy() {
+        const QString folder = QFileInfo(SettingsFile()).absolutePath();
+        QDir().mkpath(folder);
+        const QByteArray local = QFile::encodeName(folder);
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            // Root writes wherever the permissions say no: a read-only file system instead.
+            mounted = ::mount("tmpfs", local.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+            if (!mounted) QSKIP("no read-only file system can be mounted here");
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        QVERIFY(Open());
+        Item("mnuHouses")->trigger();
+        window_.reset();
+        if (mounted) ::umount(local.constData());
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(mounted ? "Read-only file system" : "Permission denied"),
+                 qPrintable(messages_[0]));
+    }
+
+    // A message of many lines fits the screen: the box shows its start, the rest is in its
+    // scrolling detail.
+    void aLongMessageFitsTheScreen() {
+        QString aaf;
+        for (int i = 0; i < 150; ++i) aaf += "#B93:*,49n05,8e11,1he00,0\n";
+        aaf += "#A93:Good,x,m,27.9.1970,11:04,*,*\n#B93:*,49n05,8e11,1he00,0\n";
+        QFile file(Path("many.aaf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(aaf.toUtf8());
+        file.close();
+        WindowSeams seams = Seams();
+        seams.ShowMessage = nullptr;  // the real box
+        window_ = std::make_unique<MainWindow>(std::move(seams));
+        QVERIFY(window_->Load());
+        window_->show();
+        QString shown, detail;
+        QTimer::singleShot(200, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->text();
+            detail = box->detailedText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(window_->OpenChartFile(Path("many.aaf")));
+        QVERIFY2(shown.count('\n') <= 14, qPrintable(shown));
+        QVERIFY2(shown.contains("Show Details"), qPrintable(shown));
+        QVERIFY(detail.count('\n') >= 100);
+        QVERIFY2(detail.endsWith("(and 50 more)"), qPrintable(detail.right(100)));
     }
 
     void anAnimationCancelledLeavesNoFileAndOneFinishedReadsBack() {

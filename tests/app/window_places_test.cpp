@@ -140,6 +140,18 @@ class WindowPlacesTest : public QObject, public WindowFixture {
         QCOMPARE(list->topLevelItem(0)->text(0), "Braunau am Inn");
         QCOMPARE(list->topLevelItem(0)->text(3), "your own");
     }
+
+    // 8,000 characters typed (or pasted) into Find place: the box keeps the first 100, the
+    // most a town's name with its region and country needs, and the search looks no further.
+    void findPlaceCutsAQueryAtItsStatedLength() {
+        QVERIFY(Open());
+        window_->FindPlace();
+        auto* find = Find<FindPlaceWindow>("findPlace");
+        QVERIFY(find);
+        auto* query = find->findChild<QLineEdit*>("findPlaceQuery");
+        query->setText(QString(8000, 'a'));
+        QCOMPARE(query->text().size(), 100);
+    }
 };
 
 }  // namespace zv

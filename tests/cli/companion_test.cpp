@@ -438,7 +438,7 @@ TEST(Companion, WritesAnAnimation) {
     EXPECT_GT(std::filesystem::file_size(gif), 1000u);
     const auto late =
         Companion({"--date", "28/12/9999", "--animate", gif + ".gif", "--frames", "7"});
-    EXPECT_EQ(late.ExitCode, 1);
+    EXPECT_EQ(late.ExitCode, 2);
     EXPECT_NE(late.Err.find("frame 5 of 7 would lie after 31/12/9999"), std::string::npos)
         << late.Err;
     EXPECT_FALSE(std::filesystem::exists(gif + ".gif"));

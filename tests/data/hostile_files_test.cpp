@@ -51,16 +51,16 @@ const Hostile kHostile[] = {
          bytes[0] = '\x01';  // a control byte where the first number would start
          Content(f, "x,\x01" + bytes);
      }},
-    {"100 MB of digits", EOVERFLOW, EOVERFLOW,
-     "has an item longer than 4096 characters: item 1 (line 1)",
+    // Refused by its size before a byte is read: a data file's items are read to its end.
+    {"100 MB of digits", EFBIG, EFBIG, "is 104857600 bytes long; a data file is at most 1 MiB",
      [](const auto& f) {
          std::ofstream out(f, std::ios::binary);
          const std::string block(1 << 20, '7');
          for (int i = 0; i < 100; ++i) out << block;
      }},
-    {"a 10 MB line of letters", EOVERFLOW, EOVERFLOW,
+    {"a 100 KB line of letters", EOVERFLOW, EOVERFLOW,
      "has an item longer than 4096 characters: item 1 (line 1)",
-     [](const auto& f) { Content(f, std::string(10 << 20, 'q') + "\n"); }},
+     [](const auto& f) { Content(f, std::string(100 << 10, 'q') + "\n"); }},
     {"the file ends inside a quoted item", ENODATA, ENODATA,
      "ends inside the quoted item 1 (line 1)", [](const auto& f) { Content(f, "\"unterminated"); }},
     // The second and fourth items: the first number of either file.

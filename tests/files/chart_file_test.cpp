@@ -308,9 +308,31 @@ TEST(AafReading, FormsTheDefinitionAllows) {
     EXPECT_DOUBLE_EQ(d.LongitudeDegrees, -(52 + 42 / 60.0));
 }
 
+// What AAF would give back as something else is refused: a second comma, a line break, a
+// comma with nothing on one side, AAF's "*" for a name not known.
 TEST(AafWriting, RefusesWhatAafCannotHold) {
-    EXPECT_FALSE(AafChartFileText({Entry("a, b, c", {2000, 1, 1, 0, 0}, 0, 0, 0)}));
-    EXPECT_FALSE(AafChartFileText({Entry("two\nlines", {2000, 1, 1, 0, 0}, 0, 0, 0)}));
+    for (const char* name : {"a, b, c", "two\nlines", ",", "Smith,", ", John", "*", "Smith, *"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(AafChartFileText({Entry(name, {2000, 1, 1, 0, 0}, 0, 0, 0)}));
+    }
+}
+
+// A place's commas in AAF's own slash form; every name and place that can be written reads
+// back as it was.
+TEST(AafWriting, PlacesAndNamesReadBack) {
+    ChartEntry entry = Entry("Ferber, Tobias", {1970, 9, 27, 11, 4}, 16 * 3600, 8.2, 49.1);
+    entry.Document.PlaceName = "Paris, Texas, United States";
+    entry.ZoneAbbreviation = "XST";
+    const Result<std::string> text = AafChartFileText({entry});
+    ASSERT_TRUE(text) << text.Reason();
+    EXPECT_NE(text->find(",Paris/Texas/United States,"), std::string::npos) << *text;
+    const Result<ChartFileContents> read = ParseAafChartFile(*text);
+    ASSERT_TRUE(read) << read.Reason();
+    ASSERT_EQ(read->Charts.size(), 1u);
+    EXPECT_EQ(read->Charts[0].Name, "Ferber, Tobias");
+    EXPECT_EQ(read->Charts[0].Document.PlaceName, "Paris/Texas/United States");
+    EXPECT_EQ(read->Charts[0].Document.OffsetSeconds, 16 * 3600);  // kept, as it was read
+    EXPECT_EQ(read->Charts[0].ZoneAbbreviation, "XST");
 }
 
 // ---- Hostile files
@@ -327,7 +349,7 @@ TEST(HostileChartFiles, EachRefusedWithItsReason) {
         {"truncated JSON", ChartFileFormat::Json, json.substr(0, json.size() / 2), "not JSON"},
         {"binary", ChartFileFormat::Aaf, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a text file"},
-        {"binary as JSON", ChartFileFormat::Json, std::string("\x1f\x8b\x08\0\0\0", 6), "not JSON"},
+        {"binary as JSON", ChartFileFormat::Json, std::string("\x1f\x8b\x08\x08", 4), "not JSON"},
         {"a number beyond any double", ChartFileFormat::Json,
          "{\"Format\":\"zodivex-chart-file\",\"Version\":1,\"Charts\":[{\"Longitude\":1e999}]}",
          "number overflow"},
@@ -411,6 +433,42 @@ TEST(ChartFileRoundTrip, VersionOneChartsTakeTheDefaultSettings) {
     ASSERT_TRUE(refused);
     ASSERT_EQ(refused->Refused.size(), 1u);
     EXPECT_NE(refused->Refused[0].Text.find("\"Settings\" is missing"), std::string::npos);
+}
+
+// A note belongs to its chart, wherever the charts stand (three on one line here): the
+// first chart refused, the second noted, the third plain.
+TEST(HostileChartFiles, NotesBelongToTheirChart) {
+    const std::string json = JsonChartFileText({Entry("One", {2000, 1, 1, 0, 0}, 0, 0, 0),
+                                                Entry("Two", {2000, 1, 1, 0, 0}, 0, 0, 0),
+                                                Entry("Three", {2000, 1, 1, 0, 0}, 0, 0, 0)});
+    std::string line;
+    for (const char c : json) {
+        if (c != '\n') line += c;
+    }
+    line.replace(line.find("\"Time\": \"00:00\""), 15, "\"Time\": \"00.00\"");
+    const std::size_t second = line.find("\"TimeZone\": null", line.find("\"Two\""));
+    line.replace(second, 16, "\"TimeZone\": \"Nowhere/At_All\"");
+    const Result<ChartFileContents> read = ParseJsonChartFile(line);
+    ASSERT_TRUE(read) << read.Reason();
+    ASSERT_EQ(read->Charts.size(), 2u);
+    ASSERT_EQ(read->Notes.size(), 1u);
+    EXPECT_EQ(read->Notes[0].Chart, 0);
+    EXPECT_TRUE(RemarksFor(*read, 1).Notes.empty());
+    EXPECT_EQ(RemarksFor(*read, 1).Refused.size(), 1u);
+    EXPECT_EQ(RemarkLine(read->Refused[0]).rfind("line 1: chart 1: ", 0), 0u);
+}
+
+// Saving over a chart file that cannot be read whole would lose what was not seen.
+TEST(HostileChartFiles, SavingOverAFileReadOnlyInPartIsRefused) {
+    testing::TempFolder folder;
+    const std::string json = JsonChartFileText({Entry("One", {2000, 1, 1, 0, 0}, 0, 0, 0)});
+    const auto path = folder.Write("zero.json", json + std::string(1, '\0') + "more charts");
+    const Result<void> target = CheckChartSaveTarget(path.string());
+    ASSERT_FALSE(target);
+    EXPECT_NE(target.Reason().find("cannot be read whole (line "), std::string::npos)
+        << target.Reason();
+    // Another program's file loses no chart.
+    EXPECT_TRUE(CheckChartSaveTarget(folder.Write("other.json", "{\"x\":1}\0").string()));
 }
 
 // Counts and remarks are capped, whatever the file holds.

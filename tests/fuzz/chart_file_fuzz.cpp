@@ -1,6 +1,7 @@
 // The chart-file readers on any bytes: the first byte chooses JSON (even) or AAF (odd).
 // Every chart read lies in range (a local mean time's offset may pass 14 hours, never a day),
-// remarks stay within their cap, and what was read writes as JSON and reads back the same.
+// remarks stay within their cap and name charts that were read, and what was read writes as
+// JSON (and an AAF file as AAF) and reads back the same.
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -23,8 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!zv::CheckDateTime(d.Local)) std::abort();
         if (!(std::fabs(d.LongitudeDegrees) <= 180) || !(std::fabs(d.LatitudeDegrees) <= 90))
             std::abort();
-        if (d.OffsetSeconds < -zv::kLongestKeptOffsetSeconds ||
-            d.OffsetSeconds > zv::kLongestKeptOffsetSeconds) {
+        if (std::abs(d.OffsetSeconds) > zv::kLongestKeptOffsetSeconds) std::abort();
+        if (chart.Name.size() > zv::kMaxChartNameBytes) std::abort();
+    }
+    for (const zv::FileRemark& note : read->Notes) {
+        if (note.Chart < 0 || note.Chart >= static_cast<int>(read->Charts.size())) std::abort();
+    }
+    for (const zv::FileRemark& refusal : read->Refused) {
+        if (refusal.Chart != -1) std::abort();
+    }
+    if (data[0] % 2 == 1) {
+        // What an AAF file gave writes as AAF and reads back the same, or is refused whole
+        // with the reason.
+        const auto aaf = zv::AafChartFileText(read->Charts);
+        if (aaf) {
+            const auto back = zv::ParseAafChartFile(*aaf);
+            if (!back || back->Charts != read->Charts) std::abort();
+        } else if (aaf.Reason().empty()) {
             std::abort();
         }
     }

@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -201,6 +209,88 @@ TEST_F(Fallback, MotionMarksFromTheSpeed) {
             }
         }
         EXPECT_GE(stations, 2);
+    }
+}
+
+// Sound files never look damaged: over the files' six centuries every body from them stays
+// far within kLargestMoshierDistance of the library's Moshier ephemeris.
+TEST_F(Fallback, SoundFilesAreNeverTakenForDamaged) {
+    if (std::getenv("SE_EPHE_PATH")) GTEST_SKIP() << "SE_EPHE_PATH overrides the folder";
+    const PreciseEphemeris precise(astro_.Elements);
+    std::uint32_t seed = 25;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        const int year = 1800 + static_cast<int>(seed % 600);
+        const int month = 1 + static_cast<int>((seed >> 10) % 12);
+        const int day = 1 + static_cast<int>((seed >> 14) % 28);
+        const ChartInput in = At(year, month, day, (seed >> 20) % 24);
+        ChartPositions p;
+        precise.Compute(in, p);
+        ASSERT_EQ(p.FallbackReason, "") << year << "-" << month << "-" << day;
+        for (int i = kSun; i <= kPluto; ++i)
+            ASSERT_EQ(p.Bodies[i].Source, PositionSource::Files) << i;
+    }
+}
+
+// Damaged files, each told by its own reason: a file that gives wrong positions without a
+// word is caught by the model; one the library cannot read gives the Moshier ephemeris with
+// the library's words; a FIFO or a device is never opened, and the model computes.
+TEST_F(Fallback, DamagedFilesFallBackWithTheirReason) {
+    if (std::getenv("SE_EPHE_PATH")) GTEST_SKIP() << "SE_EPHE_PATH overrides the folder";
+    const std::string shipped = DefaultEphemerisFolder() + "/sepl_18.se1";
+    std::ifstream in(shipped, std::ios::binary);
+    const std::string planets((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(planets.size(), 100000u);
+    std::string flipped = planets;
+    for (std::size_t i = 2856; i < 2920; ++i) flipped[i] ^= 0x40;  // no word from the library
+    struct Case {
+        const char* What;
+        std::function<void(const std::string& file)> Make;
+        PositionSource Source;
+        const char* Reason;
+    };
+    const auto write = [](const std::string& bytes) {
+        return [bytes](const std::string& file) { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    const Case cases[] = {
+        {"flipped", write(flipped), PositionSource::Moshier, "are damaged: they put Venus 96"},
+        {"truncated", write(planets.substr(0, 100000)), PositionSource::Moshier,
+         "cannot be read: Ephemeris file "},
+        {"empty", write(""), PositionSource::Moshier, "is damaged"},
+        {"folder", [](const std::string& file) { std::filesystem::create_directory(file); },
+         PositionSource::Moshier, "sepl_18.se1: is a folder, not a file"},
+        {"FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         PositionSource::Moshier, "cannot be used: "},
+        {"device",
+         [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         PositionSource::Moshier, "sepl_18.se1: is a device, not a regular file"},
+    };
+    const ElementModel model(astro_.Elements);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const testing::TempFolder folder;
+        std::filesystem::copy_file(DefaultEphemerisFolder() + "/semo_18.se1",
+                                   folder.Path() / "semo_18.se1");
+        c.Make(folder.Str() + "/sepl_18.se1");
+        const PreciseEphemeris precise(astro_.Elements, PreciseOptions{folder.Str(), false});
+        ChartPositions p, m;
+        precise.Compute(At(1990, 3, 21, 12), p);
+        model.Compute(At(1990, 3, 21, 12), m);
+        const PositionSource sun = p.Bodies[kSun].Source;
+        std::printf("%-9s %s: %s\n", c.What,
+                    sun == PositionSource::Files     ? "files"
+                    : sun == PositionSource::Moshier ? "moshier"
+                                                     : "model",
+                    p.FallbackReason.c_str());
+        EXPECT_EQ(p.Bodies[kSun].Source, c.Source);
+        EXPECT_NE(p.FallbackReason.find(c.Reason), std::string::npos) << p.FallbackReason;
+        // Whatever the damage, no body stands far from where it is (the model's error, in
+        // 1990, is below a quarter of a degree).
+        for (int i = kSun; i <= kPluto; ++i) {
+            EXPECT_LT(std::fabs(std::remainder(p.Bodies[i].Longitude - m.Bodies[i].Longitude, 360)),
+                      0.25)
+                << i;
+        }
     }
 }
 

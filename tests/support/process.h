@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,9 +19,10 @@ extern char** environ;
 namespace zv::testing {
 
 struct ProcessResult {
-    int ExitCode = -1;      // -1 when the program did not exit normally
-    int Signal = 0;         // the signal that ended it, if one did
-    bool TimedOut = false;  // it was still running at the time limit and was killed
+    int ExitCode = -1;        // -1 when the program did not exit normally
+    int Signal = 0;           // the signal that ended it, if one did
+    bool TimedOut = false;    // it was still running at the time limit and was killed
+    long MaxResidentKiB = 0;  // the largest resident memory it had
     std::string Out;
     std::string Err;
 };
@@ -115,7 +117,9 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
             }
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        result.MaxResidentKiB = usage.ru_maxrss;
         if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
     }
