@@ -109,6 +109,28 @@ class WindowBirthTest : public QObject, public WindowFixture {
         QVERIFY(messages_.isEmpty());
     }
 
+    // Next event with a birth chart: the Moon's return to its birth longitude, the chart at
+    // its minute.
+    void nextEventFindsTheBirthChartsReturns() {
+        QVERIFY(Open(BirthSeams()));
+        Trigger("mnuKeepBirth");
+        EventTicks ticks;
+        ticks.Kinds = EventKinds().Set(EventKind::Return);
+        window_->SetEventTicks(ticks);
+        const double birthMoon =
+            window_->Editor().BirthChartShown()->Result.Bodies[kMoon].Longitude;
+        Trigger("mnuNextEvent");
+        const double moon = window_->ShownChart().Result.Bodies[kMoon].Longitude;
+        // Within the half minute the chart's minute leaves: the Moon moves 0.25' in it.
+        QVERIFY2(std::fabs(std::remainder(moon - birthMoon, 360.0)) < 0.5 / 60,
+                 qPrintable(QString::number(moon - birthMoon)));
+        const double days = window_->ShownChart().Input.JulianDayUT -
+                            window_->Editor().BirthChartShown()->Input.JulianDayUT;
+        QVERIFY(days > 27 && days < 28);  // a sidereal month on
+        QVERIFY2(NoteOf(Box("txtDate")).contains("Lunar return, exact at "),
+                 qPrintable(NoteOf(Box("txtDate"))));
+    }
+
     // The birth chart and the ring come back at the next start; in synastry with the second
     // person's chart on screen. Saved, the two are one file that opens as they were.
     void theBirthChartIsKeptAndSavedWithTheChart() {
