@@ -615,6 +615,19 @@ std::string Coordinate(double degrees, const char* positive, const char* negativ
     return text;
 }
 
+// The widths of a table's columns: each at least its minimum, and wide enough for its widest
+// cell and a gap (a row of one cell, the "none" of an empty table, spans them all).
+std::vector<double> ColumnWidths(Painter& p, const std::vector<std::vector<std::string>>& rows,
+                                 std::vector<double> widths, double size) {
+    const FontSpec plain = Spec("Arial", 10, false);
+    for (const auto& row : rows) {
+        if (row.size() < 2) continue;
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], p.Advance(row[c], plain, size) + size * 0.7);
+    }
+    return widths;
+}
+
 // A table of rows of cells at (x, y) with its title, in the columns' widths; the y below it.
 double Table(Painter& p, double x, double y, const std::string& title,
              const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
@@ -821,16 +834,21 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
         }
         const double column = (pageWidth - 2 * margin) / 3;
         const double top = y;
-        Table(p, margin, top, "Positions", positions, {55, 45, 55}, size);
+        Table(p, margin, top, "Positions", positions,
+              ColumnWidths(p, positions, {55, 45, 55}, size), size);
         Table(p, margin + column * 1.05, top,
               std::string(setup.Birth ? "Houses of the birth chart (" : "Houses (") +
                   std::string(HouseSystemName(housed.Positions.Houses)) + ")",
               houses, {18, 45, 55}, size);
-        // The aspects in the third column, going on over as many pages as they need.
+        // The aspects in the third column, going on over as many pages as they need; moved
+        // left as far as their widest names need, within the page's margin.
         const double rowHeight = size * 1.35;
         const double bottom = pageHeight - margin;
         std::size_t next = 0;
-        double x = margin + column * 2.0;
+        const std::vector<double> aspectWidths = ColumnWidths(p, aspects, {44, 54, 56, 32}, size);
+        double aspectsWidth = 0;
+        for (const double w : aspectWidths) aspectsWidth += w;
+        double x = std::min(margin + column * 2.0, pageWidth - margin - aspectsWidth);
         y = top;
         std::string heading = setup.Birth ? "Contacts (a applying, s separating)" : "Aspects";
         if (aspects.empty()) aspects.push_back({"none within their orbs"});
@@ -838,8 +856,8 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
             const std::size_t room = static_cast<std::size_t>(
                 std::max(1.0, std::floor((bottom - y - size * 1.6) / rowHeight)));
             const std::size_t end = std::min(aspects.size(), next + room);
-            Table(p, x, y, heading, {aspects.begin() + next, aspects.begin() + end},
-                  {44, 54, 56, 32}, size);
+            Table(p, x, y, heading, {aspects.begin() + next, aspects.begin() + end}, aspectWidths,
+                  size);
             next = end;
             if (next < aspects.size()) {
                 cairo_show_page(cr);

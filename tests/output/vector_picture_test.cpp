@@ -308,42 +308,50 @@ TEST_F(VectorPicture, PagesDrawnOneAfterAnotherKeepTheirText) {
 }
 
 // With the points, the page lists them with the bodies, each aspect found once (an opposition
-// matches both of its angles) with its orb as the report gives it, and names the zodiac.
+// matches both of its angles) with its orb as the report gives it, and names the zodiac; with
+// every aspect at the widest orb, over pages, the longest names keep their columns apart.
 TEST_F(VectorPicture, PdfListsThePointsEachAspectOnceAndTheZodiac) {
-    const ChartDocument document = kCharts[3].Document;
-    const Chart chart = ChartOf(document);
-    const std::string pdf = folder_.Str() + "/points.pdf";
-    ASSERT_TRUE(WritePdfChart(pdf, document, chart, data_));
-    const std::string text = PdfText(pdf);
-    EXPECT_NE(text.find("sidereal zodiac (Lahiri ayanamsa"), std::string::npos) << text;
-    EXPECT_EQ(text.find("tropical"), std::string::npos) << text;
-    for (int i = 1; i <= kLastPoint; ++i) {
-        const BodyEntry& body = chart.Result.Bodies[i];
-        std::string position = body.PositionText.Str();
-        position.replace(position.find('\xB0'), 1, "\u00B0");
-        EXPECT_TRUE(std::regex_search(
-            text, std::regex("(^|\n)" + BodyLabel(data_.Astro, i) + " +" + position + " ")))
-            << BodyLabel(data_.Astro, i) << " " << position << "\n"
-            << text;
+    ChartDocument every = kCharts[3].Document;
+    AspectSet wide{{}, kWidestOrb, kWidestOrb};
+    for (const Term<Aspect>& term : AspectTerms())
+        wide.Kinds.push_back(KindOf(term.Value, kWidestOrb));
+    every.Settings.Aspects = wide;
+    for (const ChartDocument& document : {kCharts[3].Document, every}) {
+        const Chart chart = ChartOf(document);
+        SCOPED_TRACE(chart.AspectKinds.Kinds.size());
+        const std::string pdf = folder_.Str() + "/points.pdf";
+        ASSERT_TRUE(WritePdfChart(pdf, document, chart, data_));
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find("sidereal zodiac (Lahiri ayanamsa"), std::string::npos) << text;
+        EXPECT_EQ(text.find("tropical"), std::string::npos) << text;
+        for (int i = 1; i <= kLastPoint; ++i) {
+            const BodyEntry& body = chart.Result.Bodies[i];
+            std::string position = body.PositionText.Str();
+            position.replace(position.find('\xB0'), 1, "\u00B0");
+            EXPECT_TRUE(std::regex_search(
+                text, std::regex("(^|\n)" + BodyLabel(data_.Astro, i) + " +" + position + " ")))
+                << BodyLabel(data_.Astro, i) << " " << position << "\n"
+                << text;
+        }
+        const std::vector<AspectMatch> aspects = DistinctAspects(chart);
+        ASSERT_LT(aspects.size(), chart.Aspects.size()) << "no opposition: nothing twice to show";
+        bool withPoint = false;
+        for (const AspectMatch& m : aspects) {
+            withPoint = withPoint || m.j >= kFirstPoint;
+            const std::string kind = chart.AspectKinds.Kinds[m.Kind].Name;
+            char orb[32];
+            std::snprintf(orb, sizeof orb, "%.2f", AspectOrbOf(chart.Result, chart.AspectKinds, m));
+            const std::regex row(BodyLabel(data_.Astro, m.i) + " +" +
+                                 kind.substr(0, kind.find_last_not_of(' ') + 1) + " +" +
+                                 BodyLabel(data_.Astro, m.j) + " +" + orb);
+            const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), row),
+                                             std::sregex_iterator());
+            EXPECT_EQ(found, 1) << BodyLabel(data_.Astro, m.i) << " " << kind << " "
+                                << BodyLabel(data_.Astro, m.j) << "\n"
+                                << text;
+        }
+        EXPECT_TRUE(withPoint) << "the fixture should hold an aspect to a point";
     }
-    const std::vector<AspectMatch> aspects = DistinctAspects(chart);
-    ASSERT_LT(aspects.size(), chart.Aspects.size()) << "no opposition: nothing twice to show";
-    bool withPoint = false;
-    for (const AspectMatch& m : aspects) {
-        withPoint = withPoint || m.j >= kFirstPoint;
-        const std::string kind = chart.AspectKinds.Kinds[m.Kind].Name;
-        char orb[32];
-        std::snprintf(orb, sizeof orb, "%.2f", AspectOrbOf(chart.Result, chart.AspectKinds, m));
-        const std::regex row(BodyLabel(data_.Astro, m.i) + " +" +
-                             kind.substr(0, kind.find_last_not_of(' ') + 1) + " +" +
-                             BodyLabel(data_.Astro, m.j) + " +" + orb);
-        const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), row),
-                                         std::sregex_iterator());
-        EXPECT_EQ(found, 1) << BodyLabel(data_.Astro, m.i) << " " << kind << " "
-                            << BodyLabel(data_.Astro, m.j) << "\n"
-                            << text;
-    }
-    EXPECT_TRUE(withPoint) << "the fixture should hold an aspect to a point";
 }
 
 // With a birth chart inside, the SVG is the raster bi-wheel as the SVG of one chart is the
