@@ -66,8 +66,8 @@ void MainWindow::AddEventActions(QMenu* menu) {
     kinds->setObjectName("mnuEventKinds");
     kinds->setToolTipsVisible(true);
     for (int k = 0; k <= kEventKindCount; ++k) {
-        QAction* item =
-            kinds->addAction(k < kEventKindCount ? kKindCaptions[k] : "Aspects to Ascendant/&MC");
+        QAction* item = kinds->addAction(k < kEventKindCount ? tr(kKindCaptions[k])
+                                                             : tr("Aspects to Ascendant/&MC"));
         item->setObjectName(k < kEventKindCount
                                 ? "mnuEventKind_" + Text(EventKindName(static_cast<EventKind>(k)))
                                 : QString("mnuEventKind_angles"));
@@ -140,9 +140,7 @@ void MainWindow::StepToEvent(bool forward) {
                        false);
         return;
     }
-    const EventClock clock(document);
-    GoToEvent(event->JulianDayUT, EventDescription(*event, reference_.Astro, chart.AspectKinds) +
-                                      ", exact at " + clock.LocalText(event->JulianDayUT));
+    GoToEvent(event->JulianDayUT, EventNote(*event));
 }
 
 void MainWindow::GoToEvent(double jdUT, const std::string& what) {

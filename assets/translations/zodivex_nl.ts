@@ -903,6 +903,10 @@ Horoscopen die door de tijd bewegen.
         <source>(The whole message, %1 lines, is under Show Details.)</source>
         <translation>(Het hele bericht, %1 regels, staat onder de details.)</translation>
     </message>
+    <message>
+        <source>Aspects to Ascendant/&amp;MC</source>
+        <translation>Aspecten tot Ascendant/M&amp;C</translation>
+    </message>
 </context>
 <context>
     <name>zv::Settings</name>

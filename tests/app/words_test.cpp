@@ -136,17 +136,36 @@ class WordsTest : public QObject {
     void theMenuSaysFixedZodiacAndEveryLetterOnce_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("fixedZodiac");
+        QTest::addColumn<QString>("ingresses");
+        QTest::addColumn<QString>("angles");
+        QTest::addColumn<QString>("exactAt");
         QTest::newRow("English") << "en_GB"
-                                 << "&Fixed zodiac";
+                                 << "&Fixed zodiac"
+                                 << "&Ingresses"
+                                 << "Aspects to Ascendant/&MC"
+                                 << ", exact at ";
         QTest::newRow("Dutch") << "nl_NL"
-                               << "&Vaste dierenriem";
+                               << "&Vaste dierenriem"
+                               << "&Tekenwisselingen"
+                               << "Aspecten tot Ascendant/M&C"
+                               << ", exact op ";
     }
+    // The menu's captions and the note of Next event in the user's language.
     void theMenuSaysFixedZodiacAndEveryLetterOnce() {
         QFETCH(QString, locale);
         QFETCH(QString, fixedZodiac);
+        QFETCH(QString, ingresses);
+        QFETCH(QString, angles);
+        QFETCH(QString, exactAt);
         InstallTranslations(ZV_BIN_DIR, QLocale(locale));
         QVERIFY(Open());
         QCOMPARE(window_->findChild<QAction*>("mnuFixedZodiak")->text(), fixedZodiac);
+        QCOMPARE(window_->findChild<QAction*>("mnuEventKind_ingress")->text(), ingresses);
+        QCOMPARE(window_->findChild<QAction*>("mnuEventKind_angles")->text(), angles);
+        window_->findChild<QAction*>("mnuNextEvent")->trigger();
+        const BoxEdit* date = window_->findChild<BoxEdit*>("txtDate");
+        QVERIFY(date->Note());
+        QVERIFY2(date->Note()->text().contains(exactAt), qPrintable(date->Note()->text()));
         CheckAccelerators(window_->MenuBar());  // File, Chart, Help
         if (QTest::currentTestFailed()) return;
         const QList<QMenu*> menus = window_->findChildren<QMenu*>();
