@@ -186,6 +186,8 @@ void MainWindow::OpenEvents() {
         events_ = new EventsWindow(reference_.Astro, this);
         events_->setWindowIcon(pictures_.WindowIcon);
         events_->SetTicks(kept_.Events);
+        // Their keys step from the list too.
+        events_->addActions({nextEventItem_, previousEventItem_});
         connect(events_, &EventsWindow::TicksChanged, this, &MainWindow::SetEventTicks);
         connect(events_, &EventsWindow::Picked, this, [this](double jdUT) {
             if (buttonHeld_ || !ApplyTypedBoxes()) return;

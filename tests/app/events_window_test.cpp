@@ -3,6 +3,7 @@
 // follows the moment while a step button is held and takes the chart to a row clicked or
 // entered.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,31 @@ class EventsWindowTest : public QObject {
 
         window_->SetEventTicks(EventTicks{EventKinds(), false});
         QVERIFY(!Item("mnuNextEvent")->isEnabled() && !Item("mnuPreviousEvent")->isEnabled());
+    }
+
+    // Next and Previous event keep their keys while the Events window is the one in front,
+    // and the list follows.
+    void theKeysStepFromTheEventsWindow() {
+        QVERIFY(Open());
+        window_->SetEventTicks(EventTicks{EventKinds().Set(EventKind::Lunation), false});
+        const double start = Moment();
+        const std::vector<Event> ahead =
+            EventsOf(EventKinds().Set(EventKind::Lunation), start, start + 40);
+        QVERIFY(!ahead.empty());
+        Item("mnuEvents")->trigger();
+        EventsWindow* events = window_->EventsList();
+        QVERIFY(events);
+        events->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), events);
+        auto* list = events->findChild<QTreeWidget*>("eventsList");
+        QTest::keyClick(list, Qt::Key_PageDown, Qt::ControlModifier);
+        QVERIFY(ShowsEvent(ahead[0].JulianDayUT));
+        QTest::keyClick(list, Qt::Key_PageUp, Qt::ControlModifier);
+        QVERIFY(Moment() < ahead[0].JulianDayUT - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!events->Searching(), 10000);
+        QVERIFY(events->findChild<QLabel*>("eventsHeading")
+                    ->text()
+                    .contains(QString::fromStdString(FormatDateText(window_->Document().Local))));
     }
 
     // The menu's ticks and the Events window's are one set, kept in the settings for the
