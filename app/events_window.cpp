@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -299,8 +300,32 @@ void EventsWindow::ShowList() {
         list_->addTopLevelItems(rows);
         list_->setProperty("zone", Text(zone));
         for (int c = 0; c < 2; ++c) list_->resizeColumnToContents(c);
+        FitColumns();
     }
     MarkMoment();
+}
+
+// Wider where the rows need it (the events against a birth chart have longer names), so
+// that the place of each is read whole; within the screen, never narrower.
+void EventsWindow::FitColumns() {
+    const QAbstractItemView* view = list_;
+    int wanted = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 3; ++c) {
+        wanted += std::max(view->sizeHintForColumn(c), list_->header()->sectionSizeHint(c));
+    }
+    const int grow = wanted - list_->width();
+    if (grow <= 0) return;
+    QRect place = frameGeometry();
+    place.setWidth(place.width() + grow);
+    if (const QScreen* screen = this->screen()) {
+        // Moved left as far as the screen's edge needs, and no wider than the screen.
+        const QRect room = screen->availableGeometry();
+        place.setWidth(std::min(place.width(), room.width()));
+        if (place.right() > room.right()) place.moveRight(room.right());
+    }
+    if (place.width() <= frameGeometry().width()) return;
+    move(place.topLeft());
+    resize(width() + place.width() - frameGeometry().width(), height());
 }
 
 int EventsWindow::MomentRow() const {

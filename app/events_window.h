@@ -115,6 +115,7 @@ class EventsWindow : public QDialog {
     void Search();
     void Poll();
     void ShowList();
+    void FitColumns();
     void MarkMoment();
     void PickRow(int row);
 

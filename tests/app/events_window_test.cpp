@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +153,32 @@ class EventsWindowTest : public QObject {
         QVERIFY(events->findChild<QLabel*>("eventsHeading")
                     ->text()
                     .contains(QString::fromStdString(FormatDateText(window_->Document().Local))));
+    }
+
+    // With a birth chart the events have longer names ("Mercury quincunx natal Ascendant"):
+    // the window grows so that every column is read whole, the place of each event too.
+    void theListShowsEveryColumnWholeWithABirthChart() {
+        QVERIFY(Open());
+        Item("mnuKeepBirth")->trigger();
+        QVERIFY(window_->Editor().BirthChartShown());
+        Item("mnuEvents")->trigger();
+        EventsWindow* events = window_->EventsList();
+        QVERIFY(events);
+        QTRY_VERIFY_WITH_TIMEOUT(!events->Searching(), 10000);
+        auto* list = events->findChild<QTreeWidget*>("eventsList");
+        QVERIFY(list->topLevelItemCount() > 50);
+        QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+        int natal = 0;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = list->topLevelItem(row);
+            natal += item->text(1).contains(" natal ");
+            for (int c = 0; c < 3; ++c) {
+                QVERIFY2(list->fontMetrics().horizontalAdvance(item->text(c)) <
+                             list->header()->sectionSize(c),
+                         qPrintable(item->text(c)));
+            }
+        }
+        QVERIFY(natal > 10);
     }
 
     // The menu's ticks and the Events window's are one set, kept in the settings for the
