@@ -116,6 +116,7 @@ EventsWindow::EventsWindow(const AstroData& astro, QWidget* parent)
 
     heading_ = new QLabel(this);
     heading_->setObjectName("eventsHeading");
+    heading_->setWordWrap(true);  // a long heading takes a second line, not a wider window
     // The kinds in two rows of three.
     auto* ticks = new QGridLayout;
     ticks->setHorizontalSpacing(12);
@@ -276,6 +277,13 @@ void EventsWindow::ShowList() {
         heading += QString::fromUtf8(" \u2014 ") + tr("tick the kinds of event to list");
     } else if (wantedRequest_) {
         heading += QString::fromUtf8(" \u2014 ") + tr("searching\u2026");
+    } else if (shownRequest_ && events_.empty()) {
+        const auto day = [&clock](double jdUT) {
+            return Text(FormatDateText(clock.LocalMinuteAt(jdUT)).substr(0, 10));
+        };
+        heading += QString::fromUtf8(" \u2014 ") +
+                   tr("no event of the kinds ticked from %1 to %2")
+                       .arg(day(shownRequest_->From), day(shownRequest_->To));
     }
     heading_->setText(heading);
 

@@ -348,6 +348,10 @@
         <source>searching…</source>
         <translation>zoeken…</translation>
     </message>
+    <message>
+        <source>no event of the kinds ticked from %1 to %2</source>
+        <translation>geen gebeurtenis van de aangevinkte soorten van %1 tot %2</translation>
+    </message>
 </context>
 <context>
     <name>zv::FindPlaceWindow</name>

@@ -155,6 +155,22 @@ class EventsWindowTest : public QObject {
                     .contains(QString::fromStdString(FormatDateText(window_->Document().Local))));
     }
 
+    // A span without an event of the kinds ticked says so, with the days searched, instead of
+    // an empty list alone.
+    void anEmptyListSaysSo() {
+        QVERIFY(Open());
+        window_->SetEventTicks(EventTicks{EventKinds().Set(EventKind::Eclipse), false});
+        Item("mnuEvents")->trigger();
+        EventsWindow* events = window_->EventsList();
+        QVERIFY(events);
+        QTRY_VERIFY_WITH_TIMEOUT(!events->Searching(), 10000);
+        QCOMPARE(events->findChild<QTreeWidget*>("eventsList")->topLevelItemCount(), 0);
+        const QString heading = events->findChild<QLabel*>("eventsHeading")->text();
+        QVERIFY2(heading.contains("no event of the kinds ticked from 18/03/1990 to 20/04/1990"),
+                 qPrintable(heading));
+        QVERIFY2(events->width() < 500, qPrintable(QString::number(events->width())));
+    }
+
     // With a birth chart the events have longer names ("Mercury quincunx natal Ascendant"):
     // the window grows so that every column is read whole, the place of each event too.
     void theListShowsEveryColumnWholeWithABirthChart() {
