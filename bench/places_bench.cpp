@@ -121,6 +121,18 @@ void BM_AtlasNearestSpellings(benchmark::State& state) {
 }
 BENCHMARK(BM_AtlasNearestSpellings)->Unit(benchmark::kMillisecond);
 
+// A zone name that names none: the nearest names the refusal offers, for a query of N bytes
+// (64 is the most compared).
+void BM_ZoneNamesNear(benchmark::State& state) {
+    std::string query;
+    while (query.size() < static_cast<std::size_t>(state.range(0))) query += "Amerika/Nwe_Yrok/";
+    query.resize(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ZoneNamesNear(query, 3));
+    }
+}
+BENCHMARK(BM_ZoneNamesNear)->Arg(5)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
 void BM_ZoneReadingAt(benchmark::State& state) {
     const Result<TimeZone> zone = TimeZone::Load("Europe/Paris");
     if (!zone) std::abort();

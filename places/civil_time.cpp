@@ -98,6 +98,7 @@ std::string ZoneFolder() {
 // The names tzdata.zi lists, by their lower-case spelling.
 struct ZoneList {
     std::vector<std::string> Names;
+    std::vector<std::string> LowerNames;  // Names in lower case, in the same order
     std::unordered_map<std::string, std::string> ByLowerCase;
 };
 
@@ -125,7 +126,10 @@ ZoneList ReadZoneList() {
     }
     std::sort(list.Names.begin(), list.Names.end());
     list.Names.erase(std::unique(list.Names.begin(), list.Names.end()), list.Names.end());
-    for (const std::string& name : list.Names) list.ByLowerCase.emplace(Lower(name), name);
+    for (const std::string& name : list.Names) {
+        list.LowerNames.push_back(Lower(name));
+        list.ByLowerCase.emplace(list.LowerNames.back(), name);
+    }
     return list;
 }
 
@@ -379,16 +383,25 @@ std::vector<std::string> ZoneNamesNear(std::string_view name, std::size_t count)
     // No zone's name is longer: a longer text is compared by its start alone, so that the
     // time stays that of a name.
     const std::string wanted = Lower(name.substr(0, Utf8CutAt(name, kMaxZoneNameBytes)));
+    const std::size_t most = std::max<std::size_t>(2, wanted.size() / 3);
+    // Two texts are at least their difference in length apart: a name that cannot come
+    // within `most` is not compared.
+    const auto apart = [&](std::string_view known) {
+        return known.size() > wanted.size() ? known.size() - wanted.size()
+                                            : wanted.size() - known.size();
+    };
+    const ZoneList& zones = Zones();
     std::vector<std::pair<std::size_t, const std::string*>> scored;
-    for (const std::string& known : KnownZoneNames()) {
-        const std::string lower = Lower(known);
-        std::size_t distance = EditDistance(wanted, lower);
+    for (std::size_t i = 0; i < zones.Names.size(); ++i) {
+        const std::string_view lower = zones.LowerNames[i];
+        std::size_t distance = apart(lower) <= most ? EditDistance(wanted, lower) : most + 1;
         // "Pari" is near "Europe/Paris" by its city alone.
-        if (const std::size_t slash = lower.rfind('/'); slash != std::string::npos) {
-            distance = std::min(distance, EditDistance(wanted, lower.substr(slash + 1)) + 1);
+        if (const std::size_t slash = lower.rfind('/'); slash != std::string_view::npos) {
+            const std::string_view city = lower.substr(slash + 1);
+            if (apart(city) + 1 <= most)
+                distance = std::min(distance, EditDistance(wanted, city) + 1);
         }
-        if (distance <= std::max<std::size_t>(2, wanted.size() / 3))
-            scored.emplace_back(distance, &known);
+        if (distance <= most) scored.emplace_back(distance, &zones.Names[i]);
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

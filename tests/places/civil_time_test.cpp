@@ -175,6 +175,28 @@ TEST(CivilTime, NamesAreTzdatasAndNothingElse) {
     EXPECT_TRUE(ZoneNamesNear("qqqqqqqqqqqqqq", 3).empty());
 }
 
+// A name is offered when it lies within a third of the query's length (at least 2), whole or
+// by its city (one more): at that bound it is still offered, one past it no longer, whether
+// the query is shorter or longer than the name.
+TEST(CivilTime, NearestZoneNamesAtTheirBound) {
+    const struct {
+        const char* query;
+        bool offered;
+    } cases[] = {
+        {"Kathmand", true},                 // the city, 1 + 1 = 2 of 2
+        {"Kathmanduxxx", true},             // the city, 3 + 1 = 4 of 4
+        {"Kathmanduxxxx", false},           // the city, 4 + 1 = 5 of 4
+        {"Asia/Kathmanduxxxxxxx", true},    // the whole name, 7 of 7
+        {"Asia/Kathmanduxxxxxxxx", false},  // 8 of 7
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> near = ZoneNamesNear(c.query, 1);
+        EXPECT_EQ(near, c.offered ? std::vector<std::string>{"Asia/Kathmandu"}
+                                  : std::vector<std::string>{})
+            << c.query;
+    }
+}
+
 // The system's zone from TZ; a TZ that holds a rule names none.
 TEST(CivilTime, SystemZoneFromTz) {
     const char* saved = std::getenv("TZ");
