@@ -13,6 +13,12 @@
 // thread of its own when it is shown, has loaded: that load is the start's, and it slowed the
 // first steps by a fifth to a third (it shares the caches and the memory's bandwidth).
 //
+// On a loaded machine the ratios are steady only when the two steps meet the same load: run
+// them interleaved, and the medians are compared, e.g.
+//   --benchmark_filter='BM_InProcessStep|BM_HeldHourStep/0/[01]/0'
+//   --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+// (one after the other, the same build gave 1.7 to 2.7 times; interleaved, 1.73 to 1.83).
+//
 // The QApplication and the virtual display belong to main and end before it returns, ahead of
 // the storage that Qt's fonts keep per thread (a function-local static application outlived
 // it and crashed the program at its exit). A test runs this program briefly and checks that
