@@ -17,7 +17,8 @@
 // them interleaved, and the medians are compared, e.g.
 //   --benchmark_filter='BM_InProcessStep|BM_HeldHourStep/0/[01]/0'
 //   --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
-// (one after the other, the same build gave 1.7 to 2.7 times; interleaved, 1.73 to 1.83).
+// (one after the other, the same build gave 1.7 to 2.7 times; interleaved, 1.73 to 1.83 in six
+// runs of seven).
 //
 // The QApplication and the virtual display belong to main and end before it returns, ahead of
 // the storage that Qt's fonts keep per thread (a function-local static application outlived
