@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "chart/moment.h"
+#include "chart/natal.h"
 #include "chart/texts.h"
 #include "events/event_time.h"
 
@@ -100,8 +101,13 @@ void EventsWorker::Run() {
         waiting_.reset();
         searching_ = true;
         lock.unlock();
-        std::vector<Event> found = FindEvents(*request.Source, request.Place, request.Aspects,
-                                              request.Query, request.From, request.To);
+        std::vector<Event> found =
+            request.ProgressedBirthJD
+                ? FindProgressedEvents(*request.Source, request.Place, request.Aspects,
+                                       request.Query, *request.ProgressedBirthJD, request.From,
+                                       request.To)
+                : FindEvents(*request.Source, request.Place, request.Aspects, request.Query,
+                             request.From, request.To);
         lock.lock();
         searching_ = false;
         answer_.emplace(request, std::move(found));
@@ -212,12 +218,15 @@ void EventsWindow::SetTicks(const EventTicks& ticks) {
 }
 
 void EventsWindow::Follow(const ChartDocument& document, const Ephemeris& ephemeris,
-                          const ChartInput& place, const AspectSet& aspects, const Chart* birth) {
+                          const ChartInput& place, const AspectSet& aspects, const Chart* birth,
+                          bool progressed) {
     document_ = document;
     ephemeris_ = &ephemeris;
     place_ = place;
     aspects_ = aspects;
     natal_ = QueryOf({}, birth).Natal;
+    progressedBirth_.reset();
+    if (progressed && birth) progressedBirth_ = birth->Input.JulianDayUT;
     if (isVisible()) Search();
 }
 
@@ -230,15 +239,19 @@ void EventsWindow::Search() {
     request.Aspects = aspects_;
     request.Query = QueryOf(ticks_, nullptr);
     request.Query.Natal = natal_;
+    request.ProgressedBirthJD = progressedBirth_;
+    // A progression moves a day in a year: its list spans a year back and ten ahead.
+    const double scale = progressedBirth_ ? kProgressionYearDays / kDaysBefore : 1;
     // The span in force, where the moment still lies well inside it; else a new one.
     const std::optional<EventsRequest>& current = wantedRequest_ ? wantedRequest_ : shownRequest_;
-    if (current && current->From + kMarginBefore <= moment &&
-        moment <= current->To - kMarginAfter) {
+    if (current && current->ProgressedBirthJD == request.ProgressedBirthJD &&
+        current->From + kMarginBefore * scale <= moment &&
+        moment <= current->To - kMarginAfter * scale) {
         request.From = current->From;
         request.To = current->To;
     } else {
-        request.From = moment - kDaysBefore;
-        request.To = moment + kDaysAfter;
+        request.From = moment - kDaysBefore * scale;
+        request.To = moment + kDaysAfter * scale;
     }
     if (shownRequest_ && request == *shownRequest_) {
         wantedRequest_.reset();
@@ -273,6 +286,9 @@ void EventsWindow::ShowList() {
     const std::string zone =
         document_->ZoneName.empty() ? OffsetLabel(document_->OffsetSeconds) : document_->ZoneName;
     QString heading = tr("Around %1, %2").arg(Text(FormatDateText(document_->Local)), Text(zone));
+    if (progressedBirth_) {
+        heading += QString::fromUtf8(" \u2014 ") + tr("the birth chart's progressions");
+    }
     if (ticks_.Kinds.Empty()) {
         heading += QString::fromUtf8(" \u2014 ") + tr("tick the kinds of event to list");
     } else if (wantedRequest_) {

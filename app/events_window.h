@@ -42,12 +42,15 @@ struct EventsRequest {
     AspectSet Aspects;
     EventQuery Query;
     double From = 0, To = 0;  // Julian days UT
+    // The birth's Julian day UT where the events are those of its progression.
+    std::optional<double> ProgressedBirthJD;
     friend bool operator==(const EventsRequest& a, const EventsRequest& b) {
         return a.Source == b.Source && a.Place.LongitudeDegrees == b.Place.LongitudeDegrees &&
                a.Place.LatitudeDegrees == b.Place.LatitudeDegrees &&
                a.Place.Houses == b.Place.Houses && a.Aspects == b.Aspects &&
                a.Query.Kinds == b.Query.Kinds && a.Query.Bodies == b.Query.Bodies &&
-               a.Query.Natal == b.Query.Natal && a.From == b.From && a.To == b.To;
+               a.Query.Natal == b.Query.Natal && a.From == b.From && a.To == b.To &&
+               a.ProgressedBirthJD == b.ProgressedBirthJD;
     }
 };
 
@@ -88,10 +91,11 @@ class EventsWindow : public QDialog {
     void Open();
 
     // The chart the list follows: its moment and zone, the ephemeris, the place of the
-    // angles, the aspect set and the birth chart (none: null). A moment within the span
-    // already searched only moves the mark; otherwise a search begins.
+    // angles, the aspect set and the birth chart (none: null), and whether the outer ring is
+    // its progression, whose events are then listed. A moment within the span already
+    // searched only moves the mark; otherwise a search begins.
     void Follow(const ChartDocument& document, const Ephemeris& ephemeris, const ChartInput& place,
-                const AspectSet& aspects, const Chart* birth);
+                const AspectSet& aspects, const Chart* birth, bool progressed = false);
     // The kinds listed, as the menu ticks them.
     void SetTicks(const EventTicks& ticks);
     const EventTicks& Ticks() const { return ticks_; }
@@ -126,7 +130,8 @@ class EventsWindow : public QDialog {
     const Ephemeris* ephemeris_ = nullptr;
     ChartInput place_;
     AspectSet aspects_;
-    std::optional<NatalPoints> natal_;  // the birth chart's points; none without one
+    std::optional<NatalPoints> natal_;       // the birth chart's points; none without one
+    std::optional<double> progressedBirth_;  // the birth's Julian day with progressions out
     // The span searched and what was found in it.
     std::optional<EventsRequest> shownRequest_;
     std::optional<EventsRequest> wantedRequest_;

@@ -127,10 +127,17 @@ void MainWindow::StepToEvent(bool forward) {
     const Chart& chart = editor_->CurrentChart();
     // Past the events the chart's minute already shows.
     const double from = forward ? NextEventsAfter(document) : EarlierEventsBefore(document);
+    const Chart* birth = editor_->BirthChartShown();
+    const Ephemeris& ephemeris = editor_->Sources().Of(document.Ephemeris);
+    const EventQuery query = QueryOf(kept_.Events, birth);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<Event> event = NearestEvent(
-        editor_->Sources().Of(document.Ephemeris), chart.Input, chart.AspectKinds,
-        QueryOf(kept_.Events, editor_->BirthChartShown()), from, forward, kEventReachDays);
+    // With progressions outside, the events the progressed ring shows.
+    const std::optional<Event> event =
+        editor_->ProgressionShown() && birth
+            ? NearestProgressedEvent(ephemeris, chart.Input, chart.AspectKinds, query,
+                                     birth->Input.JulianDayUT, from, forward, kEventReachDays)
+            : NearestEvent(ephemeris, chart.Input, chart.AspectKinds, query, from, forward,
+                           kEventReachDays);
     QApplication::restoreOverrideCursor();
     if (!event) {
         ShowBoxProblem(dateBox_,
@@ -175,9 +182,9 @@ std::string MainWindow::EventNote(const Event& event) const {
     const std::string what =
         EventDescription(event, reference_.Astro, editor_->CurrentChart().AspectKinds);
     const std::string when = EventClock(editor_->Document()).LocalText(event.JulianDayUT);
-    return tr("%1, exact at %2")
-        .arg(QString::fromStdString(what), QString::fromStdString(when))
-        .toStdString();
+    QString said = QString::fromStdString(what);
+    if (editor_->ProgressionShown()) said = tr("Progressed: %1").arg(said);
+    return tr("%1, exact at %2").arg(said, QString::fromStdString(when)).toStdString();
 }
 
 void MainWindow::OpenEvents() {
@@ -208,7 +215,8 @@ void MainWindow::FollowEvents() {
     const ChartDocument& document = editor_->Document();
     const Chart& chart = editor_->CurrentChart();
     events_->Follow(document, editor_->Sources().Of(document.Ephemeris), chart.Input,
-                    chart.AspectKinds, editor_->BirthChartShown());
+                    chart.AspectKinds, editor_->BirthChartShown(),
+                    editor_->ProgressionShown() != nullptr);
 }
 
 }  // namespace zv

@@ -283,7 +283,7 @@ int Run(const std::vector<std::string>& args) {
         EventQuery query;
         query.Kinds = *options.Events;
         if (options.EventBodies) query.Bodies = *options.EventBodies;
-        // Against the birth chart: its points, whatever the outer ring is.
+        // Against the birth chart: its points; with --progressed, the progression's events.
         if (natal.Birth) {
             NatalPoints points;
             for (int i = 1; i <= kBodyCount; ++i)
@@ -291,14 +291,20 @@ int Run(const std::vector<std::string>& args) {
             query.Natal = points;
         }
         const AspectSet& aspects = ephemerides.AspectsOf(document);
-        const std::vector<Event> events = FindEvents(
-            ephemerides.Of(document.Ephemeris), chart.Input, aspects, query, span->From, span->To);
+        const bool progressed = options.Progressed && natal.Birth;
+        const std::vector<Event> events =
+            progressed
+                ? FindProgressedEvents(ephemerides.Of(document.Ephemeris), chart.Input, aspects,
+                                       query, natal.Birth->Input.JulianDayUT, span->From, span->To)
+                : FindEvents(ephemerides.Of(document.Ephemeris), chart.Input, aspects, query,
+                             span->From, span->To);
         std::string listing;
         if (options.Json) {
             const EventClock clock(document);
             for (const Event& event : events) listing += EventJsonLine(event, clock, aspects);
         } else {
-            listing = EventsTable(document, events, data.Astro, aspects, span->From, span->To);
+            listing = EventsTable(document, events, data.Astro, aspects, span->From, span->To,
+                                  progressed);
         }
         if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() ||
             std::fflush(stdout) != 0) {

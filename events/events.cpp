@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/natal.h"
 #include "ephemeris/angles.h"
 #include "events/eclipses.h"
 #include "events/search.h"
@@ -500,6 +501,43 @@ std::optional<Event> NearestEvent(const Ephemeris& ephemeris, const ChartInput& 
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+EventQuery ProgressedQuery(EventQuery query) {
+    query.Kinds.Set(EventKind::Eclipse, false);
+    query.Bodies.reset(kAscendant).reset(kMC);
+    return query;
+}
+
+// The moment whose progression is the progressed moment of the event.
+Event AtMoment(Event event, double birthJD) {
+    event.JulianDayUT = birthJD + (event.JulianDayUT - birthJD) * kProgressionYearDays;
+    return event;
+}
+
+}  // namespace
+
+std::vector<Event> FindProgressedEvents(const Ephemeris& ephemeris, const ChartInput& place,
+                                        const AspectSet& aspects, const EventQuery& query,
+                                        double birthJD, double from, double to) {
+    std::vector<Event> found =
+        FindEvents(ephemeris, place, aspects, ProgressedQuery(query),
+                   ProgressedJulianDay(birthJD, from), ProgressedJulianDay(birthJD, to));
+    for (Event& event : found) event = AtMoment(event, birthJD);
+    return found;
+}
+
+std::optional<Event> NearestProgressedEvent(const Ephemeris& ephemeris, const ChartInput& place,
+                                            const AspectSet& aspects, const EventQuery& query,
+                                            double birthJD, double jdUT, bool forward,
+                                            double limitDays) {
+    std::optional<Event> found =
+        NearestEvent(ephemeris, place, aspects, ProgressedQuery(query),
+                     ProgressedJulianDay(birthJD, jdUT), forward, limitDays / kProgressionYearDays);
+    if (found) found = AtMoment(*found, birthJD);
+    return found;
 }
 
 }  // namespace zv

@@ -156,4 +156,17 @@ std::optional<Event> NearestEvent(const Ephemeris& ephemeris, const ChartInput& 
                                   const AspectSet& aspects, const EventQuery& query, double jdUT,
                                   bool forward, double limitDays = 3660);
 
+// The events of a birth chart's secondary progression (chart/natal.h: a day after birth for
+// each year of life): the sky's events between the progressed moments of from and to, each
+// given at the moment (JulianDayUT) whose progression shows it. Eclipses are the sky's and the
+// angles a progression advances by the solar arc, so neither is looked for.
+std::vector<Event> FindProgressedEvents(const Ephemeris& ephemeris, const ChartInput& place,
+                                        const AspectSet& aspects, const EventQuery& query,
+                                        double birthJD, double from, double to);
+// As NearestEvent, for the progression; limitDays counts the moments' days.
+std::optional<Event> NearestProgressedEvent(const Ephemeris& ephemeris, const ChartInput& place,
+                                            const AspectSet& aspects, const EventQuery& query,
+                                            double birthJD, double jdUT, bool forward,
+                                            double limitDays = 3660);
+
 }  // namespace zv

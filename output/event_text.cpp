@@ -70,14 +70,15 @@ std::string LocalMinuteText(const DateTime& local) {
 
 std::string EventsTable(const ChartDocument& document, const std::vector<Event>& events,
                         const AstroData& astro, const AspectSet& aspects, double fromJD,
-                        double toJD) {
+                        double toJD, bool progressed) {
     const EventClock clock(document);
-    std::string out = "Events from " + LocalMinuteText(clock.LocalMinuteAt(fromJD)) + " to " +
-                      LocalMinuteText(clock.LocalMinuteAt(toJD)) + ", zone " +
-                      ZoneHeading(document) +
-                      (document.Ephemeris == EphemerisChoice::Precise
-                           ? ", precise positions (Swiss Ephemeris)\n\n"
-                           : ", the program's model\n\n");
+    std::string out =
+        std::string(progressed ? "Events of the birth chart's progression from " : "Events from ") +
+        LocalMinuteText(clock.LocalMinuteAt(fromJD)) + " to " +
+        LocalMinuteText(clock.LocalMinuteAt(toJD)) + ", zone " + ZoneHeading(document) +
+        (document.Ephemeris == EphemerisChoice::Precise
+             ? ", precise positions (Swiss Ephemeris)\n\n"
+             : ", the program's model\n\n");
     bool estimated = false;
     char line[400];
     for (const Event& event : events) {

@@ -14,10 +14,10 @@ namespace zv {
 
 // A heading (the span in the document's zone, and the ephemeris), then one line an event:
 // the local time to the second, the kind, what happens and where the body stands; a note
-// where eclipses were estimated.
+// where eclipses were estimated. Progressed: the events are a birth chart's progression's.
 std::string EventsTable(const ChartDocument& document, const std::vector<Event>& events,
                         const AstroData& astro, const AspectSet& aspects, double fromJD,
-                        double toJD);
+                        double toJD, bool progressed = false);
 
 // One JSON object on one line, with its newline: the kind, the moment (UTC to the second,
 // the Julian day UT, the local clock to the minute), the bodies in lower case, the aspect,

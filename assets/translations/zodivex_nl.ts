@@ -352,6 +352,10 @@
         <source>no event of the kinds ticked from %1 to %2</source>
         <translation>geen gebeurtenis van de aangevinkte soorten van %1 tot %2</translation>
     </message>
+    <message>
+        <source>the birth chart&apos;s progressions</source>
+        <translation>de progressies van de geboortehoroscoop</translation>
+    </message>
 </context>
 <context>
     <name>zv::FindPlaceWindow</name>
@@ -910,6 +914,10 @@ Horoscopen die door de tijd bewegen.
     <message>
         <source>Aspects to Ascendant/&amp;MC</source>
         <translation>Aspecten tot Ascendant/M&amp;C</translation>
+    </message>
+    <message>
+        <source>Progressed: %1</source>
+        <translation>Geprogresseerd: %1</translation>
     </message>
 </context>
 <context>

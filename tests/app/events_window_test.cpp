@@ -197,6 +197,51 @@ class EventsWindowTest : public QObject {
         QVERIFY(natal > 10);
     }
 
+    // With the birth chart's progressions outside, Next event goes to what the progressed ring
+    // shows: an aspect of its bodies, exact within the chart's minute; the
+    // Events window lists the progression's events, its heading says so.
+    void withProgressionsTheEventsAreTheProgressions() {
+        QVERIFY(Open());
+        Item("mnuKeepBirth")->trigger();
+        DateBox()->setText("21/03/2020 12.00");
+        QTest::keyClick(DateBox(), Qt::Key_Return);
+        Item("mnuRingProgressed")->trigger();
+        QVERIFY(window_->Editor().ProgressionShown());
+        window_->SetEventTicks(EventTicks{EventKinds().Set(EventKind::Aspect), false});
+        const double start = Moment();
+        Item("mnuNextEvent")->trigger();
+        QVERIFY2(DateNote().startsWith(QString("Date and time: Progressed: ")),
+                 qPrintable(DateNote()));
+        QVERIFY(Moment() > start);
+        const Chart& birth = *window_->Editor().BirthChartShown();
+        const Chart& outer = window_->Editor().OuterChart();
+        const AspectSet& set = outer.AspectKinds;
+        // The aspect between two progressed bodies or to a birth point, exact.
+        bool exact = false;
+        for (int body = kSun; body <= kNode; ++body) {
+            for (int other = kSun; other <= kNode + kMC; ++other) {
+                const double d = (other <= kNode ? outer.Result.Bodies[other].Longitude
+                                                 : birth.Result.Bodies[other - kNode].Longitude) -
+                                 outer.Result.Bodies[body].Longitude;
+                for (const AspectKind& kind : set.Kinds) {
+                    // A progressed Moon moves 0.1" in a minute of the chart.
+                    exact = exact || std::fabs(std::remainder(d - kind.AngleA, 360.0)) < 1e-3 ||
+                            std::fabs(std::remainder(d - kind.AngleB, 360.0)) < 1e-3;
+                }
+            }
+        }
+        QVERIFY2(exact, qPrintable(DateNote()));
+
+        Item("mnuEvents")->trigger();
+        EventsWindow* events = window_->EventsList();
+        QVERIFY(events);
+        QTRY_VERIFY_WITH_TIMEOUT(!events->Searching(), 10000);
+        QVERIFY(events->findChild<QLabel*>("eventsHeading")->text().contains("progressions"));
+        QVERIFY(!events->Listed().empty());
+        for (const Event& e : events->Listed()) QVERIFY(e.Body != kAscendant && e.Body != kMC);
+        QVERIFY(events->Listed().back().JulianDayUT - events->Listed().front().JulianDayUT > 365);
+    }
+
     // The menu's ticks and the Events window's are one set, kept in the settings for the
     // next start; a value in the file that cannot be is lost alone, and the message says so.
     void theKindsTickedAreKept() {

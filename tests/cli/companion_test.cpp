@@ -1038,5 +1038,26 @@ TEST(Companion, EventsAgainstABirthChart) {
     EXPECT_GT(natal, 30);
 }
 
+// With --progressed the events are the progression's: thirty years of it are thirty days of
+// the Sun, which enters one sign.
+TEST(Companion, EventsOfAProgression) {
+    testing::TempFolder folder;
+    const std::string birth = (folder.Path() / "birth.json").string();
+    ASSERT_EQ(Companion({"--date", "27/09/1970", "--time", "11.04", "--zone", "1", "--save", birth})
+                  .ExitCode,
+              0);
+    const auto r = Companion({"--natal", birth, "--progressed", "--date", "01/01/2000", "--time",
+                              "00.00", "--zone", "0", "--events", "ingress", "--bodies", "sun",
+                              "--until", "01/01/2030"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("Events of the birth chart's progression from 01/01/2000 00.00 to "
+                          "01/01/2030 00.00",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_NE(r.Out.find("Sun enters Sagittarius"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("Sun enters Capricorn"), std::string::npos) << r.Out;
+}
+
 }  // namespace
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/aspects.h"
+#include "chart/natal.h"
 #include "data/astro.h"
 #include "events/event_time.h"
 #include "events/events.h"
@@ -518,6 +519,49 @@ TEST_F(Events, ReturnsAndTransitsToABirthChartAreExact) {
     std::size_t natalCount = 0;
     for (const Event& ev : aspects) natalCount += ev.Natal;
     EXPECT_GE(natalCount, static_cast<std::size_t>(scanned));
+}
+
+// A progression's events: each at the moment whose progressed sky (a day after birth for each
+// year of life) shows it exact, an aspect to a birth point or an ingress; no eclipse, and the
+// moving angles left out, which the progression does not take from the sky (the birth
+// chart's own stay points to aspect).
+TEST_F(Events, ProgressedEventsAreExactInTheProgression) {
+    const double birthJD = Day(1970, 9, 27, 10, 4);
+    const std::array<double, kBodyCount + 1> birth = Longitudes(*model_, birthJD);
+    NatalPoints natal;
+    for (int i = 1; i <= kBodyCount; ++i) natal.Longitude[i] = birth[i];
+    EventQuery query;
+    query.Natal = natal;
+    query.Bodies.set(kAscendant).set(kMC);
+    const double from = Day(1990, 1, 1), to = Day(2020, 1, 1);
+    const std::vector<Event> found =
+        FindProgressedEvents(*model_, place_, aspects_, query, birthJD, from, to);
+    int natalAspects = 0, ingresses = 0;
+    for (const Event& ev : found) {
+        EXPECT_NE(ev.Kind, EventKind::Eclipse);
+        EXPECT_TRUE(ev.Body != kAscendant && ev.Body != kMC &&
+                    (ev.Natal || (ev.Other != kAscendant && ev.Other != kMC)))
+            << EventDescription(ev, astro_, aspects_);
+        EXPECT_TRUE(ev.JulianDayUT > from && ev.JulianDayUT <= to);
+        const std::array<double, kBodyCount + 1> sky =
+            Longitudes(*model_, ProgressedJulianDay(birthJD, ev.JulianDayUT));
+        if (ev.Kind == EventKind::Aspect && ev.Natal) {
+            ++natalAspects;
+            const AspectKind& kind = aspects_.Kinds[static_cast<std::size_t>(ev.Aspect)];
+            const double d = natal.Longitude[ev.Other] - sky[ev.Body];
+            EXPECT_LT(
+                std::min(std::fabs(Wrap180(d - kind.AngleA)), std::fabs(Wrap180(d - kind.AngleB))),
+                1e-4)
+                << EventDescription(ev, astro_, aspects_);
+        } else if (ev.Kind == EventKind::Ingress) {
+            ++ingresses;
+            EXPECT_LT(std::fabs(Wrap180(sky[ev.Body] - 30 * std::round(sky[ev.Body] / 30))), 1e-4)
+                << EventDescription(ev, astro_, aspects_);
+        }
+    }
+    // Thirty years of progression are thirty days of sky: the Moon a turn and more.
+    EXPECT_GT(natalAspects, 60);
+    EXPECT_GT(ingresses, 12);
 }
 
 }  // namespace
