@@ -301,7 +301,8 @@ int Run(const std::vector<std::string>& args) {
         std::string listing;
         if (options.Json) {
             const EventClock clock(document);
-            for (const Event& event : events) listing += EventJsonLine(event, clock, aspects);
+            for (const Event& event : events)
+                listing += EventJsonLine(event, clock, aspects, progressed);
         } else {
             listing = EventsTable(document, events, data.Astro, aspects, span->From, span->To,
                                   progressed);

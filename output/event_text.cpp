@@ -66,6 +66,14 @@ std::string LocalMinuteText(const DateTime& local) {
     return FormatDateText(local);
 }
 
+// The span's end, which the calendar's end may cut: in a zone east of Greenwich that end falls
+// on a local date after 9999, which no date box or option could be given.
+std::string SpanEndText(const EventClock& clock, double toJD) {
+    const DateTime local = clock.LocalMinuteAt(toJD);
+    if (local.Year > 9999) return "the calendar's end (31/12/9999 24.00 UT)";
+    return LocalMinuteText(local);
+}
+
 }  // namespace
 
 std::string EventsTable(const ChartDocument& document, const std::vector<Event>& events,
@@ -74,8 +82,8 @@ std::string EventsTable(const ChartDocument& document, const std::vector<Event>&
     const EventClock clock(document);
     std::string out =
         std::string(progressed ? "Events of the birth chart's progression from " : "Events from ") +
-        LocalMinuteText(clock.LocalMinuteAt(fromJD)) + " to " +
-        LocalMinuteText(clock.LocalMinuteAt(toJD)) + ", zone " + ZoneHeading(document) +
+        LocalMinuteText(clock.LocalMinuteAt(fromJD)) + " to " + SpanEndText(clock, toJD) +
+        ", zone " + ZoneHeading(document) +
         (document.Ephemeris == EphemerisChoice::Precise
              ? ", precise positions (Swiss Ephemeris)\n\n"
              : ", the program's model\n\n");
@@ -99,7 +107,8 @@ std::string EventsTable(const ChartDocument& document, const std::vector<Event>&
     return out;
 }
 
-std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects) {
+std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects,
+                          bool progressed) {
     std::string bodies = "[" + Quote(EventBodyName(event.Body));
     if (event.Other != 0) bodies += "," + Quote(EventBodyName(event.Other));
     bodies += "]";
@@ -131,6 +140,7 @@ std::string EventJsonLine(const Event& event, const EventClock& clock, const Asp
            QuoteOrNull(event.Kind == EventKind::Eclipse, EclipseKindName(event.Eclipse));
     out += ",\"longitude\":" + Number(event.Longitude);
     out += event.Natal ? ",\"natal\":true" : ",\"natal\":false";
+    out += progressed ? ",\"progressed\":true" : ",\"progressed\":false";
     out += ",\"source\":" + Quote(SourceName(event.Source));
     out += "}\n";
     return out;

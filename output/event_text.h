@@ -22,7 +22,10 @@ std::string EventsTable(const ChartDocument& document, const std::vector<Event>&
 // One JSON object on one line, with its newline: the kind, the moment (UTC to the second,
 // the Julian day UT, the local clock to the minute), the bodies in lower case, the aspect,
 // sign, direction, phase or eclipse (null where the kind has none), the first body's
-// longitude, whether against a birth chart, and the source of the positions.
-std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects);
+// longitude, whether against a birth chart, whether of the birth chart's progression (its
+// moment the one whose progressed chart shows the event exact, its longitude the progressed
+// body's), and the source of the positions.
+std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects,
+                          bool progressed = false);
 
 }  // namespace zv

@@ -915,6 +915,22 @@ TEST(Companion, ListsEventsAsATableAndAsJsonLines) {
         << refused.Err;
 }
 
+// Near the calendar's end the span stops there, and the heading says so in a date one could
+// type, in a zone east of Greenwich (where that end is a local date after 9999) as in UTC.
+TEST(Companion, EventsToTheCalendarsEndSayWhereItIs) {
+    for (const char* zone : {"0", "5.30", "-5"}) {
+        const auto table = Companion(
+            {"--events", "lunation", "--date", "01/06/9999", "--time", "12.00", "--zone", zone});
+        ASSERT_EQ(table.ExitCode, 0) << table.Err;
+        const std::string heading = table.Out.substr(0, table.Out.find('\n'));
+        EXPECT_EQ(heading.find("10000"), std::string::npos) << heading;
+        const bool east = std::string(zone) != "-5";
+        EXPECT_EQ(heading.find("to the calendar's end (31/12/9999 24.00 UT)") != std::string::npos,
+                  east)
+            << heading;
+    }
+}
+
 }  // namespace
 }  // namespace zv
 
@@ -1057,6 +1073,21 @@ TEST(Companion, EventsOfAProgression) {
         << r.Out;
     EXPECT_NE(r.Out.find("Sun enters Sagittarius"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("Sun enters Capricorn"), std::string::npos) << r.Out;
+
+    // Each JSON line says it is the progression's, and a transit's says it is not.
+    const auto lines = Companion({"--natal", birth, "--progressed", "--date", "01/01/2000",
+                                  "--time", "00.00", "--zone", "0", "--events", "ingress",
+                                  "--bodies", "sun", "--until", "01/01/2030", "--json"});
+    ASSERT_EQ(lines.ExitCode, 0) << lines.Err;
+    const auto event = nlohmann::json::parse(lines.Out.substr(0, lines.Out.find('\n')));
+    EXPECT_EQ(event["sign"], "sagittarius");
+    EXPECT_EQ(event["progressed"], true);
+    const auto transits =
+        Companion({"--natal", birth, "--date", "01/01/2000", "--time", "00.00", "--zone", "0",
+                   "--events", "ingress", "--bodies", "sun", "--until", "01/03/2000", "--json"});
+    ASSERT_EQ(transits.ExitCode, 0) << transits.Err;
+    EXPECT_EQ(nlohmann::json::parse(transits.Out.substr(0, transits.Out.find('\n')))["progressed"],
+              false);
 }
 
 }  // namespace
