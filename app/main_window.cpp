@@ -1086,7 +1086,7 @@ void MainWindow::TableHovered(Qt::MouseButtons, float, float y) {
                                 DegreesMinutesSeconds(chart.Positions.AyanamsaDegrees)));
     }
     // The body's tightest contacts with the birth chart.
-    if (editor_->Birth() && row <= kBodyCount) {
+    if (editor_->Birth() && row >= 1 && row <= kLastPoint) {
         const std::vector<Contact> contacts = ContactsOf(editor_->Contacts(), row);
         QStringList tightest;
         for (std::size_t k = 0; k < contacts.size() && k < 3; ++k) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ephemeris/angles.h"
+#include "ephemeris/vocabulary.h"
 #include "platform/text_rules.h"
 
 namespace zv {
@@ -89,7 +90,14 @@ Progression ComputeProgressed(const Ephemeris& ephemeris, const ChartInput& birt
 void FindContacts(const ChartResult& outer, const ChartResult& inner, const AspectSet& set,
                   bool outerAngles, std::vector<Contact>& out) {
     out.clear();
-    const int lastOuter = outerAngles ? kMC : kNode;
+    // The bodies of each ring in their order: the outer ring's angles only when asked.
+    std::array<int, kLastPoint> outerBodies{}, innerBodies{};
+    int outerCount = 0, innerCount = 0;
+    for (int i = kSun; i <= kLastPoint; ++i) {
+        if (HasBody(outer.Points, i) && (outerAngles || (i != kAscendant && i != kMC)))
+            outerBodies[static_cast<std::size_t>(outerCount++)] = i;
+        if (HasBody(inner.Points, i)) innerBodies[static_cast<std::size_t>(innerCount++)] = i;
+    }
     // Each aspect by its angle within a half turn (60 for a sextile's 60 and 300), with its
     // orbs: its own, with the Moon and with the Sun (AspectOrb).
     struct Angle {
@@ -104,9 +112,11 @@ void FindContacts(const ChartResult& outer, const ChartResult& inner, const Aspe
         angles[k] = {std::min(a, 360 - a), AspectOrb(set, kind, kNode, kNode),
                      AspectOrb(set, kind, kMoon, kNode), AspectOrb(set, kind, kSun, kNode)};
     }
-    for (int o = kSun; o <= lastOuter; ++o) {
+    for (int oi = 0; oi < outerCount; ++oi) {
+        const int o = outerBodies[static_cast<std::size_t>(oi)];
         const double from = outer.Bodies[o].Longitude;
-        for (int n = kSun; n <= kMC; ++n) {
+        for (int ni = 0; ni < innerCount; ++ni) {
+            const int n = innerBodies[static_cast<std::size_t>(ni)];
             // The separation within a half turn; the orb counted along d, the angle from the
             // outer body to the inner one, so that it moves as d does.
             const double d = Normalize360(inner.Bodies[n].Longitude - from);
@@ -161,9 +171,11 @@ std::string ContactText(const Contact& contact, const AstroData& astro, const As
         aspect = Trimmed(set.Kinds[static_cast<std::size_t>(contact.Kind)].Name);
         for (char& c : aspect) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    const std::string body = contact.Inner >= 1 && contact.Inner <= kBodyCount
-                                 ? Trimmed(astro.BodyNames[static_cast<std::size_t>(contact.Inner)])
-                                 : std::string("?");
+    std::string body = "?";
+    if (contact.Inner >= 1 && contact.Inner <= kBodyCount)
+        body = Trimmed(astro.BodyNames[static_cast<std::size_t>(contact.Inner)]);
+    else if (contact.Inner >= kFirstPoint && contact.Inner <= kLastPoint)
+        body = std::string(PointLabel(PointOfBody(contact.Inner)));
     return aspect + " natal " + body + " " + ContactOrbText(contact.Orb) +
            (contact.Applying ? " applying" : " separating");
 }

@@ -67,8 +67,8 @@ Progression ComputeProgressed(const Ephemeris& ephemeris, const ChartInput& birt
 
 // One aspect between a body of the outer ring and one of the birth chart.
 struct Contact {
-    std::int8_t Outer = 0;  // the outer ring's body, 1 Sun .. 13 MC
-    std::int8_t Inner = 0;  // the birth chart's body, 1 Sun .. 13 MC
+    std::int8_t Outer = 0;  // the outer ring's body, 1 Sun .. 13 MC, or a point 14 .. 17
+    std::int8_t Inner = 0;  // the birth chart's body, 1 Sun .. 13 MC, or a point 14 .. 17
     std::int8_t Kind = 0;   // index into the aspect set's Kinds
     double Orb = 0;         // degrees: the angle from the outer body to the inner less the
                             // aspect's angle, within the orb either way
@@ -78,15 +78,17 @@ struct Contact {
 };
 
 // Every aspect of the set between a body of outer (1 to 11, and with outerAngles the
-// Ascendant and MC too) and a body of inner (1 to 13) within its orb (AspectOrb, the outer
-// body first): |angle - aspect| <= orb, exactly. A pair at two aspects of the set counts at
-// each. In the order of the outer body, then the inner, then the set; Applying is false (see
-// MarkApplying).
+// Ascendant and MC too, then the points outer holds) and a body of inner (1 to 13, then the
+// points inner holds) within its orb (AspectOrb, the outer body first; a point takes the
+// aspect's own orb): |angle - aspect| <= orb, exactly. A pair at two aspects of the set counts
+// at each. In the order of the outer body, then the inner, then the set; Applying is false
+// (see MarkApplying).
 void FindContacts(const ChartResult& outer, const ChartResult& inner, const AspectSet& set,
                   bool outerAngles, std::vector<Contact>& out);
 
-// How fast each body's longitude moves, degrees a day (indices as ChartResult::Bodies).
-using BodyRates = std::array<double, kBodyCount + 1>;
+// How fast each body's and point's longitude moves, degrees a day (indices as
+// ChartResult::Bodies; 0 for a point the chart lacks).
+using BodyRates = std::array<double, kLastPoint + 1>;
 
 // The rates of a chart that the function computes for any Julian day: from the charts
 // half a step either side of jd.
@@ -96,7 +98,8 @@ BodyRates RatesAround(double jd, double step, const ComputeAt& computeAt) {
     computeAt(jd - step / 2, before);
     computeAt(jd + step / 2, after);
     BodyRates rates{};
-    for (int i = 1; i <= kBodyCount; ++i) {
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(after.Result.Points, i)) continue;
         double change = after.Result.Bodies[i].Longitude - before.Result.Bodies[i].Longitude;
         change -= 360 * std::round(change / 360);
         rates[i] = change / step;
@@ -115,8 +118,8 @@ std::vector<Contact> ContactsOf(const std::vector<Contact>& contacts, int outerB
 // "1°15′": an orb's size in degrees and minutes (UTF-8), the minutes rounded.
 std::string ContactOrbText(double orb);
 
-// "square natal Sun 1°15′ applying" (UTF-8): the aspect, the birth chart's body, the orb and
-// whether it applies or separates.
+// "square natal Sun 1°15′ applying" (UTF-8): the aspect, the birth chart's body or point
+// ("natal Chiron"), the orb and whether it applies or separates.
 std::string ContactText(const Contact& contact, const AstroData& astro, const AspectSet& set);
 
 }  // namespace zv

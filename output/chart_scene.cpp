@@ -45,7 +45,8 @@ void ContactLinesOf(const ChartResult& outer, const ChartResult& inner, const As
                     std::vector<AspectLine>& out) {
     out.clear();
     for (const Contact& c : contacts) {
-        if (!options.AscMc && (c.Outer > kNode || c.Inner > kNode)) continue;
+        const auto angle = [](int body) { return body == kAscendant || body == kMC; };
+        if (!options.AscMc && (angle(c.Outer) || angle(c.Inner))) continue;
         if (c.Kind < 0 || static_cast<std::size_t>(c.Kind) >= set.Kinds.size()) continue;
         out.push_back({outer.Bodies[static_cast<std::size_t>(c.Outer)].Longitude,
                        inner.Bodies[static_cast<std::size_t>(c.Inner)].Longitude,
@@ -55,10 +56,12 @@ void ContactLinesOf(const ChartResult& outer, const ChartResult& inner, const As
 
 namespace {
 
-// Whether two rings of a bi-wheel's base draw alike: the bodies' longitudes and marks, the
-// cusps.
+// Whether two rings of a bi-wheel's base draw alike: the bodies' and points' longitudes and
+// marks, the cusps.
 bool SameRing(const ChartResult& a, const ChartResult& b) {
-    for (int i = 1; i <= kBodyCount; ++i) {
+    if (a.Points != b.Points) return false;
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(a.Points, i)) continue;
         if (a.Bodies[i].Longitude != b.Bodies[i].Longitude ||
             a.Bodies[i].MotionMark[0] != b.Bodies[i].MotionMark[0])
             return false;

@@ -108,7 +108,8 @@ std::string NatalText(const Chart& outer, const AstroData& astro, const NatalRep
     if (!natal.Name.empty()) out += " \"" + natal.Name + "\"";
     out += ": " + MomentLine(*natal.Document) + "\n\n";
     char line[200];
-    for (int i = 1; i <= kBodyCount; ++i) {
+    for (int i = 1; i <= kLastPoint; ++i) {
+        if (!HasBody(natal.Birth->Result.Points, i)) continue;
         const BodyEntry& b = natal.Birth->Result.Bodies[i];
         std::snprintf(line, sizeof line, "%c  %-10s %s  %s\n", b.MotionMark[0],
                       BodyLabel(astro, i).c_str(), Latin1ToUtf8(b.PositionText.View()).c_str(),

@@ -439,12 +439,14 @@ void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
     }
 }
 
-// One ring of the bi-wheel: ticks, leaders, glyphs and motion marks, as render/radix.cpp's.
+// One ring of the bi-wheel: ticks, leaders, glyphs, motion marks and t marks, as
+// render/radix.cpp's.
 void DrawVectorRing(Painter& p, const WheelGeometry& g, const ChartResult& chart,
                     const RingPlacement& ring, double edge, const GlyphTable& glyphs) {
     const FontSpec font = Spec("Arial", 6, false);
     const double half = kRingCellSize / 2.0;
-    for (int i = 1; i <= ring.Count; ++i) {
+    for (int n = 0; n < ring.Count; ++n) {
+        const int i = ring.Body[static_cast<std::size_t>(n)];
         const auto k = static_cast<std::size_t>(i);
         const double own = ring.Own[k];
         const double theta = ring.Theta[k];
@@ -453,14 +455,15 @@ void DrawVectorRing(Painter& p, const WheelGeometry& g, const ChartResult& chart
         if (std::fabs(std::remainder(theta - own, 360.0)) > 0.5)
             p.Line(g.P(edge - kRingTick, own), g.P(ring.Radius + half, theta));
         const WheelPoint centre = g.P(ring.Radius, theta);
-        p.Glyph(glyphs, i + 11, centre.x - half, centre.y - half, kRingCellSize);
+        p.Glyph(glyphs, GlyphCellOf(i), centre.x - half, centre.y - half, kRingCellSize);
+        const double along = half + 3;
+        const double ax = along * std::sin(theta * DegToRad);
+        const double ay = along * std::cos(theta * DegToRad);
         if (chart.Bodies[k].MotionMark[0] != ' ') {
-            const double along = half + 3;
             p.Colour(RGB(0, 0, 0));
-            p.Text(centre.x - along * std::sin(theta * DegToRad) - 2.5,
-                   centre.y - along * std::cos(theta * DegToRad) - 4,
-                   chart.Bodies[k].MotionMark.View(), font);
+            p.Text(centre.x - ax - 2.5, centre.y - ay - 4, chart.Bodies[k].MotionMark.View(), font);
         }
+        if (IsTruePoint(i)) TrueMark(p, Round32(centre.x + ax - 2), Round32(centre.y + ay - 3));
     }
 }
 
@@ -816,11 +819,10 @@ std::string PdfChart(const ChartDocument& document, const Chart& chart, const Re
             char orbText[32];
             std::snprintf(orbText, sizeof orbText, "%.2f\xC2\xB0%s", std::fabs(c.Orb),
                           c.Applying ? " a" : " s");
-            aspects.push_back(
-                {Latin1ToUtf8(astro.BodyNames[static_cast<std::size_t>(c.Outer)]),
-                 Latin1ToUtf8(
-                     Trimmed(chart.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name)),
-                 Latin1ToUtf8(astro.BodyNames[static_cast<std::size_t>(c.Inner)]), orbText});
+            aspects.push_back({Latin1ToUtf8(BodyLabel(astro, c.Outer)),
+                               Latin1ToUtf8(Trimmed(
+                                   chart.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)].Name)),
+                               Latin1ToUtf8(BodyLabel(astro, c.Inner)), orbText});
         }
         for (const AspectMatch& m :
              setup.Birth ? std::vector<AspectMatch>{} : DistinctAspects(chart)) {

@@ -144,11 +144,13 @@ void DrawBiWheelRings(Dc& dc, const WheelGeometry& g, const BiWheelRadii& r) {
 }
 
 // One ring's glyphs: a tick inwards from edge at each body's own angle, a leader from it to a
-// glyph moved along the ring, the glyph, and its motion mark after it along the ring.
+// glyph moved along the ring, the glyph, its motion mark after it along the ring and a true
+// point's t before it.
 void DrawRing(WheelCanvas& c, const ChartResult& chart, const RingPlacement& ring, double edge) {
     const WheelGeometry& g = c.g;
     const double half = c.cellSize / 2.0;
-    for (int i = 1; i <= ring.Count; ++i) {
+    for (int n = 0; n < ring.Count; ++n) {
+        const int i = ring.Body[static_cast<std::size_t>(n)];
         const auto k = static_cast<std::size_t>(i);
         const double own = ring.Own[k];
         const double theta = ring.Theta[k];
@@ -158,15 +160,19 @@ void DrawRing(WheelCanvas& c, const ChartResult& chart, const RingPlacement& rin
             c.Line(g.P(edge - kRingTick, own), g.P(ring.Radius + half, theta));
         }
         const WheelPoint centre = g.P(ring.Radius, theta);
-        c.Glyph(i + 11, centre.x - half, centre.y - half);
+        c.Glyph(GlyphCellOf(i), centre.x - half, centre.y - half);
+        // Along the ring, the way theta grows: (-sin, -cos) on the screen; the marks' 5 pixels
+        // hug the glyph.
+        const double along = half + 3;
+        const double ax = along * std::sin(theta * DegToRad);
+        const double ay = along * std::cos(theta * DegToRad);
         const char mark = chart.Bodies[k].MotionMark[0];
         if (mark != ' ') {
-            // Along the ring, the way theta grows: (-sin, -cos) on the screen.
-            const double along = half + 3;  // the letter's 5 pixels hug the glyph
-            const double x = centre.x - along * std::sin(theta * DegToRad);
-            const double y = centre.y - along * std::cos(theta * DegToRad);
-            TextOutA(c.memory, Round32(x - 2.5), Round32(y - 4), &mark, 1);
+            TextOutA(c.memory, Round32(centre.x - ax - 2.5), Round32(centre.y - ay - 4), &mark, 1);
         }
+        // The t's 5 x 7 pixels centred as far before the glyph.
+        if (IsTruePoint(i))
+            DrawTrueMark(c.memory, Round32(centre.x + ax - 2), Round32(centre.y + ay - 3));
     }
 }
 

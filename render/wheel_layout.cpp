@@ -206,21 +206,28 @@ RingPlacement PlaceRing(const ChartResult& chart, const WheelGeometry& g, double
                         int cellSize) {
     RingPlacement ring;
     ring.Radius = radius;
-    ring.Count = count;
-    std::array<RingItem, kBodyCount> items{};
+    for (int i = 1; i <= count; ++i) ring.Body[static_cast<std::size_t>(ring.Count++)] = i;
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+        if (HasBody(chart.Points, i)) ring.Body[static_cast<std::size_t>(ring.Count++)] = i;
+    }
+    std::array<RingItem, kLastPoint> items{};
     const double half = cellSize / 2.0 + 0.5;
-    for (int i = 1; i <= count; ++i) {
-        const BodyEntry& body = chart.Bodies[static_cast<std::size_t>(i)];
-        ring.Own[static_cast<std::size_t>(i)] = body.Longitude + 181 + g.rot;
+    for (int n = 0; n < ring.Count; ++n) {
+        const auto i = static_cast<std::size_t>(ring.Body[static_cast<std::size_t>(n)]);
+        const BodyEntry& body = chart.Bodies[i];
+        ring.Own[i] = body.Longitude + 181 + g.rot;
         const bool mark = body.MotionMark[0] != ' ';
-        items[static_cast<std::size_t>(i - 1)] = {ring.Own[static_cast<std::size_t>(i)], half,
-                                                  half + (mark ? kRingMarkWidth : 0)};
+        items[static_cast<std::size_t>(n)] = {
+            ring.Own[i], half + (IsTruePoint(static_cast<int>(i)) ? kRingMarkWidth : 0),
+            half + (mark ? kRingMarkWidth : 0)};
     }
     std::vector<double> spread;
-    SpreadAlongRing(std::span<const RingItem>(items.data(), static_cast<std::size_t>(count)),
+    SpreadAlongRing(std::span<const RingItem>(items.data(), static_cast<std::size_t>(ring.Count)),
                     radius, spread);
-    for (int i = 1; i <= count; ++i)
-        ring.Theta[static_cast<std::size_t>(i)] = spread[static_cast<std::size_t>(i - 1)];
+    for (int n = 0; n < ring.Count; ++n) {
+        ring.Theta[static_cast<std::size_t>(ring.Body[static_cast<std::size_t>(n)])] =
+            spread[static_cast<std::size_t>(n)];
+    }
     return ring;
 }
 

@@ -115,12 +115,15 @@ struct RingItem {
 void SpreadAlongRing(std::span<const RingItem> items, double radius, std::vector<double>& out);
 
 // Where the glyphs of one ring go: the slots 1 to count (11, or 13 with the angles) of chart,
-// each at Theta (its glyph's centre at radius Radius) for a body whose own angle is Own.
+// then the chart's points, each at Theta (its glyph's centre at radius Radius) for a body whose
+// own angle is Own (both by body index). A true point's small t stands beside its glyph before
+// it along the ring (the motion mark goes after) and takes kRingMarkWidth there too.
 struct RingPlacement {
     double Radius = 0;
-    int Count = 0;
-    std::array<double, kBodyCount + 1> Own{};    // theta of the body's longitude
-    std::array<double, kBodyCount + 1> Theta{};  // theta of its glyph
+    int Count = 0;                               // the glyphs drawn
+    std::array<int, kLastPoint> Body{};          // the body of each, in the wheel's order
+    std::array<double, kLastPoint + 1> Own{};    // theta of the body's longitude
+    std::array<double, kLastPoint + 1> Theta{};  // theta of its glyph
 };
 RingPlacement PlaceRing(const ChartResult& chart, const WheelGeometry& g, double radius, int count,
                         int cellSize);

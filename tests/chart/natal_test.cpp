@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "chart/chart_editor.h"
 #include "data/load_error.h"
@@ -181,6 +183,69 @@ TEST(BirthChart, ApplyingIsTheOrbMovingTowardsExact) {
     const Contact square{5, 4, 2, -1.5, true};
     EXPECT_EQ(ContactText(square, Data().Astro, set),
               "square natal Venus 1\u00b030\u2032 applying");
+}
+
+// With the true node and Chiron turned on, both rings hold them and they take part in the
+// contacts both ways: the contacts are every pair within its orb by a separation computed here
+// (arccos of the longitudes' difference), a point applying as the orb shrinks ten minutes on,
+// and a point named in the text.
+TEST(BirthChart, ThePointsTakePartInTheContacts) {
+    const PointSet points = PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::Chiron);
+    const auto transitsAt = [&](int minute) {
+        ChartDocument sky = Birth();
+        sky.Local = {2024, 4, 10, 18, minute};
+        sky.Settings.Points = points;
+        auto editor = std::make_unique<ChartEditor>(Data(), sky);
+        EXPECT_TRUE(editor->OpenBirthChart(Birth(), "Ferber"));
+        return editor;
+    };
+    const auto editor = transitsAt(17);
+    const auto later = transitsAt(27);
+    const ChartResult& outer = editor->OuterChart().Result;
+    const ChartResult& inner = editor->BirthChartShown()->Result;
+    ASSERT_EQ(outer.Points, points);
+    ASSERT_EQ(inner.Points, points);
+    const AspectSet& set = editor->OuterChart().AspectKinds;
+    const std::vector<Contact>& found = editor->Contacts();
+
+    const auto separation = [](const ChartResult& a, int i, const ChartResult& b, int j) {
+        return std::acos(std::cos((a.Bodies[i].Longitude - b.Bodies[j].Longitude) * DegToRad)) *
+               RadToDeg;
+    };
+    const std::vector<int> outerBodies = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 17};
+    const std::vector<int> innerBodies = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17};
+    std::size_t expected = 0;
+    bool pointOutside = false, pointInside = false, namedChiron = false;
+    for (const int o : outerBodies) {
+        for (const int n : innerBodies) {
+            for (std::size_t k = 0; k < set.Kinds.size(); ++k) {
+                const double angle = std::min(set.Kinds[k].AngleA, 360 - set.Kinds[k].AngleA);
+                const double off = separation(outer, o, inner, n) - angle;
+                if (std::fabs(off) > AspectOrb(set, set.Kinds[k], o, n)) continue;
+                ++expected;
+                pointOutside = pointOutside || o >= kFirstPoint;
+                pointInside = pointInside || n >= kFirstPoint;
+                const auto c = std::find_if(found.begin(), found.end(), [&](const Contact& f) {
+                    return f.Outer == o && f.Inner == n && f.Kind == static_cast<int>(k);
+                });
+                ASSERT_NE(c, found.end()) << o << " " << set.Kinds[k].Name << " " << n;
+                EXPECT_NEAR(std::fabs(c->Orb), std::fabs(off), 1e-9);
+                if (o < kFirstPoint && n < kFirstPoint) continue;
+                const double laterOff = separation(later->OuterChart().Result, o, inner, n) - angle;
+                EXPECT_EQ(c->Applying, std::fabs(laterOff) < std::fabs(off))
+                    << o << " " << set.Kinds[k].Name << " " << n;
+                if (n == BodyOfPoint(ChartPoint::Chiron)) {
+                    namedChiron = true;
+                    EXPECT_NE(ContactText(*c, Data().Astro, set).find(" natal Chiron "),
+                              std::string::npos);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found.size(), expected);
+    EXPECT_TRUE(pointOutside) << "the fixture should hold a contact of an outer point";
+    EXPECT_TRUE(pointInside) << "the fixture should hold a contact to a birth point";
+    EXPECT_TRUE(namedChiron) << "the fixture should hold a contact to the birth Chiron";
 }
 
 // A progression at the birth moment is the birth chart; a year of life later, a day later, with

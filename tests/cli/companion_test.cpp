@@ -991,6 +991,16 @@ TEST(Companion, ABirthChartInsideWithItsContacts) {
     const auto synastry = run({"--natal", birth, "--second", other});
     EXPECT_EQ(synastry["ring"], "synastry");
     EXPECT_EQ(synastry["natal"]["name"], "birth");
+    // With points: the birth chart holds them, and they meet the other ring under their keys.
+    const auto points = run({"--natal", birth, "--points", "true-node,chiron"});
+    bool chiron = false, node = false;
+    for (const auto& b : points["natal"]["bodies"]) chiron = chiron || b["key"] == "chiron";
+    for (const auto& c : points["contacts"]) {
+        node = node ||
+               (c["outer"] == "true-node" && c["aspect"] == "quincunx" && c["inner"] == "mars");
+    }
+    EXPECT_TRUE(chiron);
+    EXPECT_TRUE(node) << points["contacts"].dump();
 
     const auto table =
         Companion({"--natal", birth, "--date", "08/04/2024", "--time", "18.17", "--zone", "0"});

@@ -19,6 +19,8 @@
 #include "output/chart_scene.h"
 #include "output/vector_picture.h"
 #include "platform/png.h"
+#include "render/glyph_sheet.h"
+#include "render/wheel_layout.h"
 #include "tests/support/chart_input.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -392,6 +394,106 @@ TEST_F(VectorPicture, ABirthChartInsideIsTheBiWheel) {
     EXPECT_NE(text.find("Contacts (a applying, s separating)"), std::string::npos);
     EXPECT_NE(text.find("Houses of the birth chart (Koch)"), std::string::npos);
     ASSERT_FALSE(editor.Contacts().empty());
+}
+
+// The top-left pixels at which a picture holds the glyph of a cell of the sheet: each pixel of
+// its mask as the sheet's symbol has it.
+std::vector<Point> GlyphsIn(const Surface& picture, const GlyphSheet& sheet, int cell) {
+    const Point origin = CellOrigin(cell, sheet.CellSize);
+    std::vector<Point> ink;
+    std::vector<Pixel> colour;
+    for (int v = 0; v < sheet.CellSize; ++v)
+        for (int u = 0; u < sheet.CellSize; ++u) {
+            if ((sheet.Masks.At(origin.x + u, origin.y + v) & 0xFFFFFF) != 0) continue;
+            ink.push_back({u, v});
+            colour.push_back(sheet.Symbols.At(origin.x + u, origin.y + v));
+        }
+    std::vector<Point> found;
+    if (ink.empty()) return found;
+    for (int y = 0; y + sheet.CellSize <= picture.Height(); ++y)
+        for (int x = 0; x + sheet.CellSize <= picture.Width(); ++x) {
+            bool all = true;
+            for (std::size_t k = 0; k < ink.size() && all; ++k)
+                all = picture.At(x + ink[k].x, y + ink[k].y) == colour[k];
+            if (all) found.push_back({x, y});
+        }
+    return found;
+}
+
+// The small t of the true points, as the table draws it: how many times a ring of the picture
+// holds its black pixels, with its foot turned right, and no other black pixel of its box.
+int TrueMarksIn(const Surface& picture, double cx, double cy, double from, double to) {
+    Surface mark(5, 7);
+    mark.Fill(MakePixel(255, 255, 255));
+    {
+        Dc dc(mark);
+        DrawTrueMark(dc, 0, 0);
+    }
+    int found = 0;
+    for (int y = 0; y + 7 <= picture.Height(); ++y)
+        for (int x = 0; x + 5 <= picture.Width(); ++x) {
+            const double r = std::hypot(x + 2.5 - cx, y + 3.5 - cy);
+            if (r < from || r > to) continue;
+            bool all = true;
+            for (int v = 0; v < 7 && all; ++v)
+                for (int u = 0; u < 5 && all; ++u)
+                    all = ((mark.At(u, v) & 0xFFFFFF) == 0) ==
+                          ((picture.At(x + u, y + v) & 0xFFFFFF) == 0);
+            found += all ? 1 : 0;
+        }
+    return found;
+}
+
+// With the true node and Chiron turned on, each ring of the bi-wheel draws them: Chiron's glyph
+// once on each ring, the node's twice (the mean node and the true one), a t beside one of them;
+// the SVG draws what the raster draws. Without them, neither is there.
+TEST_F(VectorPicture, TheBiWheelDrawsThePointsOnBothRings) {
+    GlyphSheet sheet;
+    SetupGlyphSheet(sheet, data_.Glyphs, kRingCellSize);
+    const double cx = kRadixLeft - kPositionsLeft + kRadixSize / 2.0, cy = kRadixSize / 2.0;
+    for (const bool points : {true, false}) {
+        SCOPED_TRACE(points ? "with the points" : "without them");
+        ChartDocument outer = kCharts[0].Document;
+        outer.Settings.Points =
+            points ? PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::Chiron) : 0;
+        ChartEditor editor(data_, outer);
+        ASSERT_TRUE(editor.OpenBirthChart(kCharts[1].Document, "Sydney"));
+        ChartScene scene(data_, 7);
+        const Chart* const rings[] = {&editor.OuterChart(), editor.BirthChartShown()};
+        scene.Draw(rings, editor.Document().Options, editor.Contacts(false));
+        const Surface raster = scene.Compose();
+        const WheelGeometry g = MakeWheelGeometry(RadixOptionsOf(outer.Options), {});
+        const BiWheelRadii r = MakeBiWheelRadii(g, kRingCellSize);
+        // How many of a cell's glyphs have their centres on a ring.
+        const auto onRing = [&](int cell, double radius) {
+            int count = 0;
+            for (const Point& p : GlyphsIn(raster, sheet, cell)) {
+                const double half = kRingCellSize / 2.0;
+                count += std::fabs(std::hypot(p.x + half - cx, p.y + half - cy) - radius) < 1.5;
+            }
+            return count;
+        };
+        for (const double radius : {r.OuterGlyphs, r.InnerGlyphs}) {
+            SCOPED_TRACE(radius);
+            EXPECT_EQ(onRing(GlyphCellOf(BodyOfPoint(ChartPoint::Chiron)), radius), points ? 1 : 0);
+            EXPECT_EQ(onRing(GlyphCellOf(kNode), radius), points ? 2 : 1);
+            EXPECT_EQ(TrueMarksIn(raster, cx, cy, radius - 6, radius + 6), points ? 1 : 0);
+        }
+        const std::string svg = folder_.Str() + "/bi.svg";
+        const std::string png = folder_.Str() + "/bi.png";
+        ASSERT_TRUE(WriteSvgPicture(svg, editor.Document(), editor.OuterChart(), data_,
+                                    WithBirthChart(Bare(), editor)));
+        const auto run = testing::RunProcess("/usr/bin/rsvg-convert",
+                                             {"--width", std::to_string(kChartPictureWidth),
+                                              "--background-color", "white", "-o", png, svg});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        const Result<Surface> rendered = ReadPng(png);
+        ASSERT_TRUE(rendered);
+        const double same = DifferentShare(*rendered, raster);
+        std::printf("bi-wheel %s points: %.4f unmatched against its raster\n",
+                    points ? "with" : "without", same);
+        EXPECT_LT(same, 0.1);
+    }
 }
 
 TEST(PictureFormat, ByExtension) {

@@ -158,8 +158,8 @@ struct Disc {
 
 std::vector<Disc> Discs(const RingPlacement& ring, const WheelGeometry& g, double radius) {
     std::vector<Disc> discs;
-    for (int i = 1; i <= ring.Count; ++i) {
-        const WheelPoint p = g.P(ring.Radius, ring.Theta[static_cast<std::size_t>(i)]);
+    for (int n = 0; n < ring.Count; ++n) {
+        const WheelPoint p = g.P(ring.Radius, ring.Theta[ring.Body[static_cast<std::size_t>(n)]]);
         discs.push_back({p.x, p.y, radius});
     }
     return discs;
@@ -215,8 +215,9 @@ TEST(BiWheel, SpreadingKeepsGlyphsApartAndNearTheirLongitudes) {
     }
 }
 
-// Random charts, stelliums among them, with marks: on each ring no two glyph discs meet, no
-// disc reaches a neighbour's motion mark, and every glyph stays within its ring's band.
+// Random charts, stelliums among them, with marks and points: on each ring no two glyph discs
+// meet, no disc reaches a neighbour's motion mark or a true point's t, and every glyph stays
+// within its ring's band.
 TEST(BiWheel, NoTwoGlyphsOfARingMeetForAnyChart) {
     RadixOptions o = StartUpOptions();
     std::uint32_t seed = 20;
@@ -228,7 +229,13 @@ TEST(BiWheel, NoTwoGlyphsOfARingMeetForAnyChart) {
         ChartResult c;
         const double centre = 360 * next();
         const double spread = run % 3 == 0 ? 25 : (run % 3 == 1 ? 90 : 360);  // stelliums first
-        for (int i = 1; i <= kBodyCount; ++i) {
+        // A run in two without points, then each point in about half the others.
+        c.Points = 0;
+        if (run % 2 == 1) {
+            for (int i = kFirstPoint; i <= kLastPoint; ++i)
+                if (next() < 0.6) c.Points |= PointBit(PointOfBody(i));
+        }
+        for (int i = 1; i <= kLastPoint; ++i) {
             c.Bodies[i].Longitude = Normalize360(centre + spread * next());
             c.Bodies[i].MotionMark = next() < 0.3 ? "R" : " ";
         }
@@ -236,16 +243,25 @@ TEST(BiWheel, NoTwoGlyphsOfARingMeetForAnyChart) {
         const BiWheelRadii r = MakeBiWheelRadii(g, kRingCellSize);
         for (const double radius : {r.OuterGlyphs, r.InnerGlyphs}) {
             const RingPlacement ring = PlaceRing(c, g, radius, kBodyCount, kRingCellSize);
-            for (int i = 1; i <= kBodyCount; ++i) {
-                for (int j = i + 1; j <= kBodyCount; ++j) {
-                    // The arc between them, against the half cells and the mark between.
+            std::vector<int> drawn;
+            for (int i = 1; i <= kLastPoint; ++i)
+                if (HasBody(c.Points, i)) drawn.push_back(i);
+            ASSERT_EQ(ring.Count, static_cast<int>(drawn.size()));
+            for (std::size_t x = 0; x < drawn.size(); ++x) {
+                for (std::size_t y = x + 1; y < drawn.size(); ++y) {
+                    const int i = drawn[x], j = drawn[y];
+                    // The arc between them, against the half cells and the marks between: the
+                    // first one's motion mark after it, the second's t before it.
                     const double a = ring.Theta[i], b = ring.Theta[j];
                     const double forward = Normalize360(b - a);  // from i to j
                     const bool jAfter = forward < 180;
                     const int first = jAfter ? i : j;
+                    const int second = jAfter ? j : i;
                     const double arc = (jAfter ? forward : 360 - forward) * DegToRad * radius;
-                    const double need = kRingCellSize + 1 +
-                                        (c.Bodies[first].MotionMark[0] != ' ' ? kRingMarkWidth : 0);
+                    const double need =
+                        kRingCellSize + 1 +
+                        (c.Bodies[first].MotionMark[0] != ' ' ? kRingMarkWidth : 0) +
+                        (IsTruePoint(second) ? kRingMarkWidth : 0);
                     ASSERT_GE(arc + 1e-6, need) << "run " << run << " bodies " << i << ", " << j;
                 }
             }
