@@ -261,16 +261,22 @@ BENCHMARK(BM_AnimationStepNamedZone)->Unit(benchmark::kMicrosecond);
 // The same steps through the chart editor, as the window takes them: the document one hour
 // on, its chart, both panels. Argument 0: the fixed offset of BM_AnimationStep; 1: the named
 // zone of BM_AnimationStepNamedZone; 2: the fixed offset with the start's chart kept as the
-// birth chart inside the wheel, the sky moving over it (the bi-wheel, with its contacts).
+// birth chart inside the wheel, the sky moving over it (the bi-wheel, with its contacts); 3: the
+// same with the four points turned on, on both rings and in the contacts; 4: the single wheel
+// with the four points (what the points cost without the birth chart).
 void BM_EditorHourStep(benchmark::State& state) {
     Setup& s = TheSetup();
     ChartDocument start = s.document;
+    if (state.range(0) >= 3) {
+        start.Settings.Points = PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::MeanLilith) |
+                                PointBit(ChartPoint::TrueLilith) | PointBit(ChartPoint::Chiron);
+    }
     if (state.range(0) == 1) {
         start.ZoneName = "Europe/Paris";
         if (!SetLocalTime(start, {2026, 3, 29, 0, 0}, Fold::First)) std::abort();
     }
     ChartEditor editor(s.data, start);
-    const bool birth = state.range(0) == 2;
+    const bool birth = state.range(0) == 2 || state.range(0) == 3;
     if (birth && !editor.KeepAsBirthChart()) std::abort();
     for (auto _ : state) {
         if (!editor.Step(TimeUnit::Hour, 1)) {
@@ -283,9 +289,12 @@ void BM_EditorHourStep(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) == 1
                        ? "Europe/Paris"
-                       : (birth ? "fixed offset, birth chart inside" : "fixed offset"));
+                       : (state.range(0) == 3   ? "fixed offset, birth chart inside, four points"
+                          : state.range(0) == 4 ? "fixed offset, four points"
+                          : birth               ? "fixed offset, birth chart inside"
+                                                : "fixed offset"));
 }
-BENCHMARK(BM_EditorHourStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorHourStep)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The step's own part: the document one hour on, with and without a named zone.
 void BM_StepDocument(benchmark::State& state) {
