@@ -2,6 +2,8 @@
 // as the window draws it, held steps that move the outer ring only, the outer ring's kinds, the
 // table's hover with the contacts, and what is kept in the settings and in a chart file.
 #include "files/chart_file.h"
+#include "render/glyph_sheet.h"
+#include "render/wheel_layout.h"
 #include "tests/app/window_fixture.h"
 
 namespace zv {
@@ -42,9 +44,17 @@ class WindowBirthTest : public QObject, public WindowFixture {
         DrawBiWheel(wheel, 304, 0, window_->Options(), birth->Result, outer.Result, lines,
                     window_->Scene().Sources());
         QVERIFY(wheel == window_->Scene().Radix());
+        // A table with points takes the glyphs of its rows' size.
+        PanelSources sources = window_->Scene().Sources();
+        GlyphSheet rowSheet;
+        const int rowCell = TableRowsOf(outer.Result.Points).CellSize;
+        if (rowCell != sources.Sheet->CellSize) {
+            SetupGlyphSheet(rowSheet, window_->Reference().Glyphs, rowCell);
+            sources.Sheet = &rowSheet;
+        }
         Surface table(kPositionsWidth, kPositionsHeight);
         DrawPositions(table, kPositionsLeft, 0, kPositionsWidth, kPositionsHeight,
-                      window_->Scene().PosFont(), outer.Result, window_->Scene().Sources());
+                      window_->Scene().PosFont(), outer.Result, sources);
         QVERIFY(table == window_->Scene().Positions());
     }
 
@@ -111,6 +121,37 @@ class WindowBirthTest : public QObject, public WindowFixture {
 
     // Next event with a birth chart: the Moon's return to its birth longitude, the chart at
     // its minute.
+    // With the true node and Chiron turned on, the panels are the editor's (the points on both
+    // rings) and Chiron's row of the table gives its contacts with the birth chart: the chart
+    // kept as it is, Chiron meets the birth Chiron at 0 degrees.
+    void thePointsRowsGiveTheirContacts() {
+        WindowSeams seams = BirthSeams();
+        seams.ChooseSettings = [](const ChartSettings& shown,
+                                  const AspectSet&) -> std::optional<ChartSettings> {
+            ChartSettings chosen = shown;
+            chosen.Points = PointBit(ChartPoint::TrueNode) | PointBit(ChartPoint::Chiron);
+            return chosen;
+        };
+        QVERIFY(Open(seams));
+        Trigger("mnuChartSettings");
+        Trigger("mnuKeepBirth");
+        QCOMPARE(window_->Editor().BirthChartShown()->Result.Points,
+                 window_->Document().Settings.Points);
+        ExpectPanelsOfTheEditor();
+        const std::vector<Contact> chiron =
+            ContactsOf(window_->Editor().Contacts(), BodyOfPoint(ChartPoint::Chiron));
+        QVERIFY(!chiron.empty());
+        const std::string tightest = ContactText(chiron.front(), window_->Reference().Astro,
+                                                 window_->ShownChart().AspectKinds);
+        QVERIFY2(tightest.find("conjunction natal Chiron 0\u00b000\u2032") == 0, tightest.c_str());
+        QWidget* table = Find<QWidget>("picPos");
+        Hover(table, {50, 19 * 14 + 9});  // row 15 of 19 pixels: Chiron after the true node
+        QVERIFY2(table->toolTip().contains("With the birth chart:\n  " +
+                                           QString::fromStdString(tightest)),
+                 qPrintable(table->toolTip()));
+        QVERIFY(messages_.isEmpty());
+    }
+
     void nextEventFindsTheBirthChartsReturns() {
         QVERIFY(Open(BirthSeams()));
         Trigger("mnuKeepBirth");
