@@ -362,6 +362,25 @@ void DrawPositionsTable(Painter& p, const ChartResult& chart, const GlyphTable& 
 
 // The wheel with its top-left corner at (0, 0): what render/radix.cpp draws, on the same
 // geometry, as vectors.
+// The cusp lines and numbers on the ring given, and without the axes the A, M, I and D letters
+// in the colour in force, as the raster wheel draws them.
+void DrawHouses(Painter& p, const RadixOptions& options, const ChartResult& chart,
+                const WheelGeometry& g, const HouseRing& ring, const FontSpec& font) {
+    if (!options.ShowAscMc) {
+        for (const AngleLetter& l : AngleLettersOf(g, chart))
+            p.Text(l.At.x, l.At.y, std::string_view(&l.Letter, 1), font);
+    }
+    const auto marks = HouseMarksOf(g, ring, chart);
+    for (int h = 1; h <= kHouseCount; ++h) {
+        const HouseMark& mark = marks[h];
+        p.Colour(RGB(0, 0, 0));
+        p.Line(mark.From, mark.To, mark.Width);
+        const std::string number = std::to_string(h);
+        const WheelPoint size = p.Extent(number, font);
+        p.Text(mark.Number.x - size.x / 2, mark.Number.y - size.y / 2, number, font);
+    }
+}
+
 void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
                const GlyphTable& glyphs) {
     const ChartResult& result = chart.Result;
@@ -396,33 +415,7 @@ void DrawWheel(Painter& p, const RadixOptions& options, const Chart& chart,
         p.Line(g.P(g.R75, theta), g.P(g.R75 - 6, theta));
     }
 
-    if (options.ShowHouses) {
-        const auto o = [&result](int k) { return result.Houses[k].OppositeLongitude; };
-        if (!options.ShowAscMc) {
-            const double e = g.R78 + 7;
-            const struct {
-                char letter;
-                double theta, dx, dy;
-            } letters[] = {{'A', o(1) + g.rot, -2, -5},
-                           {'M', o(4) + 180 + g.rot, -5, -5},
-                           {'I', o(4) + g.rot, -2, -8},
-                           {'D', o(1) + 180 + g.rot, -5, -8}};
-            for (const auto& l : letters) {
-                const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
-                const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
-                p.Text(x, y, std::string_view(&l.letter, 1), font);
-            }
-        }
-        for (int h = 1; h <= kHouseCount; ++h) {
-            const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
-            const double theta = o(h) + g.rot + 1;
-            p.Line(g.P(g.R25, theta), g.P(g.R75, theta), angle ? 2 : 1);
-            const std::string number = std::to_string(h);
-            const WheelPoint anchor = g.P(g.R25 + 7, theta + 10);
-            const WheelPoint size = p.Extent(number, font);
-            p.Text(anchor.x - size.x / 2, anchor.y - size.y / 2, number, font);
-        }
-    }
+    if (options.ShowHouses) DrawHouses(p, options, result, g, SingleWheelHouses(g), font);
     if (options.ShowAscMc) {
         const double asc = result.Bodies[kAscendant].Longitude + g.rot + 1;
         p.Line(g.P(g.R75, asc), g.P(g.R75, asc - 180));
@@ -485,34 +478,7 @@ void DrawBiWheelVector(Painter& p, const RadixOptions& options, const Chart& out
         const WheelPoint c = g.P(g.Rm, 30 * s + 195 + g.rot);
         p.Glyph(glyphs, s, c.x - half, c.y - half, kCellSize);
     }
-    if (options.ShowHouses) {
-        const auto o = [&birth](int k) { return birth.Houses[k].OppositeLongitude; };
-        if (!options.ShowAscMc) {
-            const double e = g.R78 + 7;
-            const struct {
-                char letter;
-                double theta, dx, dy;
-            } letters[] = {{'A', o(1) + g.rot, -2, -5},
-                           {'M', o(4) + 180 + g.rot, -5, -5},
-                           {'I', o(4) + g.rot, -2, -8},
-                           {'D', o(1) + 180 + g.rot, -5, -8}};
-            for (const auto& l : letters) {
-                const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
-                const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
-                p.Text(x, y, std::string_view(&l.letter, 1), font);
-            }
-        }
-        for (int h = 1; h <= kHouseCount; ++h) {
-            const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
-            const double theta = o(h) + g.rot + 1;
-            p.Colour(RGB(0, 0, 0));
-            p.Line(g.P(r.Aspects, theta), g.P(r.Divider, theta), angle ? 2 : 1);
-            const std::string number = std::to_string(h);
-            const WheelPoint anchor = g.P(r.HouseNumbers, theta + 6);
-            const WheelPoint size = p.Extent(number, font);
-            p.Text(anchor.x - size.x / 2, anchor.y - size.y / 2, number, font);
-        }
-    }
+    if (options.ShowHouses) DrawHouses(p, options, birth, g, BiWheelHouses(r), font);
     if (options.ShowAscMc) {
         p.Colour(RGB(0, 0, 0));
         const double asc = birth.Bodies[kAscendant].Longitude + g.rot + 1;

@@ -80,36 +80,24 @@ void DrawBodies(WheelCanvas& c, const RadixOptions& options, const ChartResult& 
     }
 }
 
-void DrawHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart) {
-    const WheelGeometry& g = c.g;
-    const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
+void DrawHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart,
+                const HouseRing& ring) {
     if (!options.ShowAscMc) {
-        const double e = g.R78 + 7;
-        const struct {
-            char letter;
-            double theta, dx, dy;
-        } letters[] = {{'A', o(1) + g.rot, -2, -5},
-                       {'M', o(4) + 180 + g.rot, -5, -5},
-                       {'I', o(4) + g.rot, -2, -8},
-                       {'D', o(1) + 180 + g.rot, -5, -8}};
-        for (const auto& l : letters) {
-            const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
-            const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
-            TextOutA(c.memory, Round32(x), Round32(y), &l.letter, 1);
-        }
+        for (const AngleLetter& l : AngleLettersOf(c.g, chart))
+            TextOutA(c.memory, Round32(l.At.x), Round32(l.At.y), &l.Letter, 1);
     }
+    const auto marks = HouseMarksOf(c.g, ring, chart);
     for (int h = 1; h <= kHouseCount; ++h) {
-        const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
-        Pen pen = CreatePen(PS_SOLID, angle ? 2 : 1, RGB(0, 0, 0));
+        const HouseMark& mark = marks[h];
+        Pen pen = CreatePen(PS_SOLID, mark.Width, RGB(0, 0, 0));
         const Pen* old = SelectObject(c.memory, pen);
-        const double theta = o(h) + g.rot + 1;
-        c.Line(g.P(g.R25, theta), g.P(g.R75, theta));
+        c.Line(mark.From, mark.To);
         const std::string number = std::to_string(h);
-        const WheelPoint anchor = g.P(g.R25 + 7, theta + 10);
         Size size;
         GetTextExtentPoint32A(c.memory, number.data(), static_cast<int>(number.size()), &size);
-        TextOutA(c.memory, Round32(anchor.x - size.cx / 2.0), Round32(anchor.y - size.cy / 2.0),
-                 number.data(), static_cast<int>(number.size()));
+        TextOutA(c.memory, Round32(mark.Number.x - size.cx / 2.0),
+                 Round32(mark.Number.y - size.cy / 2.0), number.data(),
+                 static_cast<int>(number.size()));
         SelectObject(c.memory, *old);
     }
 }
@@ -176,43 +164,6 @@ void DrawRing(WheelCanvas& c, const ChartResult& chart, const RingPlacement& rin
     }
 }
 
-void DrawBiWheelHouses(WheelCanvas& c, const RadixOptions& options, const ChartResult& chart,
-                       const BiWheelRadii& r) {
-    const WheelGeometry& g = c.g;
-    const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
-    if (!options.ShowAscMc) {
-        const double e = g.R78 + 7;
-        const struct {
-            char letter;
-            double theta, dx, dy;
-        } letters[] = {{'A', o(1) + g.rot, -2, -5},
-                       {'M', o(4) + 180 + g.rot, -5, -5},
-                       {'I', o(4) + g.rot, -2, -8},
-                       {'D', o(1) + 180 + g.rot, -5, -8}};
-        for (const auto& l : letters) {
-            const double x = (g.cx + l.dx) + e * std::cos(l.theta * DegToRad);
-            const double y = (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad);
-            TextOutA(c.memory, Round32(x), Round32(y), &l.letter, 1);
-        }
-    }
-    for (int h = 1; h <= kHouseCount; ++h) {
-        const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
-        Pen pen = CreatePen(PS_SOLID, angle ? 2 : 1, RGB(0, 0, 0));
-        const Pen* old = SelectObject(c.memory, pen);
-        // Across the birth chart's ring only, so that the moving glyphs stand clear of them.
-        const double theta = o(h) + g.rot + 1;
-        c.Line(g.P(r.Aspects, theta), g.P(r.Divider, theta));
-        const std::string number = std::to_string(h);
-        // Half way round the house's first few degrees, so that the number stands in it.
-        const WheelPoint anchor = g.P(r.HouseNumbers, theta + 6);
-        Size size;
-        GetTextExtentPoint32A(c.memory, number.data(), static_cast<int>(number.size()), &size);
-        TextOutA(c.memory, Round32(anchor.x - size.cx / 2.0), Round32(anchor.y - size.cy / 2.0),
-                 number.data(), static_cast<int>(number.size()));
-        SelectObject(c.memory, *old);
-    }
-}
-
 // Text of the wheel in whole pixels: anti-aliased, its thin 6-point strokes come out as grey
 // smudges over the backdrop instead of black.
 FontSpec WheelFont(const RadixOptions& options) {
@@ -267,7 +218,7 @@ void DrawRadixOver(Surface& picture, const Surface& base, const RadixOptions& op
     WheelCanvas canvas{memory, symbols, masks, g, sources.Sheet->CellSize};
     if (!options.FixedZodiac) DrawZodiacMarks(canvas);
     DrawBodies(canvas, options, chart);
-    if (options.ShowHouses) DrawHouses(canvas, options, chart);
+    if (options.ShowHouses) DrawHouses(canvas, options, chart, SingleWheelHouses(canvas.g));
     if (options.ShowAscMc) DrawAxes(canvas, chart);
     if (options.ShowAspects) DrawAspects(canvas, aspects);
     SelectObject(memory, *oldFont);
@@ -297,7 +248,7 @@ void DrawBiWheelBase(Surface& base, int left, int top, const RadixOptions& optio
     const Dc symbols(ringSheet.Symbols);
     const Dc masks(ringSheet.Masks);
     WheelCanvas canvas{dc, symbols, masks, g, ringSheet.CellSize};
-    if (options.ShowHouses) DrawBiWheelHouses(canvas, options, inner, r);
+    if (options.ShowHouses) DrawHouses(canvas, options, inner, BiWheelHouses(r));
     if (options.ShowAscMc) {
         // The birth chart's axes across its own ring and the middle.
         const double asc = inner.Bodies[kAscendant].Longitude + g.rot + 1;

@@ -106,6 +106,48 @@ BiWheelRadii MakeBiWheelRadii(const WheelGeometry& g, int cellSize) {
     return r;
 }
 
+HouseRing SingleWheelHouses(const WheelGeometry& g) {
+    return {g.R25, g.R75, g.R25 + 7, 10};
+}
+
+HouseRing BiWheelHouses(const BiWheelRadii& r) {
+    // Across the birth chart's ring only, so that the moving glyphs stand clear of the lines;
+    // the numbers half way round the house's first few degrees, so that each stands in it.
+    return {r.Aspects, r.Divider, r.HouseNumbers, 6};
+}
+
+std::array<HouseMark, kHouseCount + 1> HouseMarksOf(const WheelGeometry& g, const HouseRing& ring,
+                                                    const ChartResult& chart) {
+    std::array<HouseMark, kHouseCount + 1> marks{};
+    for (int h = 1; h <= kHouseCount; ++h) {
+        const bool angle = h == 1 || h == 4 || h == 7 || h == 10;
+        const double theta = chart.Houses[h].OppositeLongitude + g.rot + 1;
+        marks[h] = {g.P(ring.LineFrom, theta), g.P(ring.LineTo, theta), angle ? 2 : 1,
+                    g.P(ring.NumberRadius, theta + ring.NumberTurn)};
+    }
+    return marks;
+}
+
+std::array<AngleLetter, 4> AngleLettersOf(const WheelGeometry& g, const ChartResult& chart) {
+    const auto o = [&chart](int k) { return chart.Houses[k].OppositeLongitude; };
+    const double e = g.R78 + 7;
+    const struct {
+        char letter;
+        double theta, dx, dy;
+    } letters[] = {{'A', o(1) + g.rot, -2, -5},
+                   {'M', o(4) + 180 + g.rot, -5, -5},
+                   {'I', o(4) + g.rot, -2, -8},
+                   {'D', o(1) + 180 + g.rot, -5, -8}};
+    std::array<AngleLetter, 4> out{};
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const auto& l = letters[k];
+        out[k] = {l.letter,
+                  {(g.cx + l.dx) + e * std::cos(l.theta * DegToRad),
+                   (g.cy + l.dy) + e * std::sin((l.theta - 180) * DegToRad)}};
+    }
+    return out;
+}
+
 void SpreadAlongRing(std::span<const RingItem> items, double radius, std::vector<double>& out) {
     const std::size_t n = items.size();
     out.assign(n, 0);

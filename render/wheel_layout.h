@@ -100,6 +100,30 @@ struct BiWheelRadii {
 };
 BiWheelRadii MakeBiWheelRadii(const WheelGeometry& g, int cellSize);
 
+// Where a chart's houses are drawn: the cusp lines from LineFrom to LineTo (the angles' twice
+// as wide), each house's number centred at NumberRadius, NumberTurn degrees into the house.
+struct HouseRing {
+    double LineFrom = 0, LineTo = 0, NumberRadius = 0, NumberTurn = 0;
+};
+HouseRing SingleWheelHouses(const WheelGeometry& g);
+HouseRing BiWheelHouses(const BiWheelRadii& r);
+
+struct HouseMark {
+    WheelPoint From, To;  // the cusp line
+    int Width = 1;        // pixels
+    WheelPoint Number;    // the centre of the house's number
+};
+std::array<HouseMark, kHouseCount + 1> HouseMarksOf(const WheelGeometry& g, const HouseRing& ring,
+                                                    const ChartResult& chart);  // [1..12]
+
+// The letters A, M, I and D drawn at the four angles when their axes are not, each at the
+// top left corner of its text.
+struct AngleLetter {
+    char Letter;
+    WheelPoint At;
+};
+std::array<AngleLetter, 4> AngleLettersOf(const WheelGeometry& g, const ChartResult& chart);
+
 // One glyph of a ring: the angle it stands for (theta, degrees) and how far it reaches along
 // the ring before and after that angle, pixels.
 struct RingItem {
