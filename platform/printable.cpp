@@ -7,10 +7,53 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// The length of the well-formed UTF-8 character at text[i] and its code point; 0 when the
-// bytes there are not one (a stray continuation byte, an overlong form, a surrogate, a
-// character cut off by the text's end).
-std::size_t CharacterAt(std::string_view text, std::size_t i, std::uint32_t& code) {
+// Characters that are kept as UTF-8 in a text but escaped in a message.
+bool IsEscapedCharacter(std::uint32_t code) {
+    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0x2028 || code == 0x2029;
+}
+
+void AppendByte(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+}
+
+void AppendCode(std::string& out, std::uint32_t code) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+}
+
+// Escapes text[0, end) into out; line feeds kept when keepLines.
+void Escape(std::string_view text, std::size_t end, bool keepLines, std::string& out) {
+    std::size_t i = 0;
+    while (i < end) {
+        std::uint32_t code = 0;
+        const std::size_t length = Utf8CharacterAt(text, i, code);
+        if (length == 0) {
+            AppendByte(out, static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        if (length == 1) {
+            if ((code < 0x20 && !(keepLines && code == '\n')) || code == 0x7F) {
+                AppendByte(out, static_cast<unsigned char>(code));
+            } else {
+                out += static_cast<char>(code);
+            }
+        } else if (IsEscapedCharacter(code)) {
+            AppendCode(out, code);
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+}
+
+}  // namespace
+
+std::size_t Utf8CharacterAt(std::string_view text, std::size_t i, std::uint32_t& code) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
         code = byte;
@@ -39,52 +82,6 @@ std::size_t CharacterAt(std::string_view text, std::size_t i, std::uint32_t& cod
     if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
-
-// Characters that are kept as UTF-8 in a text but escaped in a message.
-bool IsEscapedCharacter(std::uint32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
-           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
-           code == 0x2028 || code == 0x2029;
-}
-
-void AppendByte(std::string& out, unsigned char byte) {
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 15];
-}
-
-void AppendCode(std::string& out, std::uint32_t code) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
-}
-
-// Escapes text[0, end) into out; line feeds kept when keepLines.
-void Escape(std::string_view text, std::size_t end, bool keepLines, std::string& out) {
-    std::size_t i = 0;
-    while (i < end) {
-        std::uint32_t code = 0;
-        const std::size_t length = CharacterAt(text, i, code);
-        if (length == 0) {
-            AppendByte(out, static_cast<unsigned char>(text[i]));
-            ++i;
-            continue;
-        }
-        if (length == 1) {
-            if ((code < 0x20 && !(keepLines && code == '\n')) || code == 0x7F) {
-                AppendByte(out, static_cast<unsigned char>(code));
-            } else {
-                out += static_cast<char>(code);
-            }
-        } else if (IsEscapedCharacter(code)) {
-            AppendCode(out, code);
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
-    }
-}
-
-}  // namespace
 
 std::size_t Utf8CutAt(std::string_view text, std::size_t limit) {
     if (limit >= text.size()) return text.size();
@@ -121,7 +118,7 @@ std::string JsonEscaped(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::uint32_t code = 0;
-        const std::size_t length = CharacterAt(text, i, code);
+        const std::size_t length = Utf8CharacterAt(text, i, code);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

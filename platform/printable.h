@@ -15,6 +15,7 @@
 // all)", so that no text makes a message of its own length.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ std::string JsonEscaped(std::string_view text);
 
 // Whether Printable would change the text (a limit aside).
 bool NeedsEscaping(std::string_view text);
+
+// The length of the well-formed UTF-8 character at text[i] and its code point; 0 when the
+// bytes there are not one (a stray continuation byte, an overlong form, a surrogate, a
+// character cut off by the text's end).
+std::size_t Utf8CharacterAt(std::string_view text, std::size_t i, std::uint32_t& code);
 
 // Where a text of UTF-8 may be cut at or before byte limit without splitting a character:
 // limit itself when it ends one, else the start of the character it falls in.
