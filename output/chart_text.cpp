@@ -7,6 +7,7 @@
 #include "chart/moment.h"
 #include "chart/texts.h"
 #include "chart/vocabulary.h"
+#include "output/json_text.h"
 #include "platform/printable.h"
 #include "platform/text_rules.h"
 
@@ -18,27 +19,9 @@
 namespace zv {
 namespace {
 
-// The shortest text that reads back as the same double or float; always with a point or
-// an exponent, so that it reads as a floating number.
-template <typename Floating>
-std::string Number(Floating value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
-// A UTF-8 text (the atlas's and tzdata's names, a chart file's place) as a JSON string,
-// escaped by the rule for texts from outside (platform/printable.h).
-std::string QuoteUtf8(std::string_view text) {
-    return "\"" + JsonEscaped(text) + "\"";
-}
-
 // A Latin-1 text (the data files' names, position texts) as a JSON string.
 std::string Quote(std::string_view text) {
-    return QuoteUtf8(Latin1ToUtf8(text));
+    return JsonString(Latin1ToUtf8(text));
 }
 
 std::string SignName(const AstroData& astro, int sign) {
@@ -69,20 +52,20 @@ std::string SetupJson(const ChartDocument& document, const Chart& chart,
     std::string aspects;
     for (const AspectKind& kind : chart.AspectKinds.Kinds) {
         aspects += (aspects.empty() ? "" : ",") + std::string("{\"aspect\":") +
-                   Quote(AspectKeyOf(kind)) + ",\"orb\":" + Number(kind.Orb) + "}";
+                   Quote(AspectKeyOf(kind)) + ",\"orb\":" + JsonNumber(kind.Orb) + "}";
     }
     std::string lines;
     for (const SetupLine& line : setup) {
-        lines += (lines.empty() ? "" : ",") + QuoteUtf8(line.Label + ": " + line.Text);
+        lines += (lines.empty() ? "" : ",") + JsonString(line.Label + ": " + line.Text);
     }
     return "{\"ephemeris\":" + Quote(EphemerisName(document.Ephemeris)) +
            ",\"houseSystem\":" + Quote(HouseSystemKey(chart.Input.Houses)) +
            ",\"housesUsed\":" + Quote(HouseSystemKey(p.Houses)) +
            ",\"zodiac\":" + Quote(ZodiacName(p.ZodiacKind)) +
-           ",\"ayanamsaDegrees\":" + Number(p.AyanamsaDegrees) + ",\"node\":\"mean\"" +
+           ",\"ayanamsaDegrees\":" + JsonNumber(p.AyanamsaDegrees) + ",\"node\":\"mean\"" +
            ",\"points\":[" + points + "],\"aspects\":[" + aspects +
-           "],\"sunOrb\":" + Number(chart.AspectKinds.SunOrb) +
-           ",\"moonOrb\":" + Number(chart.AspectKinds.MoonOrb) + ",\"lines\":[" + lines + "]}";
+           "],\"sunOrb\":" + JsonNumber(chart.AspectKinds.SunOrb) +
+           ",\"moonOrb\":" + JsonNumber(chart.AspectKinds.MoonOrb) + ",\"lines\":[" + lines + "]}";
 }
 
 // The moment and place of a chart's line: "27/09/1970 11.04, zone +1:00, longitude 8.11,
@@ -96,10 +79,11 @@ std::string MomentLine(const ChartDocument& document) {
                 (reading ? ", " + reading->Abbreviation : std::string()) + ")";
     }
     char line[200];
-    std::snprintf(line, sizeof line, "%02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s",
-                  local.Day, local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
-                  Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
-                  Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
+    std::snprintf(
+        line, sizeof line, "%02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s",
+        local.Day, local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
+        JsonNumber(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
+        JsonNumber(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     return line;
 }
 
@@ -151,21 +135,21 @@ std::string InputObject(const ChartDocument& document) {
     // ZoneHours stays a whole number where the offset is one, as it always was.
     const std::string zoneHours = document.OffsetSeconds % 3600 == 0
                                       ? std::to_string(document.OffsetSeconds / 3600)
-                                      : Number(offsetHours);
+                                      : JsonNumber(offsetHours);
     const std::string offsetMinutes = document.OffsetSeconds % 60 == 0
                                           ? std::to_string(document.OffsetSeconds / 60)
-                                          : Number(document.OffsetSeconds / 60.0);
+                                          : JsonNumber(document.OffsetSeconds / 60.0);
     std::string out = "{";
     out += "\"Day\":" + std::to_string(local.Day) + ",\"Month\":" + std::to_string(local.Month) +
            ",\"Year\":" + std::to_string(local.Year) +
-           ",\"ClockTime\":" + Number(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
+           ",\"ClockTime\":" + JsonNumber(ClockTimeOf(document.Local)) + ",\"ExtraOffset\":0" +
            ",\"ZoneHours\":" + zoneHours + ",\"PlaceLongitude\":" +
-           Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
+           JsonNumber(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))) +
            ",\"PlaceLatitude\":" +
-           Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
+           JsonNumber(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))) +
            ",\"OffsetMinutes\":" + offsetMinutes +
-           ",\"LongitudeDegrees\":" + Number(document.LongitudeDegrees) +
-           ",\"LatitudeDegrees\":" + Number(document.LatitudeDegrees);
+           ",\"LongitudeDegrees\":" + JsonNumber(document.LongitudeDegrees) +
+           ",\"LatitudeDegrees\":" + JsonNumber(document.LatitudeDegrees);
     const std::optional<ZoneReading> reading = ZoneReadingOf(document);
     const ZoneFacts facts = ZoneFactsOf(document);
     const auto named = [&](const std::string& text) {
@@ -174,11 +158,11 @@ std::string InputObject(const ChartDocument& document) {
     out += ",\"SummerTime\":" + named(facts.SummerTime ? "true" : "false") +
            ",\"LocalMeanTime\":" + (facts.LocalMeanTime ? "true" : "false") +
            ",\"TzdataVersion\":" +
-           named(facts.TzdataVersion.empty() ? "null" : QuoteUtf8(facts.TzdataVersion)) +
-           ",\"ZoneNote\":" + (facts.HistoryNote.empty() ? "null" : QuoteUtf8(facts.HistoryNote));
-    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : QuoteUtf8(document.ZoneName)) +
-           ",\"Abbreviation\":" + (reading ? QuoteUtf8(reading->Abbreviation) : "null") +
-           ",\"Place\":" + (document.PlaceName.empty() ? "null" : QuoteUtf8(document.PlaceName)) +
+           named(facts.TzdataVersion.empty() ? "null" : JsonString(facts.TzdataVersion)) +
+           ",\"ZoneNote\":" + (facts.HistoryNote.empty() ? "null" : JsonString(facts.HistoryNote));
+    out += ",\"TimeZone\":" + (document.ZoneName.empty() ? "null" : JsonString(document.ZoneName)) +
+           ",\"Abbreviation\":" + (reading ? JsonString(reading->Abbreviation) : "null") +
+           ",\"Place\":" + (document.PlaceName.empty() ? "null" : JsonString(document.PlaceName)) +
            "}";
     return out;
 }
@@ -193,19 +177,20 @@ std::string BodiesArray(const ChartDocument& document, const Chart& chart, const
         const BodyPosition& p = chart.Positions.Bodies[i];
         out += i == 1 ? "\n  " : ",\n  ";
         out += "{\"index\":" + std::to_string(i) + ",\"name\":" + Quote(BodyLabel(astro, i)) +
-               ",\"Longitude\":" + Number(b.Longitude) + ",\"Latitude\":" + Number(b.Latitude) +
+               ",\"Longitude\":" + JsonNumber(b.Longitude) +
+               ",\"Latitude\":" + JsonNumber(b.Latitude) +
                ",\"MotionMark\":" + Quote(b.MotionMark.View()) +
                ",\"PositionText\":" + Quote(b.PositionText.View()) +
-               ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + Number(b.HelioX) +
-               ",\"HelioY\":" + Number(b.HelioY) + ",\"HelioZ\":" + Number(b.HelioZ) +
+               ",\"Sign\":" + std::to_string(b.Sign) + ",\"HelioX\":" + JsonNumber(b.HelioX) +
+               ",\"HelioY\":" + JsonNumber(b.HelioY) + ",\"HelioZ\":" + JsonNumber(b.HelioZ) +
                ",\"key\":" + Quote(BodyKey(astro, i));
         if (precise) {
             // Where the position did not come from the files, why (their damage, their end).
             const bool fellBack =
                 p.Source != PositionSource::Files && !chart.Positions.FallbackReason.empty();
-            out += ",\"Speed\":" + (p.Speed ? Number(*p.Speed) : std::string("null")) +
+            out += ",\"Speed\":" + (p.Speed ? JsonNumber(*p.Speed) : std::string("null")) +
                    ",\"source\":" + Quote(SourceName(p.Source)) + ",\"sourceReason\":" +
-                   (fellBack ? QuoteUtf8(chart.Positions.FallbackReason) : std::string("null"));
+                   (fellBack ? JsonString(chart.Positions.FallbackReason) : std::string("null"));
         }
         out += "}";
     }
@@ -216,11 +201,11 @@ std::string BodiesArray(const ChartDocument& document, const Chart& chart, const
 std::string NatalJson(const Chart& outer, const AstroData& astro, const NatalReport& natal) {
     std::string out = ",\n \"ring\":" + Quote(OuterRingName(natal.Ring));
     if (natal.Progressed) {
-        out += ",\n \"progressed\":{\"JulianDayUT\":" + Number(natal.Progressed->JulianDayUT) +
-               ",\"SolarArcDegrees\":" + Number(natal.Progressed->SolarArcDegrees) +
-               ",\"RAMCDegrees\":" + Number(natal.Progressed->RAMCDegrees) + "}";
+        out += ",\n \"progressed\":{\"JulianDayUT\":" + JsonNumber(natal.Progressed->JulianDayUT) +
+               ",\"SolarArcDegrees\":" + JsonNumber(natal.Progressed->SolarArcDegrees) +
+               ",\"RAMCDegrees\":" + JsonNumber(natal.Progressed->RAMCDegrees) + "}";
     }
-    out += ",\n \"natal\":{\"name\":" + QuoteUtf8(natal.Name) +
+    out += ",\n \"natal\":{\"name\":" + JsonString(natal.Name) +
            ",\"input\":" + InputObject(*natal.Document) +
            ",\n  \"bodies\":" + BodiesArray(*natal.Document, *natal.Birth, astro) + "}";
     out += ",\n \"contacts\":[";
@@ -230,7 +215,7 @@ std::string NatalJson(const Chart& outer, const AstroData& astro, const NatalRep
         out += "{\"outer\":" + Quote(BodyKey(astro, c.Outer)) + ",\"aspect\":" +
                Quote(AspectKeyOf(outer.AspectKinds.Kinds[static_cast<std::size_t>(c.Kind)])) +
                ",\"inner\":" + Quote(BodyKey(astro, c.Inner)) +
-               ",\"orb\":" + Number(std::fabs(c.Orb)) +
+               ",\"orb\":" + JsonNumber(std::fabs(c.Orb)) +
                ",\"applying\":" + (c.Applying ? "true" : "false") + "}";
     }
     return out + "]";
@@ -263,11 +248,12 @@ std::string ChartText(const ChartDocument& document, const Chart& chart, const A
     }
     std::string out;
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n",
-                  local.Day, local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
-                  Number(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
-                  Number(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
+    std::snprintf(
+        line, sizeof line,
+        "Chart for %02d/%02d/%04d %02d.%02d, zone %s, longitude %s, latitude %s\n\n", local.Day,
+        local.Month, local.Year, local.Hour, local.Minute, zone.c_str(),
+        JsonNumber(static_cast<float>(DegreesMinutesOf(document.LongitudeDegrees))).c_str(),
+        JsonNumber(static_cast<float>(DegreesMinutesOf(document.LatitudeDegrees))).c_str());
     out += line;
     std::string heading;
     if (!document.PlaceName.empty()) heading += "Place: " + Printable(document.PlaceName) + "\n";
@@ -339,11 +325,12 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
     std::snprintf(utDate, sizeof utDate, "%04d-%02d-%02d", ut.Local.Year, ut.Local.Month,
                   ut.Local.Day);
     const double utHours = (ut.Local.Hour * 3600 + ut.Local.Minute * 60 + ut.Second) / 3600.0;
-    out += " \"derived\":{\"UT\":" + Number(utHours) + ",\"UTDate\":" + Quote(utDate) +
-           ",\"days\":" + Number(t.days) + ",\"T\":" + Number(t.T) + ",\"GMST\":" + Number(t.GMST) +
-           ",\"LST\":" + Number(t.LST) + ",\"RAMCDegrees\":" + Number(t.RAMCDegrees) +
-           ",\"ObliquityDegrees\":" + Number(t.ObliquityDegrees) +
-           ",\"JulianDayUT\":" + Number(chart.Input.JulianDayUT) + "},\n";
+    out += " \"derived\":{\"UT\":" + JsonNumber(utHours) + ",\"UTDate\":" + Quote(utDate) +
+           ",\"days\":" + JsonNumber(t.days) + ",\"T\":" + JsonNumber(t.T) +
+           ",\"GMST\":" + JsonNumber(t.GMST) + ",\"LST\":" + JsonNumber(t.LST) +
+           ",\"RAMCDegrees\":" + JsonNumber(t.RAMCDegrees) +
+           ",\"ObliquityDegrees\":" + JsonNumber(t.ObliquityDegrees) +
+           ",\"JulianDayUT\":" + JsonNumber(chart.Input.JulianDayUT) + "},\n";
     out += " \"setup\":" + SetupJson(document, chart, setup) + ",\n";
     out += " \"bodies\":" + BodiesArray(document, chart, astro);
     out += ",\n \"houses\":[";
@@ -351,7 +338,7 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
         const HouseEntry& h = chart.Result.Houses[k];
         out += k == 1 ? "\n  " : ",\n  ";
         out += "{\"index\":" + std::to_string(k) +
-               ",\"OppositeLongitude\":" + Number(h.OppositeLongitude) +
+               ",\"OppositeLongitude\":" + JsonNumber(h.OppositeLongitude) +
                ",\"PositionText\":" + Quote(h.PositionText.View()) +
                ",\"Sign\":" + std::to_string(h.Sign) + "}";
     }
@@ -362,7 +349,7 @@ std::string ChartJson(const ChartDocument& document, const Chart& chart, const A
         first = false;
         out += "{\"bodies\":[" + Quote(BodyKey(astro, m.i)) + "," + Quote(BodyKey(astro, m.j)) +
                "],\"aspect\":" + Quote(AspectKeyOf(chart.AspectKinds.Kinds[m.Kind])) +
-               ",\"orb\":" + Number(AspectOrbOf(chart.Result, chart.AspectKinds, m)) + "}";
+               ",\"orb\":" + JsonNumber(AspectOrbOf(chart.Result, chart.AspectKinds, m)) + "}";
     }
     out += "]";
     if (natal && natal->Birth && natal->Document) out += NatalJson(chart, astro, *natal);

@@ -6,41 +6,14 @@
 
 #include "chart/texts.h"
 #include "chart/vocabulary.h"
+#include "output/json_text.h"
 #include "platform/text_rules.h"
 
 namespace zv {
 namespace {
 
-// The shortest text that reads back as the same double, always with a point or an exponent.
-std::string Number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
-// A UTF-8 text as a JSON string.
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string QuoteOrNull(bool present, std::string_view text) {
-    return present ? Quote(text) : "null";
+    return present ? JsonString(text) : "null";
 }
 
 std::string LowerLatin1(const std::string& text) {
@@ -109,21 +82,21 @@ std::string EventsTable(const ChartDocument& document, const std::vector<Event>&
 
 std::string EventJsonLine(const Event& event, const EventClock& clock, const AspectSet& aspects,
                           bool progressed) {
-    std::string bodies = "[" + Quote(EventBodyName(event.Body));
-    if (event.Other != 0) bodies += "," + Quote(EventBodyName(event.Other));
+    std::string bodies = "[" + JsonString(EventBodyName(event.Body));
+    if (event.Other != 0) bodies += "," + JsonString(EventBodyName(event.Other));
     bodies += "]";
     const bool aspect = event.Kind == EventKind::Aspect && event.Aspect >= 0 &&
                         static_cast<std::size_t>(event.Aspect) < aspects.Kinds.size();
     const bool ingress = event.Kind == EventKind::Ingress;
     const bool station = event.Kind == EventKind::Station;
     std::string direction = "null";
-    if (station) direction = Quote(TurnName(event.Station));
-    if (ingress) direction = Quote(event.Backward ? "retrograde" : "direct");
+    if (station) direction = JsonString(TurnName(event.Station));
+    if (ingress) direction = JsonString(event.Backward ? "retrograde" : "direct");
 
-    std::string out = "{\"kind\":" + Quote(EventKindName(event.Kind));
-    out += ",\"utc\":" + Quote(EventClock::UtcText(event.JulianDayUT));
-    out += ",\"jd_ut\":" + Number(event.JulianDayUT);
-    out += ",\"local\":" + Quote(FormatDateText(clock.LocalMinuteAt(event.JulianDayUT)));
+    std::string out = "{\"kind\":" + JsonString(EventKindName(event.Kind));
+    out += ",\"utc\":" + JsonString(EventClock::UtcText(event.JulianDayUT));
+    out += ",\"jd_ut\":" + JsonNumber(event.JulianDayUT);
+    out += ",\"local\":" + JsonString(FormatDateText(clock.LocalMinuteAt(event.JulianDayUT)));
     out += ",\"bodies\":" + bodies;
     out +=
         ",\"aspect\":" +
@@ -138,10 +111,10 @@ std::string EventJsonLine(const Event& event, const EventClock& clock, const Asp
         ",\"phase\":" + QuoteOrNull(event.Kind == EventKind::Lunation, LunarPhaseName(event.Phase));
     out += ",\"eclipse\":" +
            QuoteOrNull(event.Kind == EventKind::Eclipse, EclipseKindName(event.Eclipse));
-    out += ",\"longitude\":" + Number(event.Longitude);
+    out += ",\"longitude\":" + JsonNumber(event.Longitude);
     out += event.Natal ? ",\"natal\":true" : ",\"natal\":false";
     out += progressed ? ",\"progressed\":true" : ",\"progressed\":false";
-    out += ",\"source\":" + Quote(SourceName(event.Source));
+    out += ",\"source\":" + JsonString(SourceName(event.Source));
     out += "}\n";
     return out;
 }
