@@ -1,5 +1,7 @@
 #include "platform/animation_file.h"
 
+#include <cstring>
+
 #include "platform/whole_file.h"
 
 namespace zv {
@@ -31,6 +33,24 @@ std::optional<AnimationFormat> AnimationFormatOf(std::string_view path) {
 long long FrameStart(long long index, int fps, int perSecond) {
     // Rounded half up, in whole units.
     return (index * perSecond * 2 + fps) / (2LL * fps);
+}
+
+ChangedRect ChangedRectOf(const Pixel* now, const Pixel* before, int width, int height) {
+    ChangedRect r{width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        const Pixel* a = now + static_cast<std::size_t>(y) * width;
+        const Pixel* b = before + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(a, b, sizeof(Pixel) * width) == 0) continue;
+        int x0 = 0;
+        while (a[x0] == b[x0]) ++x0;
+        int x1 = width - 1;
+        while (a[x1] == b[x1]) --x1;
+        if (x0 < r.Left) r.Left = x0;
+        if (x1 > r.Right) r.Right = x1;
+        if (y < r.Top) r.Top = y;
+        r.Bottom = y;
+    }
+    return r;
 }
 
 std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, int width,

@@ -61,4 +61,11 @@ std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, i
 // When frame `index` starts, in units of 1/perSecond seconds, for fps frames a second.
 long long FrameStart(long long index, int fps, int perSecond);
 
+// The smallest rectangle (edges included) outside which two pictures of width x height pixels,
+// rows top to bottom without padding, are the same; right < 0 when they are the same.
+struct ChangedRect {
+    int Left = 0, Top = 0, Right = -1, Bottom = -1;
+};
+ChangedRect ChangedRectOf(const Pixel* now, const Pixel* before, int width, int height);
+
 }  // namespace zv

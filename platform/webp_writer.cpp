@@ -82,23 +82,12 @@ class WebPEncoder final : public AnimationEncoder {
         // top on even pixels as the format places frames.
         int left = 0, top = 0, right = width_ - 1, bottom = height_ - 1;
         if (frames_ > 0) {
-            left = width_;
-            top = height_;
-            right = -1;
-            bottom = -1;
-            for (int y = 0; y < height_; ++y) {
-                const Pixel* now = frame.Row(y);
-                const Pixel* before = previous_.data() + static_cast<std::size_t>(y) * width_;
-                if (std::memcmp(now, before, sizeof(Pixel) * width_) == 0) continue;
-                int x0 = 0;
-                while (now[x0] == before[x0]) ++x0;
-                int x1 = width_ - 1;
-                while (now[x1] == before[x1]) --x1;
-                if (x0 < left) left = x0;
-                if (x1 > right) right = x1;
-                if (y < top) top = y;
-                bottom = y;
-            }
+            const ChangedRect changed =
+                ChangedRectOf(frame.Data(), previous_.data(), width_, height_);
+            left = changed.Left;
+            top = changed.Top;
+            right = changed.Right;
+            bottom = changed.Bottom;
             if (right < 0) {  // the same picture: the frame before lasts longer
                 ++frames_;
                 return {};
