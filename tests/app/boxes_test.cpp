@@ -10,6 +10,7 @@
 
 #include "app/box_edit.h"
 #include "app/main_window.h"
+#include "tests/app/quiet_seams.h"
 
 namespace zv {
 
@@ -21,15 +22,7 @@ class BoxesTest : public QObject {
     QTemporaryDir scratch_;
 
     bool Open() {
-        WindowSeams seams;
-        seams.Folder = ZV_BIN_DIR;
-        seams.Now = [] { return LocalClock{{1990, 3, 21, 12, 0}, 3600}; };
-        seams.Seed = 5;
-        seams.CalibrationCount = 0;
-        seams.YieldWaitMs = 0;
-        seams.ShowMessage = [](const QString&) {};
-        seams.SettingsFile = scratch_.path() + "/zodivex.conf";
-        window_ = std::make_unique<MainWindow>(std::move(seams));
+        window_ = std::make_unique<MainWindow>(QuietSeams(scratch_.path() + "/zodivex.conf"));
         if (!window_->Load()) return false;
         window_->show();
         return QTest::qWaitForWindowActive(window_.get());

@@ -24,6 +24,7 @@
 #include "chart/chart.h"
 #include "events/event_time.h"
 #include "events/events.h"
+#include "tests/app/quiet_seams.h"
 
 namespace zv {
 
@@ -39,14 +40,8 @@ class EventsWindowTest : public QObject {
     QString SettingsFile() const { return scratch_.path() + "/config/zodivex/zodivex.conf"; }
 
     WindowSeams Seams() {
-        WindowSeams seams;
-        seams.Folder = ZV_BIN_DIR;
-        seams.Now = [] { return LocalClock{{1990, 3, 21, 12, 0}, 3600}; };
-        seams.Seed = 5;
-        seams.CalibrationCount = 0;
-        seams.YieldWaitMs = 0;
+        WindowSeams seams = QuietSeams(SettingsFile());
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
-        seams.SettingsFile = SettingsFile();
         seams.OnStepWait = [this](long long) {
             if (onStep_) onStep_();
         };

@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "files/chart_file.h"
 #include "platform/png.h"
+#include "tests/app/quiet_seams.h"
 #include "tests/support/animation_reader.h"
 
 namespace zv {
@@ -50,14 +51,8 @@ class FilesWindowTest : public QObject {
     QString SettingsFile() const { return Path("config/zodivex/zodivex.conf"); }
 
     WindowSeams Seams() {
-        WindowSeams seams;
-        seams.Folder = ZV_BIN_DIR;
-        seams.Now = [] { return LocalClock{{1990, 3, 21, 12, 0}, 3600}; };
-        seams.Seed = 5;
-        seams.CalibrationCount = 0;
-        seams.YieldWaitMs = 0;
+        WindowSeams seams = QuietSeams(SettingsFile());
         seams.ShowMessage = [this](const QString& text) { messages_ << text; };
-        seams.SettingsFile = SettingsFile();
         seams.Files.ChooseFile = [this](FileRole role, const QString&) {
             asked_ << role;
             return answer_;
