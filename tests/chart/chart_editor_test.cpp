@@ -7,17 +7,13 @@
 #include <functional>
 
 #include "data/load_error.h"
+#include "tests/support/reference_data.h"
 
 namespace zv {
 namespace {
 
 const ReferenceData& Data() {
-    static const ReferenceData data = [] {
-        ReferenceData loaded;
-        if (!LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
-        return loaded;
-    }();
-    return data;
+    return testing::AssetsData();
 }
 
 ChartDocument InParis(DateTime local) {

@@ -19,17 +19,13 @@
 #include "data/load_error.h"
 #include "ephemeris/angles.h"
 #include "places/civil_time.h"
+#include "tests/support/reference_data.h"
 
 namespace zv {
 namespace {
 
 const ReferenceData& Data() {
-    static const ReferenceData data = [] {
-        ReferenceData loaded;
-        if (!LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
-        return loaded;
-    }();
-    return data;
+    return testing::AssetsData();
 }
 
 // A birth in Karlsruhe's country, 27 September 1970, 11:04 at +1:00.

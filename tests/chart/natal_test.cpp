@@ -11,17 +11,13 @@
 #include "chart/chart_editor.h"
 #include "data/load_error.h"
 #include "ephemeris/angles.h"
+#include "tests/support/reference_data.h"
 
 namespace zv {
 namespace {
 
 const ReferenceData& Data() {
-    static const ReferenceData data = [] {
-        ReferenceData loaded;
-        if (!LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
-        return loaded;
-    }();
-    return data;
+    return testing::AssetsData();
 }
 
 ChartDocument Birth() {

@@ -1,4 +1,5 @@
 #include "cli/options.h"
+#include "tests/support/reference_data.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@ namespace {
 const LocalClock kNow{DateTime{2026, 12, 22, 17, 25}, -5 * 3600};
 
 const ReferenceData& Data() {
-    static const ReferenceData data = [] {
-        ReferenceData loaded;
-        if (!LoadReferenceData(ZV_ASSETS_DIR, loaded)) std::abort();
-        return loaded;
-    }();
-    return data;
+    return testing::AssetsData();
 }
 
 // What a command line asks for, and the chart it gives: the start of now (in startZone, the
