@@ -263,6 +263,11 @@ class MainWindow : public QWidget {
     void ShowBirthMenu();
     void RestoreBirthChart();
     bool ChartOfFile(const QString& path, bool birth, ChartEntry& out);
+    // A chart file asked for in the file dialog, from the last chart's folder (else home);
+    // empty when none was chosen.
+    QString ChooseChartToOpen();
+    // Which of a file's several charts the user picks, by their names; none when cancelled.
+    std::optional<std::size_t> PickChartOf(const ChartFileContents& contents);
     QString RingsNote() const;
     // The event items (Next event, Previous event, Event list..., the kinds), added to a menu and
     // to the window, so that their keys work while the menu is closed.

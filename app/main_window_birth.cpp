@@ -92,11 +92,9 @@ bool MainWindow::ChartOfFile(const QString& path, bool birth, ChartEntry& out) {
     if (read->Pair && read->Charts.size() == 2) {
         index = birth ? read->Pair->Birth : read->Pair->Outer;
     } else if (read->Charts.size() > 1) {
-        QStringList names;
-        for (const ChartEntry& chart : read->Charts) names << Text(chart.Name);
-        const int picked = files_.PickChart(names);
-        if (picked < 0 || picked >= names.size()) return false;
-        index = static_cast<std::size_t>(picked);
+        const std::optional<std::size_t> picked = PickChartOf(*read);
+        if (!picked) return false;
+        index = *picked;
     }
     out = read->Charts[index];
     return true;
@@ -113,10 +111,7 @@ void MainWindow::KeepAsBirthChart() {
 }
 
 void MainWindow::OpenBirthChart() {
-    const QString folder = kept_.RecentCharts.isEmpty()
-                               ? QDir::homePath()
-                               : QFileInfo(kept_.RecentCharts.front()).absolutePath();
-    const QString path = files_.ChooseFile(FileRole::OpenChart, folder);
+    const QString path = ChooseChartToOpen();
     if (path.isEmpty()) return;
     ChartEntry entry;
     if (!ChartOfFile(path, true, entry)) return;
@@ -155,10 +150,7 @@ void MainWindow::ChooseOuterRing(OuterRing ring) {
 // A second person's chart becomes the chart on screen, outside the birth chart.
 void MainWindow::OpenSecondChart() {
     if (!editor_->Birth()) return;
-    const QString folder = kept_.RecentCharts.isEmpty()
-                               ? QDir::homePath()
-                               : QFileInfo(kept_.RecentCharts.front()).absolutePath();
-    const QString path = files_.ChooseFile(FileRole::OpenChart, folder);
+    const QString path = ChooseChartToOpen();
     if (path.isEmpty()) return;
     ChartEntry entry;
     if (!ChartOfFile(path, false, entry)) return;

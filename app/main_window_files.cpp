@@ -194,11 +194,9 @@ bool MainWindow::OpenChartFile(const QString& path) {
     if (pair) {
         index = read->Pair->Outer;
     } else if (read->Charts.size() > 1) {
-        QStringList names;
-        for (const ChartEntry& chart : read->Charts) names << Text(chart.Name);
-        const int picked = files_.PickChart(names);
-        if (picked < 0 || picked >= names.size()) return false;
-        index = static_cast<std::size_t>(picked);
+        const std::optional<std::size_t> picked = PickChartOf(*read);
+        if (!picked) return false;
+        index = *picked;
     }
     // Every control shows the chart opened. An AAF chart keeps the window's own options and
     // ephemeris, as the format has none.
@@ -235,11 +233,23 @@ bool MainWindow::OpenChartFile(const QString& path) {
     return true;
 }
 
-void MainWindow::OpenChart() {
+QString MainWindow::ChooseChartToOpen() {
     const QString folder = kept_.RecentCharts.isEmpty()
                                ? QDir::homePath()
                                : QFileInfo(kept_.RecentCharts.front()).absolutePath();
-    const QString path = files_.ChooseFile(FileRole::OpenChart, folder);
+    return files_.ChooseFile(FileRole::OpenChart, folder);
+}
+
+std::optional<std::size_t> MainWindow::PickChartOf(const ChartFileContents& contents) {
+    QStringList names;
+    for (const ChartEntry& chart : contents.Charts) names << Text(chart.Name);
+    const int picked = files_.PickChart(names);
+    if (picked < 0 || picked >= names.size()) return std::nullopt;
+    return static_cast<std::size_t>(picked);
+}
+
+void MainWindow::OpenChart() {
+    const QString path = ChooseChartToOpen();
     if (!path.isEmpty()) OpenChartFile(path);
 }
 
